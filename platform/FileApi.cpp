@@ -1,0 +1,100 @@
+#include "platform/FileApi.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+thread_local DWORD g_lastError = 0;
+
+BOOL Fail(int err)
+{
+    g_lastError = DWORD(err);
+    return FALSE;
+}
+
+// Makes a folder 0700, or accepts one that is a real folder of ours, made private.
+bool EnsurePrivateDir(const std::string& path)
+{
+    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
+        return false;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
+        return false;
+    return (st.st_mode & 0077) == 0 || ::chmod(path.c_str(), 0700) == 0;
+}
+
+} // namespace
+
+DWORD GetLastError() { return g_lastError; }
+
+DWORD GetFileAttributesA(const char* path)
+{
+    struct stat st {};
+    if (!path || ::stat(path, &st) != 0) {
+        g_lastError = DWORD(errno);
+        return INVALID_FILE_ATTRIBUTES;
+    }
+    DWORD attrs = S_ISDIR(st.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : 0;
+    if (::access(path, W_OK) != 0)
+        attrs |= FILE_ATTRIBUTE_READONLY;
+    return attrs ? attrs : FILE_ATTRIBUTE_NORMAL;
+}
+
+BOOL MoveFileA(const char* from, const char* to)
+{
+    if (!from || !to)
+        return Fail(EINVAL);
+    if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0)
+        return TRUE;
+    if (errno != EINVAL && errno != ENOSYS)
+        return Fail(errno);
+    // Some file systems lack RENAME_NOREPLACE: a hard link also refuses an
+    // existing target.
+    if (::link(from, to) != 0)
+        return Fail(errno);
+    if (::unlink(from) != 0) {
+        const int err = errno;
+        ::unlink(to);
+        return Fail(err);
+    }
+    return TRUE;
+}
+
+BOOL DeleteFileA(const char* path)
+{
+    if (!path || ::unlink(path) != 0)
+        return Fail(path ? errno : EINVAL);
+    return TRUE;
+}
+
+DWORD GetTempPathA(DWORD bufferLength, char* buffer)
+{
+    std::string base;
+    if (const char* state = std::getenv("XDG_STATE_HOME"); state && state[0] == '/') {
+        base = state;
+    } else {
+        const char* home = std::getenv("HOME");
+        if (!home || home[0] != '/')
+            return Fail(ENOENT), 0;
+        base = std::string(home) + "/.local/state";
+    }
+    // The levels above ours may be shared; ours must be private.
+    for (size_t slash = base.find('/', 1); slash != std::string::npos; slash = base.find('/', slash + 1))
+        ::mkdir(base.substr(0, slash).c_str(), 0700);
+    ::mkdir(base.c_str(), 0700);
+    const std::string app = base + "/tarnwick";
+    const std::string path = app + "/tmp/";
+    if (!EnsurePrivateDir(app) || !EnsurePrivateDir(app + "/tmp"))
+        return Fail(EACCES), 0;
+    if (!buffer || bufferLength <= path.size())
+        return DWORD(path.size() + 1);
+    std::memcpy(buffer, path.c_str(), path.size() + 1);
+    return DWORD(path.size());
+}

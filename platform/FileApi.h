@@ -1,0 +1,31 @@
+// The platform's file-system calls over POSIX. Paths are Linux paths;
+// names keep the platform's so callers read as they did.
+#pragma once
+
+#include "platform/windef.h"
+
+#define INVALID_FILE_ATTRIBUTES 0xFFFFFFFFu
+#define FILE_ATTRIBUTE_READONLY 0x00000001u
+#define FILE_ATTRIBUTE_DIRECTORY 0x00000010u
+#define FILE_ATTRIBUTE_NORMAL 0x00000080u
+
+// INVALID_FILE_ATTRIBUTES when nothing is at the path.
+DWORD GetFileAttributesA(const char* path);
+#define GetFileAttributes GetFileAttributesA
+
+// Fails, as on the platform, when the target exists; never replaces it.
+BOOL MoveFileA(const char* from, const char* to);
+#define MoveFile MoveFileA
+
+BOOL DeleteFileA(const char* path);
+#define DeleteFile DeleteFileA
+
+// The private temporary folder, with a trailing '/': a folder of this user
+// under the XDG state folder, mode 0700, kept across reboots. Refused (0)
+// when it is a link or not the user's. Returns the length written, or the
+// size needed when the buffer is too small.
+DWORD GetTempPathA(DWORD bufferLength, char* buffer);
+#define GetTempPath GetTempPathA
+
+// The errno of the last failed call of this file.
+DWORD GetLastError();

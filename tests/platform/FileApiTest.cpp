@@ -1,0 +1,96 @@
+#include "platform/FileApi.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+std::string MakeTempDir(const char* stem)
+{
+    std::string pattern = testing::TempDir() + stem + "-XXXXXX";
+    return mkdtemp(pattern.data());
+}
+
+TEST(FileApi, MoveNeverReplacesAnExistingFile)
+{
+    const std::string dir = MakeTempDir("moves");
+    const std::string a = dir + "/a", b = dir + "/b", c = dir + "/c";
+    ::close(::open(a.c_str(), O_CREAT | O_WRONLY, 0600));
+    ::close(::open(b.c_str(), O_CREAT | O_WRONLY, 0600));
+    EXPECT_FALSE(MoveFileA(a.c_str(), b.c_str()));
+    EXPECT_EQ(GetLastError(), DWORD(EEXIST));
+    EXPECT_TRUE(MoveFileA(a.c_str(), c.c_str()));
+    EXPECT_EQ(GetFileAttributesA(a.c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_NE(GetFileAttributesA(c.c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(GetFileAttributesA(dir.c_str()) & FILE_ATTRIBUTE_DIRECTORY, FILE_ATTRIBUTE_DIRECTORY);
+    EXPECT_TRUE(DeleteFileA(c.c_str()));
+    EXPECT_FALSE(DeleteFileA(c.c_str()));
+    std::filesystem::remove_all(dir);
+}
+
+class StateHome : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_dir = MakeTempDir("state");
+        const char* old = std::getenv("XDG_STATE_HOME");
+        m_had = old != nullptr;
+        if (old)
+            m_old = old;
+        setenv("XDG_STATE_HOME", (m_dir + "/state").c_str(), 1);
+    }
+    void TearDown() override
+    {
+        if (m_had)
+            setenv("XDG_STATE_HOME", m_old.c_str(), 1);
+        else
+            unsetenv("XDG_STATE_HOME");
+        std::filesystem::remove_all(m_dir);
+    }
+    std::string m_dir, m_old;
+    bool m_had = false;
+};
+
+TEST_F(StateHome, TheTemporaryFolderIsPrivate)
+{
+    char buffer[MAX_PATH];
+    const DWORD n = GetTempPathA(sizeof buffer, buffer);
+    ASSERT_GT(n, 0u);
+    const std::string expected = m_dir + "/state/tarnwick/tmp/";
+    EXPECT_EQ(std::string(buffer), expected);
+    EXPECT_EQ(n, expected.size());
+    struct stat st {};
+    ASSERT_EQ(::lstat(buffer, &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_EQ(GetTempPathA(4, buffer), DWORD(expected.size() + 1));   // too small: the size needed
+}
+
+TEST_F(StateHome, ALinkInPlaceOfTheFolderIsRefused)
+{
+    const std::string elsewhere = m_dir + "/elsewhere";
+    ASSERT_EQ(::mkdir(elsewhere.c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir((m_dir + "/state").c_str(), 0700), 0);
+    ASSERT_EQ(::symlink(elsewhere.c_str(), (m_dir + "/state/tarnwick").c_str()), 0);
+    char buffer[MAX_PATH];
+    EXPECT_EQ(GetTempPathA(sizeof buffer, buffer), 0u);
+}
+
+TEST_F(StateHome, AnOpenFolderIsMadePrivate)
+{
+    const std::string app = m_dir + "/state/tarnwick";
+    std::filesystem::create_directories(app + "/tmp");
+    ::chmod((app + "/tmp").c_str(), 0777);
+    char buffer[MAX_PATH];
+    ASSERT_GT(GetTempPathA(sizeof buffer, buffer), 0u);
+    struct stat st {};
+    ASSERT_EQ(::lstat((app + "/tmp").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
+} // namespace

@@ -1,0 +1,434 @@
+#include "uibase/KeArchive.h"
+
+#include "uibase/KeArchiveFormat.h"
+#include "uibase/KeHelpers.h"
+#include "uibase/KeMetaFile.h"
+
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+
+namespace {
+
+constexpr BYTE kTagNull = 0x00;
+constexpr BYTE kTagOldObject = 0x40;
+constexpr BYTE kTagNewClass = 0x80;
+constexpr BYTE kTagOldClass = 0xC0;
+constexpr BYTE kTagKindMask = 0xC0;
+
+// The loading table grows in steps, as the platform's pointer array did;
+// it never holds more entries than indices were given.
+constexpr size_t kLoadTableStep = 64;
+
+} // namespace
+
+KeArchive::KeArchive(CArchive* ar) : m_pArchive(ar), m_timeStamp(DWORD(std::time(nullptr))) {}
+
+KeArchive::~KeArchive() = default;
+
+void KeArchive::Throw(int cause) const
+{
+    AfxThrowArchiveException(cause, GetFilePath());
+}
+
+UINT KeArchive::Read(void* buffer, UINT count)
+{
+    return m_bStopped ? 0 : m_pArchive->Read(buffer, count);
+}
+
+void KeArchive::Write(const void* buffer, UINT count)
+{
+    if (!m_bStopped)
+        m_pArchive->Write(buffer, count);
+}
+
+#define KE_TYPED_READ(name, type, target)  \
+    void KeArchive::name(type& v)           \
+    {                                       \
+        if (!m_bStopped) {                  \
+            target t;                       \
+            *m_pArchive >> t;               \
+            v = type(t);                    \
+        }                                   \
+    }
+#define KE_TYPED_WRITE(name, param, target) \
+    void KeArchive::name(param v)           \
+    {                                       \
+        if (!m_bStopped)                    \
+            *m_pArchive << target(v);       \
+    }
+
+KE_TYPED_READ(ReadChar, char, char)
+KE_TYPED_READ(ReadByte, BYTE, BYTE)
+KE_TYPED_READ(ReadInt, int, LONG)
+KE_TYPED_READ(ReadWord, WORD, WORD)
+KE_TYPED_READ(ReadShort, SHORT, SHORT)
+KE_TYPED_READ(ReadLong, LONG, LONG)
+KE_TYPED_READ(ReadDWord, DWORD, DWORD)
+KE_TYPED_READ(ReadFloat, float, float)
+KE_TYPED_READ(ReadDouble, double, double)
+KE_TYPED_READ(ReadOrdinate, LONG, LONG)
+
+void KeArchive::ReadBool(BOOL& v)
+{
+    if (!m_bStopped) {
+        char c;
+        *m_pArchive >> c;
+        v = BOOL(static_cast<signed char>(c));
+    }
+}
+
+KE_TYPED_WRITE(WriteChar, char, char)
+KE_TYPED_WRITE(WriteByte, BYTE, BYTE)
+KE_TYPED_WRITE(WriteInt, int, LONG)
+KE_TYPED_WRITE(WriteWord, WORD, WORD)
+KE_TYPED_WRITE(WriteShort, SHORT, SHORT)
+KE_TYPED_WRITE(WriteLong, const LONG&, LONG)
+KE_TYPED_WRITE(WriteDWord, const DWORD&, DWORD)
+KE_TYPED_WRITE(WriteFloat, const float&, float)
+KE_TYPED_WRITE(WriteDouble, const double&, double)
+KE_TYPED_WRITE(WriteOrdinate, const LONG&, LONG)
+KE_TYPED_WRITE(WriteBool, BOOL, BYTE)
+
+#undef KE_TYPED_READ
+#undef KE_TYPED_WRITE
+
+void KeArchive::SetHeaderBytes(BYTE format, BYTE kind, BYTE major, BYTE minor, BYTE fifth)
+{
+    m_format = format;
+    m_kind = kind;
+    m_majorVersion = major;
+    m_minorVersion = minor;
+    m_fifthByte = fifth;
+}
+
+void KeArchive::SetTypeSizes(BYTE charSize, BYTE shortSize, BYTE intSize, BYTE longSize)
+{
+    m_sizeOfChar = charSize;
+    m_sizeOfShort = shortSize;
+    m_sizeOfInt = intSize;
+    m_sizeOfLong = longSize;
+}
+
+void KeArchive::WriteHeader()
+{
+    Write(kArchiveMagic, sizeof kArchiveMagic);
+    Write(kArchiveConstantBlock, sizeof kArchiveConstantBlock);
+    WriteByte(m_format);
+    WriteByte(m_kind);
+    WriteByte(m_majorVersion);
+    WriteByte(m_minorVersion);
+    WriteByte(m_fifthByte);
+    WriteByte(m_sizeOfChar);
+    WriteByte(m_sizeOfShort);
+    WriteByte(m_sizeOfInt);
+    WriteByte(m_sizeOfLong);
+    WriteBool(m_bSurplusSkip);
+    WriteDWord(m_timeStamp);
+    Write(m_reserved, sizeof m_reserved);
+    m_text1.Store(*this);
+    m_text2.Store(*this);
+    if (WriteObject(m_pHeaderObject.get(), &KeMetaFile::classKeMetaFile))
+        m_pHeaderObject->Store(*this);
+}
+
+void KeArchive::ReadHeader()
+{
+    const UINT got = Read(m_magicRead, sizeof m_magicRead);
+    if (got != sizeof m_magicRead || std::memcmp(m_magicRead, kArchiveMagic, sizeof m_magicRead) != 0) {
+        m_bStopped = TRUE;
+        return;
+    }
+    m_pArchive->ReadExact(m_blockRead, sizeof m_blockRead);
+    ReadByte(m_format);
+    ReadByte(m_kind);
+    ReadByte(m_majorVersion);
+    ReadByte(m_minorVersion);
+    ReadByte(m_fifthByte);
+    ReadByte(m_sizeOfChar);
+    ReadByte(m_sizeOfShort);
+    ReadByte(m_sizeOfInt);
+    ReadByte(m_sizeOfLong);
+    ReadBool(m_bSurplusSkip);
+    ReadDWord(m_timeStamp);
+    m_pArchive->ReadExact(m_reserved, sizeof m_reserved);
+    m_text1.Load(*this);
+    m_text2.Load(*this);
+
+    CObject* object = nullptr;
+    if (ReadObject(object)) {
+        // The header object may only be the header class; ours to free.
+        std::unique_ptr<CObject> owned(object);
+        auto* header = dynamic_cast<KeMetaFile*>(object);
+        if (!header) {
+            ForgetObject(object);
+            Throw(CArchiveException::badClass);
+        }
+        header->Load(*this);
+        owned.release();
+        m_pHeaderObject.reset(header);
+    } else if (object) {
+        // A back-reference here names nothing this archive owns.
+        Throw(CArchiveException::badIndex);
+    }
+}
+
+namespace {
+int CompareVersion(BYTE aMajor, BYTE aMinor, BYTE bMajor, BYTE bMinor)
+{
+    if (aMajor != bMajor)
+        return aMajor < bMajor ? -1 : 1;
+    if (aMinor != bMinor)
+        return aMinor < bMinor ? -1 : 1;
+    return 0;
+}
+} // namespace
+
+BOOL KeArchive::IsVersion(BYTE major, BYTE minor) const
+{
+    return CompareVersion(m_majorVersion, m_minorVersion, major, minor) == 0;
+}
+
+BOOL KeArchive::IsVersionOrLater(BYTE major, BYTE minor) const
+{
+    return CompareVersion(m_majorVersion, m_minorVersion, major, minor) >= 0;
+}
+
+BOOL KeArchive::IsVersionOrBefore(BYTE major, BYTE minor) const
+{
+    return CompareVersion(m_majorVersion, m_minorVersion, major, minor) <= 0;
+}
+
+BOOL KeArchive::IsVersionInRange(BYTE loMajor, BYTE loMinor, BYTE hiMajor, BYTE hiMinor) const
+{
+    return IsVersionOrLater(loMajor, loMinor) && IsVersionOrBefore(hiMajor, hiMinor);
+}
+
+// Storing
+
+void KeArchive::GiveStoreIndex(const void* key)
+{
+    m_storeMap.emplace(key, m_nextIndex);
+    if (++m_nextIndex > kMaxArchiveIndex)
+        Throw(CArchiveException::badIndex);
+}
+
+BOOL KeArchive::WriteObject(const CObject* object, const KeRuntimeClass* rtClass)
+{
+    if (!m_tableMade) {
+        m_storeMap.reserve(67);
+        m_storeMap.emplace(nullptr, 0);
+        m_nextIndex = 1;
+        m_tableMade = true;
+    }
+    if (!object) {
+        WriteByte(kTagNull);
+        return FALSE;
+    }
+    if (auto it = m_storeMap.find(object); it != m_storeMap.end()) {
+        WriteByte(BYTE(kTagOldObject | (it->second >> 16)));
+        WriteWord(WORD(it->second & 0xFFFF));
+        return FALSE;
+    }
+    if (auto it = m_storeMap.find(rtClass); it != m_storeMap.end()) {
+        WriteByte(BYTE(kTagOldClass | (it->second >> 16)));
+        WriteWord(WORD(it->second & 0xFFFF));
+    } else {
+        WriteByte(kTagNewClass);
+        rtClass->Store(*this);
+        GiveStoreIndex(rtClass);
+    }
+    GiveStoreIndex(object);
+    return TRUE;
+}
+
+// Loading
+
+void KeArchive::InitLoadArray()
+{
+    m_loadTable.clear();
+    m_loadTable.reserve(kLoadTableStep);
+    m_loadTable.push_back({nullptr, Slot::empty});   // index 0 is null
+    m_nextIndex = 1;
+    m_tableMade = true;
+}
+
+void KeArchive::AppendLoadEntry(void* pointer, Slot kind)
+{
+    if (m_nextIndex > kMaxArchiveIndex)
+        Throw(CArchiveException::badIndex);
+    if (m_loadTable.size() == m_loadTable.capacity())
+        m_loadTable.reserve(m_loadTable.size() + kLoadTableStep);
+    m_loadTable.push_back({pointer, kind});
+    ++m_nextIndex;
+}
+
+DWORD KeArchive::ReadIndex(BYTE tag)
+{
+    WORD low = 0;
+    ReadWord(low);
+    return (DWORD(tag & 0x3F) << 16) | low;
+}
+
+const KeArchive::LoadEntry& KeArchive::EntryAt(DWORD index, Slot expected) const
+{
+    // Index 0 is written only as the null tag; an unfilled or forgotten slot,
+    // or one of the other kind, names nothing a reference may reach.
+    if (index == 0 || index >= m_loadTable.size() || m_loadTable[index].kind != expected)
+        Throw(CArchiveException::badIndex);
+    return m_loadTable[index];
+}
+
+BOOL KeArchive::ReadObjTagAndClass(CObject*& object, KeRuntimeClass*& rtClass)
+{
+    if (!m_tableMade)
+        InitLoadArray();
+    object = nullptr;
+    rtClass = nullptr;
+    if (m_bStopped)
+        return FALSE;
+
+    BYTE tag = 0;
+    ReadByte(tag);
+    switch (tag & kTagKindMask) {
+    case kTagNull:
+        return FALSE;
+    case kTagOldObject:
+        object = static_cast<CObject*>(EntryAt(ReadIndex(tag), Slot::object).pointer);
+        return FALSE;
+    case kTagOldClass:
+        rtClass = static_cast<KeRuntimeClass*>(EntryAt(ReadIndex(tag), Slot::classRecord).pointer);
+        return TRUE;
+    default:   // new class
+        if (m_nextIndex > kMaxArchiveIndex)
+            Throw(CArchiveException::badIndex);
+        rtClass = LoadClassRef();
+        if (!rtClass)
+            Throw(CArchiveException::badClass);
+        AppendLoadEntry(rtClass, Slot::classRecord);
+        return TRUE;
+    }
+}
+
+BOOL KeArchive::ReadObject(CObject*& object)
+{
+    KeRuntimeClass* rtClass = nullptr;
+    if (!ReadObjTagAndClass(object, rtClass))
+        return FALSE;
+    if (m_nextIndex > kMaxArchiveIndex)
+        Throw(CArchiveException::badIndex);
+    // A class that cannot be made by name (abstract) is never stored: the
+    // file is wrong, not the memory short.
+    if (!rtClass->m_pfnConstruct)
+        Throw(CArchiveException::badClass);
+    object = rtClass->CreateObject();
+    if (!object)
+        AfxThrowMemoryException();
+    AppendLoadEntry(object, Slot::object);
+    return TRUE;
+}
+
+KeRuntimeClass* KeArchive::LoadClassRef()
+{
+    WORD length = 0;
+    ReadWord(length);
+    if (length > kMaxClassNameLength)
+        return nullptr;
+    char name[kMaxClassNameLength + 1] = {};
+    if (Read(name, length) != length)
+        return nullptr;
+    for (WORD i = 0; i < length; ++i)
+        name[i] = char(BYTE(name[i]) ^ kClassNameMask);
+    name[length] = '\0';
+
+    if (KeRuntimeClass* found = KeRuntimeClass::Find(name))
+        return found;
+    MapOldToNewClassName(name);
+    name[kMaxClassNameLength] = '\0';
+    return KeRuntimeClass::Find(name);
+}
+
+BOOL KeArchive::MapOldToNewClassName(char*)
+{
+    return FALSE;
+}
+
+void KeArchive::ClaimObject(const CObject* object)
+{
+    if (object && !m_claimed.insert(object).second)
+        Throw(CArchiveException::badIndex);
+}
+
+void KeArchive::ForgetObject(const CObject* object)
+{
+    if (!object)
+        return;
+    m_claimed.erase(object);
+    for (size_t i = m_loadTable.size(); i-- > 1;) {
+        if (m_loadTable[i].kind == Slot::object && m_loadTable[i].pointer == object) {
+            m_loadTable[i] = {nullptr, Slot::empty};
+            break;
+        }
+    }
+}
+
+// Older files
+
+void KeArchive::PreV5_RecoverVerInfo(double version)
+{
+    const int w = DoubleToInt(version * 100) / 10;
+    m_majorVersion = BYTE(w / 10);
+    m_minorVersion = BYTE(w % 10);
+}
+
+DWORD KeArchive::GetPosition()
+{
+    m_pArchive->Flush();
+    return DWORD(GetFile()->GetPosition());
+}
+
+void KeArchive::SeekToNextStructMem(WORD memberSize, DWORD structStart)
+{
+    const DWORD align = std::min<DWORD>(memberSize, m_packing);
+    if (align == 0)   // a packing of 0 can come only from a damaged header
+        return;
+    const DWORD r = (GetPosition() - structStart) % align;
+    if (r != 0) {
+        BYTE skip[256];
+        m_pArchive->ReadExact(skip, align - r);
+    }
+}
+
+void KeArchive::ReadSizedInt(int& v)
+{
+    v = 0;
+    const BYTE s = m_sizeOfInt;
+    if (s <= 4) {
+        BYTE bytes[4] = {};
+        if (s > 0 && !m_bStopped)
+            m_pArchive->ReadExact(bytes, s);
+        DWORD u = DWORD(bytes[0]) | DWORD(bytes[1]) << 8 | DWORD(bytes[2]) << 16 | DWORD(bytes[3]) << 24;
+        if (s > 0 && s < 4 && (u >> (8 * s - 1)) & 1)
+            u |= ~DWORD(0) << (8 * s);
+        v = int(u);
+    } else {
+        LONG low = 0;
+        ReadLong(low);
+        v = low;
+        if (m_bSurplusSkip && !m_bStopped) {
+            BYTE skip[256];
+            m_pArchive->ReadExact(skip, UINT(s - 4));
+        }
+    }
+}
+
+void KeArchive::Read_tagPOINT(POINT& p, DWORD structStart)
+{
+    int v = 0;
+    SeekToNextStructMem(m_sizeOfInt, structStart);
+    ReadSizedInt(v);
+    p.x = v;
+    SeekToNextStructMem(m_sizeOfInt, structStart);
+    ReadSizedInt(v);
+    p.y = v;
+}
