@@ -95,9 +95,27 @@ void BM_ArchiveLoad(benchmark::State& state)
             loaded.emplace_back(o);
         }
         benchmark::DoNotOptimize(loaded.data());
+        state.PauseTiming();   // freeing the objects is not part of loading
+        loaded.clear();
+        state.ResumeTiming();
     }
     state.SetBytesProcessed(int64_t(bytes) * state.iterations());
     std::remove(path.c_str());
+}
+
+// The floor under loading: making the same objects without reading anything.
+void BM_MakeObjectsOnly(benchmark::State& state)
+{
+    for (auto _ : state) {
+        std::vector<std::unique_ptr<CObject>> made;
+        made.reserve(kObjects);
+        for (int i = 0; i < kObjects; ++i)
+            made.emplace_back(BenchItem::classBenchItem.CreateObject());
+        benchmark::DoNotOptimize(made.data());
+        state.PauseTiming();
+        made.clear();
+        state.ResumeTiming();
+    }
 }
 
 // The same bytes in 4 KiB writes and reads, as the archive's buffer moves them.
@@ -135,6 +153,7 @@ BENCHMARK(BM_ArchiveStore)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ArchiveLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MakeObjectsOnly)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

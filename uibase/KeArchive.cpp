@@ -16,8 +16,8 @@ constexpr BYTE kTagNewClass = 0x80;
 constexpr BYTE kTagOldClass = 0xC0;
 constexpr BYTE kTagKindMask = 0xC0;
 
-// The loading table grows in steps, as the platform's pointer array did;
-// it never holds more entries than indices were given.
+// The loading table starts with room for this many entries and grows
+// geometrically; it never holds more entries than indices were given.
 constexpr size_t kLoadTableStep = 64;
 
 } // namespace
@@ -208,7 +208,7 @@ BOOL KeArchive::IsVersionInRange(BYTE loMajor, BYTE loMinor, BYTE hiMajor, BYTE 
 
 void KeArchive::GiveStoreIndex(const void* key)
 {
-    m_storeMap.emplace(key, m_nextIndex);
+    m_storeMap.Insert(key, m_nextIndex);
     if (++m_nextIndex > kMaxArchiveIndex)
         Throw(CArchiveException::badIndex);
 }
@@ -216,23 +216,22 @@ void KeArchive::GiveStoreIndex(const void* key)
 BOOL KeArchive::WriteObject(const CObject* object, const KeRuntimeClass* rtClass)
 {
     if (!m_tableMade) {
-        m_storeMap.reserve(67);
-        m_storeMap.emplace(nullptr, 0);
-        m_nextIndex = 1;
+        m_nextIndex = 1;   // index 0 is null, which the map never holds
         m_tableMade = true;
     }
     if (!object) {
         WriteByte(kTagNull);
         return FALSE;
     }
-    if (auto it = m_storeMap.find(object); it != m_storeMap.end()) {
-        WriteByte(BYTE(kTagOldObject | (it->second >> 16)));
-        WriteWord(WORD(it->second & 0xFFFF));
+    DWORD index = 0;
+    if (m_storeMap.Lookup(object, index)) {
+        WriteByte(BYTE(kTagOldObject | (index >> 16)));
+        WriteWord(WORD(index & 0xFFFF));
         return FALSE;
     }
-    if (auto it = m_storeMap.find(rtClass); it != m_storeMap.end()) {
-        WriteByte(BYTE(kTagOldClass | (it->second >> 16)));
-        WriteWord(WORD(it->second & 0xFFFF));
+    if (m_storeMap.Lookup(rtClass, index)) {
+        WriteByte(BYTE(kTagOldClass | (index >> 16)));
+        WriteWord(WORD(index & 0xFFFF));
     } else {
         WriteByte(kTagNewClass);
         rtClass->Store(*this);
@@ -257,8 +256,6 @@ void KeArchive::AppendLoadEntry(void* pointer, Slot kind)
 {
     if (m_nextIndex > kMaxArchiveIndex)
         Throw(CArchiveException::badIndex);
-    if (m_loadTable.size() == m_loadTable.capacity())
-        m_loadTable.reserve(m_loadTable.size() + kLoadTableStep);
     m_loadTable.push_back({pointer, kind});
     ++m_nextIndex;
 }

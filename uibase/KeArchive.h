@@ -19,11 +19,11 @@
 
 #include "platform/CArchive.h"
 #include "platform/CObject.h"
+#include "uibase/KePtrIndexMap.h"
 #include "uibase/KeRuntimeClass.h"
 #include "uibase/KeString.h"
 
 #include <memory>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -186,7 +186,7 @@ private:
 
     DWORD m_nextIndex = 0;        ///< next free index; 0 until a table exists
     bool m_tableMade = false;
-    std::unordered_map<const void*, DWORD> m_storeMap;   ///< storing: pointer to index
+    KePtrIndexMap m_storeMap;                            ///< storing: pointer to index
     std::vector<LoadEntry> m_loadTable;                  ///< loading: index to entry
     std::unordered_set<const CObject*> m_claimed;        ///< loading: owned objects
 };

@@ -1,0 +1,48 @@
+#include "uibase/KePtrIndexMap.h"
+
+#include <cstdint>
+
+namespace {
+constexpr size_t kInitialSlots = 128;
+}
+
+KePtrIndexMap::KePtrIndexMap() : m_slots(kInitialSlots, Slot{nullptr, 0}) {}
+
+size_t KePtrIndexMap::Find(const void* key) const
+{
+    // Objects stored together were mostly allocated together: keeping nearby
+    // addresses in nearby slots keeps the table's accesses in the cache. The
+    // higher bits are folded in so that regions far apart do not collide.
+    const size_t mask = m_slots.size() - 1;
+    const uint64_t a = uint64_t(uintptr_t(key));
+    size_t i = size_t((a >> 4) ^ (a >> 22) ^ (a >> 40)) & mask;
+    while (m_slots[i].key && m_slots[i].key != key)
+        i = (i + 1) & mask;
+    return i;
+}
+
+BOOL KePtrIndexMap::Lookup(const void* key, DWORD& index) const
+{
+    const Slot& slot = m_slots[Find(key)];
+    if (!slot.key)
+        return FALSE;
+    index = slot.index;
+    return TRUE;
+}
+
+void KePtrIndexMap::Insert(const void* key, DWORD index)
+{
+    if (2 * (m_count + 1) > m_slots.size())
+        Grow();
+    m_slots[Find(key)] = Slot{key, index};
+    ++m_count;
+}
+
+void KePtrIndexMap::Grow()
+{
+    std::vector<Slot> old(m_slots.size() * 2, Slot{nullptr, 0});
+    old.swap(m_slots);
+    for (const Slot& slot : old)
+        if (slot.key)
+            m_slots[Find(slot.key)] = slot;
+}
