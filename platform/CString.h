@@ -47,6 +47,9 @@ public:
     int  Insert(int pos, const char* text);
     int  Delete(int pos, int count = 1);
     void Format(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    // String `id` of the first module along the resource chain; FALSE and
+    // empty when none holds it.
+    BOOL LoadString(UINT id);
 
     // Compare (case-insensitive compares fold ASCII letters only)
     int Compare(const char* s) const;

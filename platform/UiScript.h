@@ -1,0 +1,71 @@
+// Scripted answers for the layer's modal requests: message boxes, modal
+// dialogs and help requests. While a script runs (in tests) no request
+// shows anything or waits for a person: each is recorded and takes the
+// next answer in order. A request the script does not answer goes to the
+// failure handler at once, which fails the test saying what was asked, and
+// gets the neutral answer (Cancel, -1, FALSE) so the caller unwinds.
+//
+// Without a script, requests show real windows; on a headless display,
+// where nobody could answer, an unscripted request ends the process with
+// what was asked.
+#pragma once
+
+#include "platform/CString.h"
+#include "platform/WinHandles.h"
+
+#include <functional>
+#include <vector>
+
+struct UiRequest {
+    enum Kind { messageBox, dialog, help };
+    Kind kind = messageBox;
+    CString text;        ///< box: its text; dialog: the template, "151" or its name; help: the help file
+    CString caption;     ///< box: the caption; dialog: the caption after initialisation
+    UINT flags = 0;      ///< box: the MB_ flags; help: the HELP_ command
+    DWORD_PTR data = 0;  ///< help: the data argument as given
+    int controlId = 0;   ///< help: id of the window asked about
+    DWORD helpId = 0;    ///< help: the help id the request resolved to, 0 when none
+    INT_PTR answer = 0;  ///< what the caller got
+    BOOL answered = FALSE;
+};
+
+struct UiAnswer {
+    UiRequest::Kind kind = UiRequest::messageBox;
+    int button = 0;           ///< box: the button pressed (IDOK, IDYES...)
+    CString expectText;       ///< when set, the request's text must contain it
+};
+
+class UiScript {
+public:
+    using FailureHandler = std::function<void(const CString& message)>;
+
+    // Starts a script with no answers and an empty record; the handler hears
+    // every request that finds no fitting answer.
+    static void Begin(FailureHandler handler);
+    static void End();
+    static BOOL Running();
+
+    // The next message box gets `button`; with expectText, its text must
+    // contain that text.
+    static void AnswerMessageBox(int button, const char* expectText = nullptr);
+    // The next help request is dismissed after being recorded.
+    static void AnswerHelp();
+
+    // Everything asked since Begin, in order.
+    static const std::vector<UiRequest>& Requests();
+    // Answers not yet taken.
+    static size_t Pending();
+    static CString Describe(const UiRequest& request);
+
+    // The layer's side. Records the request (its place in the record goes
+    // to `record`) and hands out the next answer when it is of the
+    // request's kind; otherwise tells the failure handler and returns NULL.
+    // The answer stays valid until the next call.
+    static const UiAnswer* Ask(const UiRequest& request, size_t& record);
+    // The record of a request, to complete it once answered; requests
+    // asked meanwhile (a box shown by a scripted dialog) come after it.
+    static UiRequest& Record(size_t record);
+    static void Answered(size_t record, INT_PTR answer);
+    // Reports a fault of the script itself (an answer that does not fit).
+    static void Fail(const CString& message);
+};
