@@ -5,8 +5,8 @@ set -euo pipefail
 
 build_pkgs=(g++ cmake ninja-build make libgtest-dev libgmock-dev libbenchmark-dev
             qt6-base-dev fonts-liberation2 fonts-dejavu-core
-            python3 python3-ezdxf python3-fonttools)
-fuzz_pkgs=(clang libclang-rt-14-dev)
+            python3 python3-ezdxf python3-fonttools locales)
+fuzz_pkgs=(clang libclang-rt-14-dev librecad-data)
 
 want=()
 for group in "${@:-build}"; do

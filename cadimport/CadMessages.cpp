@@ -1,0 +1,237 @@
+#include "cadimport/CadMessages.h"
+
+#include "cadimport/CadStringIds.h"
+#include "cadimport/CadStrings.h"
+#include "platform/FileApi.h"
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr const char kLogName[] = "CADIMPORT.LOG";
+constexpr size_t kWritePiece = 32768;
+constexpr int kWinFailureLength = 100;
+
+struct LogState {
+    CString header;           ///< written before the first warning
+    BOOL headerPending = FALSE;
+    DWORD count = 0;          ///< messages written in this import
+    BOOL firstWrite = TRUE;   ///< the next write empties the file
+    CString path;             ///< as the first write of the import opened it
+};
+
+struct ErrorState {
+    UINT pendingId = kAppErrNone;
+    CString text;
+    BOOL closeOwner = FALSE;
+    CString winFailureText;
+    CString winFailureCaption;
+};
+
+LogState g_log;
+ErrorState g_errors;
+
+CString FormatV(const char* format, va_list args)
+{
+    va_list copy;
+    va_copy(copy, args);
+    const int n = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    if (n <= 0)
+        return CString();
+    std::string out(size_t(n) + 1, '\0');
+    std::vsnprintf(out.data(), out.size(), format, args);
+    out.resize(size_t(n));
+    return CString(out);
+}
+
+BOOL EndsWithLineFeed(const CString& s)
+{
+    return !s.IsEmpty() && s[s.GetLength() - 1] == '\n';
+}
+
+CString TempLogPath()
+{
+    char folder[MAX_PATH * 4];
+    const DWORD n = GetTempPathA(sizeof(folder), folder);
+    if (n == 0 || n >= sizeof(folder))
+        return CString();
+    return CString(folder) + kLogName;
+}
+
+// The folder is private, but the name is fixed: never follow a link and
+// accept only a regular file of ours.
+int OpenLog(const CString& path, BOOL create)
+{
+    const int flags = O_WRONLY | O_NOFOLLOW | O_CLOEXEC | (create ? O_CREAT : 0);
+    int fd = -1;
+    do
+        fd = ::open(path, flags, 0600);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::getuid() ||
+        ::fchmod(fd, 0600) != 0 || (create && ::ftruncate(fd, 0) != 0)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+BOOL WriteAll(int fd, const char* data, size_t size)
+{
+    while (size) {
+        const size_t piece = size < kWritePiece ? size : kWritePiece;
+        const ssize_t n = ::write(fd, data, piece);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return FALSE;
+        data += n;
+        size -= size_t(n);
+    }
+    return TRUE;
+}
+
+BOOL WriteLine(int fd, const CString& text)
+{
+    return WriteAll(fd, text, size_t(text.GetLength())) &&
+           (EndsWithLineFeed(text) || WriteAll(fd, "\r\n", 2));
+}
+
+void WriteToLog(const CString& message)
+{
+    CString path = g_log.firstWrite ? TempLogPath() : g_log.path;
+    const int fd = path.IsEmpty() ? -1 : OpenLog(path, g_log.firstWrite);
+    if (fd < 0) {
+        AppError(kAppErrRecord, IDS_CAD_OPEN_FAILED, path.IsEmpty() ? kLogName : path.GetString());
+        return;
+    }
+    g_log.firstWrite = FALSE;
+    g_log.path = path;
+    BOOL ok = ::lseek(fd, 0, SEEK_END) >= 0;
+    if (ok && g_log.headerPending) {
+        ok = WriteLine(fd, g_log.header);
+        g_log.header.Empty();
+        g_log.headerPending = FALSE;
+    }
+    if (ok) {
+        ok = WriteLine(fd, message);
+        ++g_log.count;
+    }
+    ::close(fd);
+    if (!ok)
+        AppError(kAppErrRecord, IDS_CAD_WRITE_FAILED, path.GetString());
+}
+
+BOOL RecordError(UINT id, BOOL closeOwner, va_list args)
+{
+    CString format;
+    if (!CadLoadString(id, format))
+        return AppError(kAppErrWinFailure, 0);
+    format += '\n';
+    const CString text = FormatV(format, args);
+    if (closeOwner)
+        g_errors.closeOwner = TRUE;
+    if (g_errors.pendingId == kAppErrNone) {
+        g_errors.pendingId = id;
+        g_errors.text = text;
+    } else {
+        g_errors.text += text;
+    }
+    return TRUE;
+}
+
+CString LoadBounded(UINT id, int n)
+{
+    CString text;
+    CadLoadString(id, text);
+    return text.Left(n);
+}
+
+} // namespace
+
+BOOL LogMessage(UINT id, ...)
+{
+    CString format;
+    if (!CadLoadString(id, format)) {
+        AppError(kAppErrRecord, IDS_CAD_NO_STRING);
+        return TRUE;
+    }
+    va_list args;
+    va_start(args, id);
+    const CString message = FormatV(format, args);
+    va_end(args);
+    WriteLogMessage(message);
+    return TRUE;
+}
+
+void WriteLogMessage(const CString& message)
+{
+    WriteToLog(message);
+}
+
+BOOL SetLogHeader(UINT id, BOOL append, ...)
+{
+    CString format;
+    if (!CadLoadString(id, format)) {
+        AppError(kAppErrRecord, IDS_CAD_NO_STRING);
+        return FALSE;
+    }
+    va_list args;
+    va_start(args, append);
+    const CString text = FormatV(format, args);
+    va_end(args);
+    if (append && g_log.headerPending)
+        g_log.header += text;
+    else
+        g_log.header = text;
+    g_log.headerPending = TRUE;
+    return TRUE;
+}
+
+BOOL AppError(UINT code, UINT id, ...)
+{
+    va_list args;
+    va_start(args, id);
+    BOOL result = TRUE;
+    switch (code) {
+    case kAppErrInit:
+        // A text left from an earlier import is dropped with its id.
+        g_errors = ErrorState();
+        g_errors.winFailureText = LoadBounded(IDS_CAD_WIN_FAILURE, kWinFailureLength);
+        g_errors.winFailureCaption = LoadBounded(IDS_CAD_WIN_FAILURE_CAPTION, kWinFailureLength);
+        break;
+    case kAppErrRecord:
+    case kAppErrRecordAndClose:
+        result = RecordError(id, code == kAppErrRecordAndClose, args);
+        break;
+    default:
+        break;
+    }
+    va_end(args);
+    return result;
+}
+
+BOOL InitMessages()
+{
+    AppError(kAppErrInit, 0);
+    g_log.header.Empty();
+    g_log.headerPending = FALSE;
+    g_log.count = 0;
+    g_log.firstWrite = TRUE;
+    return TRUE;
+}
+
+DWORD LogWarningCount() { return g_log.count; }
+CString LogFilePath() { return TempLogPath(); }
+UINT PendingAppErrorId() { return g_errors.pendingId; }
+CString PendingAppErrorText() { return g_errors.text; }
+BOOL CloseOwnerAfterErrors() { return g_errors.closeOwner; }
