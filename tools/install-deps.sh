@@ -5,8 +5,10 @@ set -euo pipefail
 
 build_pkgs=(g++ cmake ninja-build make libgtest-dev libgmock-dev libbenchmark-dev
             qt6-base-dev fonts-liberation2 fonts-dejavu-core
-            python3 python3-ezdxf python3-fonttools locales)
-fuzz_pkgs=(clang libclang-rt-14-dev librecad-data)
+            python3 python3-ezdxf python3-fonttools)
+fuzz_pkgs=(clang libclang-rt-14-dev)
+build_pkgs+=(locales)        # a decimal-comma locale for the DXF number tests
+fuzz_pkgs+=(librecad-data)   # DXF files written by other programs: fuzz seeds
 
 want=()
 for group in "${@:-build}"; do
