@@ -3,6 +3,7 @@
 #include "cadimport/CadStringIds.h"
 #include "cadimport/CadStrings.h"
 #include "platform/FileApi.h"
+#include "platform/MessageBox.h"
 
 #include <cerrno>
 #include <cstdarg>
@@ -36,6 +37,7 @@ struct ErrorState {
 
 LogState g_log;
 ErrorState g_errors;
+HWND g_owner = nullptr;
 
 CString FormatV(const char* format, va_list args)
 {
@@ -131,11 +133,34 @@ void WriteToLog(const CString& message)
         AppError(kAppErrRecord, IDS_CAD_WRITE_FAILED, path.GetString());
 }
 
+// The last resort when even a text cannot be had: no parent, so it shows
+// whatever state the owner is in.
+void ShowWinFailure()
+{
+    MessageBox(nullptr, g_errors.winFailureText, g_errors.winFailureCaption,
+               MB_OK | MB_ICONSTOP | MB_SYSTEMMODAL);
+}
+
+// Shows what is pending and forgets it once shown.
+void ShowPendingErrors()
+{
+    if (g_errors.pendingId == kAppErrNone)
+        return;
+    CString caption;
+    CadLoadString(IDS_CAD_WIN_FAILURE_CAPTION, caption);
+    if (MessageBox(nullptr, g_errors.text, caption, MB_OK | MB_ICONEXCLAMATION) != 0) {
+        g_errors.text.Empty();
+        g_errors.pendingId = kAppErrNone;
+    }
+}
+
 BOOL RecordError(UINT id, BOOL closeOwner, va_list args)
 {
     CString format;
-    if (!CadLoadString(id, format))
-        return AppError(kAppErrWinFailure, 0);
+    if (!CadLoadString(id, format)) {
+        ShowWinFailure();
+        return FALSE;
+    }
     format += '\n';
     const CString text = FormatV(format, args);
     if (closeOwner)
@@ -213,12 +238,46 @@ BOOL AppError(UINT code, UINT id, ...)
     case kAppErrRecordAndClose:
         result = RecordError(id, code == kAppErrRecordAndClose, args);
         break;
+    case kAppErrWinFailure:
+        ShowWinFailure();
+        break;
+    case kAppErrShow:
+        ShowPendingErrors();
+        break;
     default:
         break;
     }
     va_end(args);
     return result;
 }
+
+BOOL MessageBoxById(UINT id, ...)
+{
+    CString format;
+    if (!CadLoadString(id, format)) {
+        AppError(kAppErrRecord, IDS_CAD_NO_STRING);
+        return FALSE;
+    }
+    va_list args;
+    va_start(args, id);
+    const CString text = FormatV(format, args);
+    va_end(args);
+    if (MessageBox(g_owner, text, "CADIMPORT", MB_OK | MB_ICONEXCLAMATION) == 0) {
+        ShowWinFailure();
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void ShowWarningCount()
+{
+    if (g_log.count != 0)
+        MessageBoxById(IDS_CAD_WARNING_COUNT, g_log.count);
+    g_log.count = 0;
+}
+
+void SetImportOwner(HWND owner) { g_owner = owner; }
+HWND ImportOwner() { return g_owner; }
 
 BOOL InitMessages()
 {

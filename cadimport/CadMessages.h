@@ -11,6 +11,7 @@
 #pragma once
 
 #include "platform/CString.h"
+#include "platform/WinHandles.h"
 
 // Codes of the application error channel.
 constexpr UINT kAppErrRecord = 257;          ///< record an error for the owner
@@ -26,6 +27,18 @@ BOOL LogMessage(UINT id, ...);
 
 // Writes a message already formatted, as LogMessage does.
 void WriteLogMessage(const CString& message);
+
+// Loads and formats string id and shows it in a box over the owner,
+// captioned "CADIMPORT"; the Windows-failure box when it cannot be shown.
+BOOL MessageBoxById(UINT id, ...);
+
+// After an import: shows the number of warnings when there were any, and
+// starts the count afresh.
+void ShowWarningCount();
+
+// The window that owns the current import's boxes and windows.
+void SetImportOwner(HWND owner);
+HWND ImportOwner();
 
 // Formats string id and makes it the pending log header (append FALSE) or
 // extends it; the header is written before the first warning.

@@ -1,30 +1,23 @@
 #include "cadimport/CadStrings.h"
 
-#include <algorithm>
-#include <iterator>
+#include "platform/ResourceApi.h"
+#include "platform/ResourceModule.h"
 
-namespace {
-
-struct StringEntry {
-    UINT id;
-    const char* text;
-};
-
-// Compiled from resources/cadimport/strings.rc at build time.
-const StringEntry kStrings[] = {
-#include "CadStringTable.inc"
-};
-
-} // namespace
+HINSTANCE CadModule()
+{
+    return GetModuleHandle("cadimport");
+}
 
 BOOL CadLoadString(UINT id, CString& text)
 {
-    const auto it = std::find_if(std::begin(kStrings), std::end(kStrings),
-                                 [id](const StringEntry& e) { return e.id == id; });
-    if (it == std::end(kStrings)) {
-        text.Empty();
+    text.Empty();
+    const HINSTANCE module = CadModule();
+    ResourceBytes bytes;
+    // Only this library's own table: a string of the program with the same
+    // id must not stand in for ours.
+    if (!module || id > 0xFFFF ||
+        !AfxFindResourceBytes(module, rcformat::typeString, MAKEINTRESOURCE(WORD(id)), bytes))
         return FALSE;
-    }
-    text = it->text;
+    text = CString(reinterpret_cast<const char*>(bytes.data), int(bytes.size));
     return TRUE;
 }

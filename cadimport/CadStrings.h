@@ -1,7 +1,11 @@
-// The library's own string table.
+// The library's own resources: its module and its string table.
 #pragma once
 
 #include "platform/CString.h"
+#include "platform/WinHandles.h"
 
-// FALSE when the library has no string of that id.
+// The module every string and dialog of the library is loaded from.
+HINSTANCE CadModule();
+
+// FALSE, and an empty text, when the library has no string of that id.
 BOOL CadLoadString(UINT id, CString& text);

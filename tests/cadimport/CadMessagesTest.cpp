@@ -2,6 +2,8 @@
 
 #include "cadimport/CadMessages.h"
 #include "cadimport/CadStringIds.h"
+#include "platform/MessageBox.h"
+#include "platform/UiScript.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -121,6 +123,82 @@ TEST_F(CadMessagesTest, ErrorChannel)
     AppError(kAppErrRecord, IDS_CAD_READ_FAILED, "/a.dxf");
     EXPECT_EQ(PendingAppErrorId(), IDS_CAD_READ_FAILED);
     EXPECT_EQ(std::string(PendingAppErrorText()), "Error reading from file /a.dxf\n");
+}
+
+TEST_F(CadMessagesTest, WarningCountBoxAfterAnImportWithWarnings)
+{
+    const std::string noEof = Lines({"0", "SECTION", "2", "TABLES", "0", "ENDSEC"});
+    SetLogHeader(IDS_CAD_LOG_HEADER, FALSE, "/data/drawing.dxf");
+    ASSERT_TRUE(ReadDxf(noEof));
+    LogMessage(IDS_CAD_BAD_GROUP_CODE, DWORD(4));
+    LogMessage(IDS_CAD_UNEXPECTED_EOF);
+    UiScript::AnswerMessageBox(IDOK);
+    ShowWarningCount();
+    ASSERT_EQ(UiScript::Requests().size(), 1u);
+    const UiRequest& box = UiScript::Requests()[0];
+    EXPECT_EQ(std::string(box.text),
+              "Total number of warnings logged = 3\r\n\r\nTo review see :-\r\n\r\n"
+              "  (a)  Window - 'CADIMPORT Messages'\r\n  (b)  Log file - 'CADIMPORT.LOG'");
+    EXPECT_EQ(std::string(box.caption), "CADIMPORT");
+    EXPECT_EQ(box.flags, UINT(MB_OK | MB_ICONEXCLAMATION));
+    EXPECT_EQ(LogWarningCount(), 0u);
+
+    // The count starts afresh: a second call, and an import without
+    // warnings, show nothing (an unscripted box would fail the test).
+    ShowWarningCount();
+    InitMessages();
+    ASSERT_TRUE(ReadDxf(Lines({"0", "EOF"})));
+    ShowWarningCount();
+    EXPECT_EQ(UiScript::Requests().size(), 1u);
+}
+
+TEST_F(CadMessagesTest, BoxesOfTheErrorChannel)
+{
+    struct Case {
+        const char* name;
+        void (*act)();
+        const char* text;
+        const char* caption;
+        UINT flags;
+    };
+    const Case cases[] = {
+        {"a record without its string shows the Windows-failure box",
+         [] { EXPECT_FALSE(AppError(kAppErrRecord, 9999)); },
+         "Windows reports Errors. \nBackup your data NOW! \nRestart Windows", "App: WARNING",
+         MB_ICONSTOP | MB_SYSTEMMODAL},
+        {"the Windows-failure box on its own", [] { AppError(kAppErrWinFailure, 0); },
+         "Windows reports Errors. \nBackup your data NOW! \nRestart Windows", "App: WARNING",
+         MB_ICONSTOP | MB_SYSTEMMODAL},
+        {"pending errors shown together",
+         [] {
+             AppError(kAppErrRecord, IDS_CAD_OPEN_FAILED, "/a.log");
+             AppError(kAppErrRecord, IDS_CAD_NO_MEMORY);
+             AppError(kAppErrShow, 0);
+         },
+         "Failed to open file /a.log\nFATAL ERROR! - Failed to allocate memory.\n", "App: WARNING",
+         MB_ICONEXCLAMATION},
+        {"a box by id", [] { EXPECT_TRUE(MessageBoxById(IDS_CAD_READ_FAILED, "/b.dxf")); },
+         "Error reading from file /b.dxf", "CADIMPORT", MB_ICONEXCLAMATION},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UiScript::End();
+        UiScript::Begin([](const CString& m) { ADD_FAILURE() << m.GetString(); });
+        InitMessages();
+        UiScript::AnswerMessageBox(IDOK);
+        c.act();
+        ASSERT_EQ(UiScript::Requests().size(), 1u);
+        EXPECT_EQ(std::string(UiScript::Requests()[0].text), c.text);
+        EXPECT_EQ(std::string(UiScript::Requests()[0].caption), c.caption);
+        EXPECT_EQ(UiScript::Requests()[0].flags, c.flags);
+    }
+    EXPECT_EQ(PendingAppErrorId(), kAppErrNone) << "shown errors are forgotten";
+    EXPECT_EQ(std::string(PendingAppErrorText()), "");
+    AppError(kAppErrShow, 0);
+    EXPECT_EQ(UiScript::Requests().size(), 1u) << "nothing pending shows nothing";
+
+    EXPECT_FALSE(MessageBoxById(9999));
+    EXPECT_EQ(PendingAppErrorId(), IDS_CAD_NO_STRING);
 }
 
 } // namespace
