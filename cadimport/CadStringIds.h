@@ -1,4 +1,4 @@
-// Identifiers of the library's string table (resources/cadimport/strings.rc).
+// Identifiers of the library's resources (resources/cadimport/).
 #pragma once
 
 #include "platform/windef.h"
@@ -21,3 +21,9 @@ constexpr UINT IDS_CAD_TOO_MANY_LINE_TYPES = 1336;
 constexpr UINT IDS_CAD_TOO_MANY_TEXT_STYLES = 1337;
 constexpr UINT IDS_CAD_IMPORTING = 1350;
 constexpr UINT IDS_CAD_PLEASE_WAIT = 1351;
+
+// The progress dialog and its controls (resources/cadimport/dialogs.rc).
+constexpr UINT IDD_CAD_PROGRESS = 1008;
+constexpr int IDC_CAD_STATUS = 513;
+constexpr int IDC_CAD_PERCENT = 514;
+constexpr int IDC_CAD_COMPLETE = 515;

@@ -1,6 +1,10 @@
 #include "CadTestSupport.h"
 
 #include "cadimport/CadProgress.h"
+#include "cadimport/CadStringIds.h"
+#include "cadimport/CadStrings.h"
+#include "platform/ResourceApi.h"
+#include "platform/ResourceModule.h"
 #include "cadimport/DxfSections.h"
 
 #include <unistd.h>
@@ -55,6 +59,34 @@ TEST_F(CadProgressTest, ReadingReportsTheNextUnreadByte)
     // Reported at line 3,969: 1,000 + 3,968 * 2 bytes read of 9,006.
     EXPECT_EQ(ProgressLastPercent(), (1000u + 3968u * 2u) * 100u / 9006u);
     ProgressClose();
+}
+
+// The template's bytes: style, ex-style, rectangle, point size, face,
+// caption, control count, then per control class, id, styles, rectangle
+// and text.
+TEST_F(CadProgressTest, DialogTemplateCarriesTheControlsTheCodeNames)
+{
+    ResourceBytes bytes;
+    ASSERT_TRUE(AfxFindResourceBytes(CadModule(), 5, MAKEINTRESOURCE(IDD_CAD_PROGRESS), bytes));
+    const unsigned char* p = bytes.data;
+    const unsigned char* end = p + bytes.size;
+    auto word = [&] { WORD w = WORD(p[0] | p[1] << 8); p += 2; return w; };
+    auto text = [&] { const WORD n = word(); std::string s(reinterpret_cast<const char*>(p), n); p += n; return s; };
+    p += 4 + 4 + 8 + 2;
+    text();
+    EXPECT_EQ(text(), "DXF Import");
+    const WORD count = word();
+    std::vector<std::pair<int, std::string>> controls;
+    for (WORD i = 0; i < count && p < end; ++i) {
+        word();
+        const WORD id = word();
+        p += 4 + 4 + 8;
+        controls.emplace_back(id, text());
+    }
+    EXPECT_EQ(p, end);
+    EXPECT_EQ(controls, (std::vector<std::pair<int, std::string>>{
+                            {IDC_CAD_STATUS, ""}, {IDC_CAD_PERCENT, ""},
+                            {IDC_CAD_COMPLETE, "%  Complete"}, {2, "Cancel"}}));
 }
 
 } // namespace
