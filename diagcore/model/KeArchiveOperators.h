@@ -1,0 +1,77 @@
+// The checked operators that every stored object pointer of the model is
+// read and written through. An object stands in a file once, with its
+// record, at its first reference in writing order; later references are
+// back-references, so a reader must meet references in the order written.
+//
+// Reading treats the file as outside input: a reference to an object that
+// is not a T, new or read before, is badClass. A new object whose Load
+// throws is deleted, and the archive forgets it, so no later reference
+// reaches it; the exception then ends the whole read. Owners read through
+// KeReadOwnedObject, which also claims the object (a second owner is
+// badIndex); a new object is claimed before its record is read, so an
+// object cannot end up owning itself.
+#pragma once
+
+#include "uibase/KeArchive.h"
+
+#include <concepts>
+
+template <class T>
+concept KeStorable = std::derived_from<T, CObject> && requires(T* p, const T* c, KeArchive& ar) {
+    p->Load(ar);
+    c->Store(ar);
+    { c->GetKeRuntimeClass() } -> std::convertible_to<const KeRuntimeClass*>;
+};
+
+// Null, an object read before, or the new one; claimed when claim is set.
+template <KeStorable T>
+T* KeReadObjectAs(KeArchive& ar, BOOL claim)
+{
+    CObject* object = nullptr;
+    const BOOL isNew = ar.ReadObject(object);
+    if (!object)
+        return nullptr;
+    T* typed = dynamic_cast<T*>(object);
+    if (!isNew) {
+        if (!typed)
+            AfxThrowArchiveException(CArchiveException::badClass, ar.GetFilePath());
+        if (claim)
+            ar.ClaimObject(object);
+        return typed;
+    }
+    try {
+        if (!typed)
+            AfxThrowArchiveException(CArchiveException::badClass, ar.GetFilePath());
+        if (claim)
+            ar.ClaimObject(object);
+        typed->Load(ar);
+    } catch (...) {
+        ar.ForgetObject(object);
+        delete object;
+        throw;
+    }
+    return typed;
+}
+
+// A reference the reader does not own.
+template <KeStorable T>
+KeArchive& operator>>(KeArchive& ar, T*& p)
+{
+    p = KeReadObjectAs<T>(ar, FALSE);
+    return ar;
+}
+
+// A reference to an object the reader owns.
+template <KeStorable T>
+void KeReadOwnedObject(KeArchive& ar, T*& p)
+{
+    p = KeReadObjectAs<T>(ar, TRUE);
+}
+
+template <KeStorable T>
+KeArchive& operator<<(KeArchive& ar, const T* p)
+{
+    if (ar.WriteObject(p, p ? p->GetKeRuntimeClass() : nullptr))
+        p->Store(ar);
+    return ar;
+}

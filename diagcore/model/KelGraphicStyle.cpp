@@ -1,0 +1,90 @@
+#include "diagcore/model/KelGraphicStyle.h"
+
+#include "uibase/KeArchive.h"
+
+KE_IMPLEMENT_CLASS(KelGraphicStyle, "KelGraphicStyle")
+
+KelGraphicStyle::KelGraphicStyle(const KelGraphicStyle* other)
+{
+    *this = *other;
+}
+
+KelGraphicStyle::KelGraphicStyle(const KelGraphicStyle& other) : CObject()
+{
+    *this = other;
+}
+
+KelGraphicStyle& KelGraphicStyle::operator=(const KelGraphicStyle& other)
+{
+    m_name = other.m_name;
+    m_flags = BYTE((m_flags & ~kMarked) | (other.m_flags & kMarked));
+    return *this;
+}
+
+KelGraphicStyle::~KelGraphicStyle() = default;
+
+KelGraphicStyle* KelGraphicStyle::Clone() const
+{
+    return nullptr;
+}
+
+void KelGraphicStyle::Load(KeArchive& ar)
+{
+    m_name.Load(ar);
+}
+
+void KelGraphicStyle::Store(KeArchive& ar) const
+{
+    m_name.Store(ar);
+}
+
+void KelGraphicStyle::SetColor(COLORREF) {}
+
+COLORREF KelGraphicStyle::GetColor() const
+{
+    return 0;
+}
+
+void KelGraphicStyle::SetFillColor(COLORREF) {}
+
+COLORREF KelGraphicStyle::GetFillColor() const
+{
+    return 0;
+}
+
+BOOL KelGraphicStyle::IsEqualAttrib(const KelGraphicStyle*, DWORD) const
+{
+    return FALSE;
+}
+
+DWORD KelGraphicStyle::GetChkBits_Fill() const
+{
+    return 0;
+}
+
+DWORD KelGraphicStyle::GetChkBits_LineAttrib() const
+{
+    return 0;
+}
+
+void KelGraphicStyle::ChangeStyleAttrib(const KelGraphicStyle*, DWORD) {}
+
+DWORD KelGraphicStyle::GetType() const
+{
+    return 0;
+}
+
+void KelGraphicStyle::SetMarked_UsedStyles() {}
+
+void KelGraphicStyle::SetMarked(BOOL marked)
+{
+    m_flags = BYTE(marked ? m_flags | kMarked : m_flags & ~kMarked);
+}
+
+void KelGraphicStyle::SetMarked(DWORD id, BOOL marked)
+{
+    if (!marked)
+        m_marks.Remove(id);
+    else if (!m_marks.Find(id))
+        m_marks.Add(id);
+}

@@ -1,0 +1,86 @@
+// The platform's doubly linked list of untyped pointers. Nodes come from
+// blocks of a fixed number of nodes; a removed node goes back to a free
+// list and all blocks are released when the list becomes empty, so a
+// POSITION is valid only while its node is in the list.
+//
+// Where the platform leaves a misuse undefined (the head of an empty list,
+// a null position), this list gives null or does nothing.
+#pragma once
+
+#include "platform/windef.h"
+
+#include <vector>
+
+// A place in a collection; null past either end.
+struct tagPOSITION;
+typedef tagPOSITION* POSITION;
+
+class CPtrList {
+public:
+    explicit CPtrList(INT_PTR nBlockSize = 10);
+    virtual ~CPtrList();
+    CPtrList(const CPtrList&) = delete;
+    CPtrList& operator=(const CPtrList&) = delete;
+
+    // Inspect
+    INT_PTR GetCount() const { return m_nCount; }
+    INT_PTR GetSize() const { return m_nCount; }
+    BOOL IsEmpty() const { return m_nCount == 0; }
+    void* GetHead() const;   // null when empty
+    void* GetTail() const;
+
+    // Add: each returns the new node's position.
+    POSITION AddHead(void* newElement);
+    POSITION AddTail(void* newElement);
+    void AddHead(const CPtrList* newList);   // keeps the other's order
+    void AddTail(const CPtrList* newList);
+    // A null position adds at the head (before) or the tail (after).
+    POSITION InsertBefore(POSITION position, void* newElement);
+    POSITION InsertAfter(POSITION position, void* newElement);
+
+    // Remove: the elements themselves are never deleted.
+    void* RemoveHead();   // null when empty
+    void* RemoveTail();
+    void RemoveAt(POSITION position);
+    void RemoveAll();
+
+    // Walk
+    POSITION GetHeadPosition() const;
+    POSITION GetTailPosition() const;
+    // The element at position; position moves to the next (previous) node.
+    void* GetNext(POSITION& position) const;
+    void* GetPrev(POSITION& position) const;
+    void* GetAt(POSITION position) const;
+    void SetAt(POSITION position, void* newElement);
+
+    // Search
+    // The first node holding value after startAfter (from the head when null).
+    POSITION Find(const void* value, POSITION startAfter = nullptr) const;
+    // The node at a zero-based index; null outside the list.
+    POSITION FindIndex(INT_PTR index) const;
+
+protected:
+    // Called after every operation that took nodes out of the list, so a
+    // derived list can note that positions held elsewhere may be stale.
+    virtual void OnNodesRemoved() {}
+
+private:
+    struct CNode {
+        CNode* pNext;
+        CNode* pPrev;
+        void* data;
+    };
+
+    CNode* NewNode(CNode* prev, CNode* next);
+    void FreeNode(CNode* node);
+    void FreeAllNodes();
+    static CNode* Node(POSITION p) { return reinterpret_cast<CNode*>(p); }
+    static POSITION Pos(CNode* n) { return reinterpret_cast<POSITION>(n); }
+
+    CNode* m_pNodeHead = nullptr;   ///< first node, null when empty
+    CNode* m_pNodeTail = nullptr;   ///< last node
+    CNode* m_pNodeFree = nullptr;   ///< nodes of the blocks not in use
+    INT_PTR m_nCount = 0;           ///< nodes in the list
+    INT_PTR m_nBlockSize;           ///< nodes allocated at a time
+    std::vector<CNode*> m_blocks;   ///< every block, freed when the list empties
+};
