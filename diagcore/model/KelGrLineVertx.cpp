@@ -22,6 +22,12 @@ void KelGrLineVertx::SetSelected(BOOL selected)
     m_flags = BYTE(selected ? m_flags | kSelected : m_flags & ~kSelected);
 }
 
+void KelGrLineVertx::Move(const KePoint& offset)
+{
+    m_point.x = LONG(DWORD(m_point.x) + DWORD(offset.x));
+    m_point.y = LONG(DWORD(m_point.y) + DWORD(offset.y));
+}
+
 void KelGrLineVertx::Size(Kel2Draw*, const KePoint& origin, const float& sx, const float& sy)
 {
     m_point.Size(origin, double(sx), double(sy));

@@ -32,7 +32,8 @@ public:
 
     // The transforms that every graphic's Move, Size, Rotate and Flip end
     // in; the drawing context is not needed by any of them.
-    void Move(const KePoint& offset) { m_point += offset; }
+    // Ordinates wrap as 32-bit integers, whatever a file put in them.
+    void Move(const KePoint& offset);
     // KePoint::Size with the factors widened to doubles.
     void Size(Kel2Draw* draw, const KePoint& origin, const float& sx, const float& sy);
     void Rotate(Kel2Draw* draw, const KePoint& centre, short degrees);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <vector>
 
@@ -137,6 +138,9 @@ TEST(KelGrLineVertxList, TransformsEveryVertexInOrder)
         Points after;
     } cases[] = {
         {"move", [](KelGrLineVertxList& l) { l.Move(KePoint(3, -4)); }, {{3, -4}, {13, -4}, {13, 1}}},
+        {"move past the 32-bit range wraps",
+         [](KelGrLineVertxList& l) { l.Move(KePoint(INT_MAX, INT_MIN)); },
+         {{INT_MAX, INT_MIN}, {INT_MIN + 9, INT_MIN}, {INT_MIN + 9, INT_MIN + 5}}},
         {"size about (10, 0) by 2 and 0.5",
          [](KelGrLineVertxList& l) { l.Size(nullptr, KePoint(10, 0), 2.0f, 0.5f); },
          {{-10, 0}, {10, 0}, {10, 3}}},
