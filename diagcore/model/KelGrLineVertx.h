@@ -32,7 +32,9 @@ public:
 
     // The transforms that every graphic's Move, Size, Rotate and Flip end
     // in; the drawing context is not needed by any of them.
-    // Ordinates wrap as 32-bit integers, whatever a file put in them.
+
+    // Adds the offset; ordinates wrap as 32-bit integers, whatever a file
+    // put in them.
     void Move(const KePoint& offset);
     // KePoint::Size with the factors widened to doubles.
     void Size(Kel2Draw* draw, const KePoint& origin, const float& sx, const float& sy);
