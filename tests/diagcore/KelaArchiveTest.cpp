@@ -1,0 +1,273 @@
+#include "diagcore/model/KelaArchive.h"
+#include "diagcore/model/KelGrLineVertx.h"
+
+#include "platform/MessageBox.h"
+#include "platform/UiScript.h"
+
+#include "../uibase/ArchiveFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace {
+
+// The fixtures are written by fixtures/make-detect-fixtures.py from the
+// format's tables, not by the code under test.
+ByteVec Fixture(const std::string& name)
+{
+    std::ifstream in(std::string(TW_DETECT_FIXTURES) + "/" + name, std::ios::binary);
+    EXPECT_TRUE(in.good()) << name;
+    return ByteVec(std::istreambuf_iterator<char>(in), {});
+}
+
+template <class Fn> void WithArchive(const ByteVec& bytes, Fn fn)
+{
+    CMemFile file(bytes.data(), UINT(bytes.size()));
+    file.SetFilePath("fixture");
+    CArchive ar(&file, CArchive::load);
+    KelaArchive ka(&ar);
+    fn(ka, file);
+}
+
+struct Detection {
+    const char* fixture;
+    int kind;
+    BOOL strict;
+    BOOL result;
+    int kindAfter;       ///< the header's kind when the result is TRUE
+    BYTE major, minor;   ///< the version when the result is TRUE; 0, 0 to skip
+    BYTE packing;        ///< for older headers; 0 to skip
+    const char* text1;   ///< nullptr to skip
+};
+
+TEST(KelaArchiveDetection, DecisionTable)
+{
+    const Detection rows[] = {
+        {"current-drawing.bin", 100, TRUE, TRUE, 100, 4, 44, 0, "notice"},
+        {"current-library.bin", 200, TRUE, TRUE, 200, 4, 44, 0, nullptr},
+        {"current-library.bin", 100, TRUE, FALSE, 0, 0, 0, 0, nullptr},
+        {"current-library.bin", 100, FALSE, TRUE, 200, 4, 44, 0, nullptr},
+        {"current-drawing.bin", 200, FALSE, TRUE, 100, 4, 44, 0, nullptr},
+        {"current-kind150.bin", 100, FALSE, FALSE, 0, 0, 0, 0, nullptr},
+        {"current-kind150.bin", 201, FALSE, FALSE, 0, 0, 0, 0, nullptr},
+        {"older-3.6-drawing.bin", 100, TRUE, TRUE, 100, 3, 6, 2, "old drawing"},
+        {"older-3.1-drawing.bin", 100, TRUE, TRUE, 100, 3, 1, 1, "old drawing"},
+        {"older-4.2-library.bin", 200, TRUE, TRUE, 200, 4, 2, 2, "old library"},
+        {"older-2.1-drawing.bin", 100, TRUE, TRUE, 100, 2, 1, 1, "twenty-one characters"},
+        {"older-2.2-drawing.bin", 100, TRUE, FALSE, 0, 0, 0, 0, nullptr},
+        {"older-2.2-drawing.bin", 100, FALSE, TRUE, 201, 0, 0, 0, nullptr},
+        {"older-3.2-drawing.bin", 100, TRUE, FALSE, 0, 0, 0, 0, nullptr},
+        {"older-3.6-kind300.bin", 100, FALSE, TRUE, 201, 0, 0, 0, nullptr},
+        {"older-nan-version.bin", 100, TRUE, FALSE, 0, 0, 0, 0, nullptr},
+        {"older-nan-version.bin", 100, FALSE, TRUE, 201, 0, 0, 0, nullptr},
+        {"older-huge-version.bin", 100, FALSE, TRUE, 201, 0, 0, 0, nullptr},
+        {"text-library-20.bin", 201, TRUE, TRUE, 201, 0, 0, 0, nullptr},
+        {"text-library-20.bin", 100, FALSE, TRUE, 201, 0, 0, 0, nullptr},
+        {"text-library-20.bin", 100, TRUE, FALSE, 0, 0, 0, 0, nullptr},
+        {"text-library-20.bin", 200, FALSE, TRUE, 201, 0, 0, 0, nullptr},
+        {"two-bytes.bin", 100, FALSE, TRUE, 201, 0, 0, 0, nullptr},
+        {"two-bytes.bin", 202, TRUE, TRUE, 0, 0, 0, 0, nullptr},
+    };
+    for (const Detection& row : rows) {
+        SCOPED_TRACE(std::string(row.fixture) + " as " + std::to_string(row.kind) +
+                     (row.strict ? " strict" : ""));
+        WithArchive(Fixture(row.fixture), [&](KelaArchive& ar, CMemFile&) {
+            EXPECT_EQ(ar.DetectFile(row.kind, row.strict), row.result);
+            EXPECT_EQ(ar.IsOK(), row.result);
+            if (!row.result)
+                return;
+            EXPECT_EQ(ar.GetKind(), row.kindAfter);
+            EXPECT_FALSE(ar.IsStopped());
+            if (row.major || row.minor) {
+                EXPECT_TRUE(ar.IsVersion(row.major, row.minor));
+            }
+            if (row.packing) {
+                EXPECT_EQ(ar.GetPacking(), row.packing);
+                EXPECT_EQ(ar.GetSizeOfInt(), 2);
+                EXPECT_EQ(ar.GetSizeOfLong(), 4);
+                EXPECT_TRUE(ar.GetSurplusSkip());
+            }
+            if (row.text1) {
+                EXPECT_STREQ(ar.GetText1(), row.text1);
+            }
+        });
+    }
+}
+
+TEST(KelaArchiveDetection, WhatEachKindLeavesToRead)
+{
+    WithArchive(Fixture("current-drawing.bin"), [](KelaArchive& ar, CMemFile& file) {
+        ASSERT_TRUE(ar.DetectFile(100, TRUE));
+        EXPECT_TRUE(ar.GetDrawingFlag());
+        EXPECT_EQ(ar.GetPosition(), file.GetLength());
+    });
+    WithArchive(Fixture("current-library.bin"), [](KelaArchive& ar, CMemFile& file) {
+        ASSERT_TRUE(ar.DetectFile(200, TRUE));
+        EXPECT_FALSE(ar.GetDrawingFlag());   // nothing follows a library's header
+        EXPECT_EQ(ar.GetPosition(), file.GetLength());
+    });
+    WithArchive(Fixture("current-drawing.bin"), [](KelaArchive& ar, CMemFile&) {
+        ASSERT_TRUE(ar.DetectFile(202, TRUE));
+        EXPECT_EQ(ar.GetPosition(), 0u);   // any file, nothing read
+    });
+    WithArchive(Fixture("older-3.6-drawing.bin"), [](KelaArchive& ar, CMemFile&) {
+        ASSERT_TRUE(ar.DetectFile(100, TRUE));
+        EXPECT_EQ(ar.GetPosition(), 56u + 11);   // the records follow the text
+    });
+}
+
+std::map<std::string, std::string> ReadWithPython(const ByteVec& bytes)
+{
+    const std::string path = testing::TempDir() + "kela-header.bin";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+    const std::string command = "/usr/bin/python3 " + std::string(TW_DETECT_FIXTURES) +
+                                "/read-header.py " + path;
+    std::map<std::string, std::string> fields;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return fields;
+    char line[512];
+    while (fgets(line, sizeof line, pipe)) {
+        std::string s(line);
+        if (!s.empty() && s.back() == '\n')
+            s.pop_back();
+        const size_t eq = s.find('=');
+        if (eq != std::string::npos)
+            fields[s.substr(0, eq)] = s.substr(eq + 1);
+    }
+    EXPECT_EQ(pclose(pipe), 0) << "the reader refused the header";
+    std::remove(path.c_str());
+    return fields;
+}
+
+ByteVec Written(void (KelaArchive::*create)())
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        KelaArchive ka(&ar);
+        (ka.*create)();
+        ar.Close();
+    }
+    return file.Data();
+}
+
+TEST(KelaArchiveHeaders, AnIndependentReaderFindsTheFrameworksValues)
+{
+    CString notice;
+    ASSERT_TRUE(notice.LoadString(61204));
+    const auto drawing = ReadWithPython(Written(&KelaArchive::CreateAndWriteDrawingHeader));
+    EXPECT_EQ(drawing.at("format"), "100");
+    EXPECT_EQ(drawing.at("kind"), "100");
+    EXPECT_EQ(drawing.at("version"), "4.44");
+    EXPECT_EQ(drawing.at("fifth"), "2");
+    EXPECT_EQ(drawing.at("sizes"), "1,2,4,4");
+    EXPECT_EQ(drawing.at("skip"), "1");
+    EXPECT_EQ(drawing.at("text1"), notice.GetString());
+    EXPECT_EQ(drawing.at("text2"), "App Drawing");
+    EXPECT_EQ(drawing.at("header_object"), "0");
+    EXPECT_EQ(drawing.at("after"), "01");   // the drawing flag
+
+    const auto library = ReadWithPython(Written(&KelaArchive::CreateAndWriteSymLibHeader));
+    EXPECT_EQ(library.at("kind"), "200");
+    EXPECT_EQ(library.at("version"), "4.44");
+    EXPECT_EQ(library.at("text2"), "Symbol Library");
+    EXPECT_EQ(library.at("after"), "");
+
+    // And our own reader agrees.
+    WithArchive(Written(&KelaArchive::CreateAndWriteSymLibHeader), [](KelaArchive& ar, CMemFile&) {
+        EXPECT_TRUE(ar.DetectFile(200, TRUE));
+        EXPECT_STREQ(ar.GetText2(), "Symbol Library");
+    });
+}
+
+TEST(KelaArchiveDetection, QueryTellsOrAsks)
+{
+    WithArchive(Fixture("current-kind150.bin"), [](KelaArchive& ar, CMemFile&) {
+        UiScript::AnswerMessageBox(IDOK, "The file is not recognised");
+        EXPECT_FALSE(ar.DetectFileQuery(100));
+        EXPECT_EQ(UiScript::Requests().back().flags, UINT(MB_OK));
+    });
+    WithArchive(Fixture("current-library.bin"), [](KelaArchive& ar, CMemFile&) {
+        UiScript::AnswerMessageBox(IDYES, "The file is recognised but is not the type expected.\n\nContinue?");
+        EXPECT_TRUE(ar.DetectFileQuery(100));
+        EXPECT_EQ(UiScript::Requests().back().flags, UINT(MB_YESNO | MB_ICONQUESTION));
+        EXPECT_EQ(ar.GetKind(), 200);
+    });
+    WithArchive(Fixture("current-library.bin"), [](KelaArchive& ar, CMemFile&) {
+        UiScript::AnswerMessageBox(IDNO);
+        EXPECT_FALSE(ar.DetectFileQuery(100));
+        EXPECT_FALSE(ar.IsOK());
+    });
+    WithArchive(Fixture("current-drawing.bin"), [](KelaArchive& ar, CMemFile&) {
+        EXPECT_TRUE(ar.DetectFileQuery(100));   // the kind asked: nothing shown
+    });
+}
+
+class OldNames : public KelaArchive {
+public:
+    using KelaArchive::KelaArchive;
+    using KelaArchive::MapOldToNewClassName;
+};
+
+TEST(KelaArchiveOldNames, TheTwentyFiveRowsAndNothingElse)
+{
+    const char* rests[] = {
+        "TextStyleMgr", "TextStyle", "LineStyleMgr", "LineStyle", "LineStylePrimitive",
+        "SymLibMgr", "LayerMgr", "Layer", "SnapMgr", "LineSnapOption",
+        "GridSnapOption", "SymbolSnapOption", "SymbolLibrary", "SymDef", "SLPLine",
+        "GrLineVertx", "SLPEllipse", "SLPrimitive", "SLLinePrimitive", "SLPRect",
+        "SLPArc", "SLPTriangle", "SLPText", "SLPSnapPt", "LayerView",
+    };
+    CMemFile file;
+    CArchive ar(&file, CArchive::load);
+    OldNames names(&ar);
+    for (const char* rest : rests) {
+        char name[64];
+        std::snprintf(name, sizeof name, "Ke%s", rest);
+        EXPECT_TRUE(names.MapOldToNewClassName(name)) << rest;
+        EXPECT_EQ(std::string(name), std::string("Kel") + rest);
+    }
+    for (const char* kept : {"KelLayerView", "keLayerView", "KeLayerview", "KeGraphicStyle", "Ke", "", "Layer"}) {
+        char name[64];
+        std::snprintf(name, sizeof name, "%s", kept);
+        EXPECT_FALSE(names.MapOldToNewClassName(name)) << kept;
+        EXPECT_STREQ(name, kept);
+    }
+}
+
+TEST(KelaArchiveOldNames, AStoredOldNameMakesTodaysClass)
+{
+    Bytes stored;
+    stored.u8(0x80).className("KeGrLineVertx");
+    WithArchive(stored.v, [](KelaArchive& ar, CMemFile&) {
+        CObject* object = nullptr;
+        ASSERT_TRUE(ar.ReadObject(object));
+        std::unique_ptr<CObject> owned(object);
+        EXPECT_NE(dynamic_cast<KelGrLineVertx*>(object), nullptr);
+    });
+
+    // The table's row for SLLinePrimitive names a class that does not exist.
+    Bytes missing;
+    missing.u8(0x80).className("KeSLLinePrimitive");
+    WithArchive(missing.v, [](KelaArchive& ar, CMemFile&) {
+        CObject* object = nullptr;
+        try {
+            ar.ReadObject(object);
+            FAIL() << "an unknown class was made";
+        } catch (const CArchiveException& e) {
+            EXPECT_EQ(e.m_cause, CArchiveException::badClass);
+        }
+    });
+}
+
+} // namespace
