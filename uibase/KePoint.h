@@ -15,8 +15,10 @@ public:
     explicit KePoint(DWORD packed) : CPoint(packed) {}
 
     KePoint& operator=(const CPoint& p) { x = p.x; y = p.y; return *this; }
-    KePoint& operator+=(const CPoint& p) { x += p.x; y += p.y; return *this; }
-    KePoint& operator-=(const CPoint& p) { x -= p.x; y -= p.y; return *this; }
+    // Coordinates from files can be extreme: sums wrap as 32-bit values, as
+    // they did where those files were written, instead of overflowing.
+    KePoint& operator+=(const CPoint& p);
+    KePoint& operator-=(const CPoint& p);
     // A new point (cx, cy); this one is left as it is.
     KePoint operator=(const CSize& s) const { return KePoint(s.cx, s.cy); }
 

@@ -29,6 +29,13 @@ TEST(KePoint, ConstructionAndArithmetic)
     EXPECT_EQ(unchanged, KePoint(7, 7));
     EXPECT_EQ(made, KePoint(1, 2));
 
+    KePoint far(0x7FFFFFFF, -0x7FFFFFFF - 1);
+    far += CPoint(1, -1);   // wraps as a 32-bit value would
+    EXPECT_EQ(far, KePoint(-0x7FFFFFFF - 1, 0x7FFFFFFF));
+    KePoint wide(0x7FFFFFF0, 0);
+    wide.Size(KePoint(-0x7FFFFFF0, 0), 1.0, 1.0);   // an offset beyond 32 bits
+    EXPECT_EQ(wide, KePoint(0x7FFFFFF0, 0));
+
     KePoint s(15, -5);
     s.Size(KePoint(10, 0), 1.5, 0.5);   // offsets 5 and -5: 7.5 and -2.5 round away from zero
     EXPECT_EQ(s, KePoint(18, -3));
