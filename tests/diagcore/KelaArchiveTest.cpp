@@ -173,14 +173,14 @@ TEST(KelaArchiveHeaders, AnIndependentReaderFindsTheFrameworksValues)
     EXPECT_EQ(drawing.at("sizes"), "1,2,4,4");
     EXPECT_EQ(drawing.at("skip"), "1");
     EXPECT_EQ(drawing.at("text1"), notice.GetString());
-    EXPECT_EQ(drawing.at("text2"), "App Drawing");
+    EXPECT_EQ(drawing.at("text2"), "Test Program Drawing");   // the program's text comes first
     EXPECT_EQ(drawing.at("header_object"), "0");
     EXPECT_EQ(drawing.at("after"), "01");   // the drawing flag
 
     const auto library = ReadWithPython(Written(&KelaArchive::CreateAndWriteSymLibHeader));
     EXPECT_EQ(library.at("kind"), "200");
     EXPECT_EQ(library.at("version"), "4.44");
-    EXPECT_EQ(library.at("text2"), "Symbol Library");
+    EXPECT_EQ(library.at("text2"), "Symbol Library");   // the framework's, not overridden
     EXPECT_EQ(library.at("after"), "");
 
     // And our own reader agrees.
