@@ -1,0 +1,47 @@
+// Device contexts over images, for the window and printing parts of the
+// layer. Internal to the platform layer: the system's code reaches DCs
+// through GetDC, CreateCompatibleDC and the CDC classes only.
+#pragma once
+
+#include "platform/wingdi.h"
+
+class QImage;
+
+namespace gdi {
+
+// What GetDeviceCaps answers for a DC.
+struct DeviceCaps {
+    int dpiX = 96;
+    int dpiY = 96;
+    int horzRes = 0;           ///< pixels of the whole device; 0 takes the screen's
+    int vertRes = 0;
+    int technology = DT_RASDISPLAY;
+    int physicalWidth = 0;     ///< printers only
+    int physicalHeight = 0;
+    int physicalOffsetX = 0;
+    int physicalOffsetY = 0;
+};
+
+// The capabilities of the screen: 96 dots per inch, its size in pixels.
+DeviceCaps ScreenCaps();
+
+} // namespace gdi
+
+// A DC that draws into image, which it does not own: the image must stay
+// alive (it may be resized or refilled in between calls) until the DC is
+// deleted with DeleteDC. The image is kept in Format_RGB32 (converted in
+// place when it is not). Null caps: the screen's. A window DC names its
+// window, so that the window layer can find it again in ReleaseDC.
+HDC CreateImageDC(QImage* image, const gdi::DeviceCaps* caps = nullptr, HWND window = nullptr);
+
+// The image a DC draws into (the selected bitmap's for a memory DC); null
+// for a handle that is not a DC.
+QImage* GetImageOfDC(HDC dc);
+// The window a DC was made for, or null.
+HWND GetWindowOfDC(HDC dc);
+
+// GetDC and ReleaseDC answer the screen (a null window) themselves and ask
+// the window layer for everything else; without hooks they fail.
+typedef HDC (*WindowGetDcHook)(HWND window);
+typedef int (*WindowReleaseDcHook)(HWND window, HDC dc);
+void SetWindowDcHooks(WindowGetDcHook getDc, WindowReleaseDcHook releaseDc);
