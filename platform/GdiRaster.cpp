@@ -187,9 +187,9 @@ LONGLONG ThinLine(QPoint a, QPoint b, const QRect& box, Visit visit)
         return n;
     // The minor offset of step i is round(i * dMinor / dMajor), halves up.
     const LONGLONG den = 2 * dMajor;
-    LONGLONG num = 2 * first * dMinor + dMajor;
-    LONGLONG off = num / den;
-    LONGLONG rem = num % den;
+    const __int128 num = __int128(2) * first * dMinor + dMajor;   // may pass 2^63 far off the surface
+    LONGLONG off = LONGLONG(num / den);
+    LONGLONG rem = LONGLONG(num % den);
     for (LONGLONG i = first; i < last; ++i) {
         const LONGLONG major = major0 + sMajor * i;
         const LONGLONG minor = minor0 + sMinor * off;
@@ -394,6 +394,24 @@ std::vector<QPointF> ToF(const std::vector<QPoint>& pts)
 
 // ---- Strokes -------------------------------------------------------------------
 
+// A wide pen: round ends and joins, every pixel of the outline once.
+void StrokeWide(const Target& t, const PenPaint& pen, const QPainterPath& path)
+{
+    QPainterPathStroker stroker;
+    stroker.setWidth(pen.width);
+    stroker.setCapStyle(Qt::RoundCap);
+    stroker.setJoinStyle(Qt::RoundJoin);
+    const QPainterPath outline = stroker.createStroke(path);
+    std::vector<std::vector<QPointF>> polys;
+    for (const QPolygonF& poly : outline.toSubpathPolygons())
+        polys.emplace_back(poly.begin(), poly.end());
+    BrushPaint solid;
+    solid.kind = BrushPaint::Solid;
+    solid.colour = pen.on;
+    solid.rop = pen.rop;
+    ScanFill(polys, true, t.box, [&](int y, int x0, int x1) { PaintSpan(t, solid, y, x0, x1); });
+}
+
 // Draws a polyline (closed: back to its first point) with the DC's pen,
 // continuing the pen's pattern from where the last line left it.
 void Stroke(Dc& dc, const Target& t, const std::vector<QPoint>& pts, bool closed)
@@ -414,26 +432,13 @@ void Stroke(Dc& dc, const Target& t, const std::vector<QPoint>& pts, bool closed
         dc.s.stylePhase = int(phase);
         return;
     }
-    // A wide pen: round ends and joins, every pixel of the outline once.
     QPainterPath path;
     path.moveTo(pts[0]);
     for (size_t i = 1; i < pts.size(); ++i)
         path.lineTo(pts[i]);
     if (closed)
         path.closeSubpath();
-    QPainterPathStroker stroker;
-    stroker.setWidth(pen.width);
-    stroker.setCapStyle(Qt::RoundCap);
-    stroker.setJoinStyle(Qt::RoundJoin);
-    const QPainterPath outline = stroker.createStroke(path);
-    std::vector<std::vector<QPointF>> polys;
-    for (const QPolygonF& poly : outline.toSubpathPolygons())
-        polys.emplace_back(poly.begin(), poly.end());
-    BrushPaint solid;
-    solid.kind = BrushPaint::Solid;
-    solid.colour = pen.on;
-    solid.rop = pen.rop;
-    ScanFill(polys, true, t.box, [&](int y, int x0, int x1) { PaintSpan(t, solid, y, x0, x1); });
+    StrokeWide(t, pen, path);
 }
 
 // ---- Curves ------------------------------------------------------------------
@@ -459,32 +464,37 @@ int CurveSteps(const EllipseGeom& e, double sweep)
 }
 
 // Points of the curve from parameter t0 counter-clockwise through sweep
-// (y grows downwards, so counter-clockwise on the screen), rounded.
-std::vector<QPoint> CurvePoints(const EllipseGeom& e, double t0, double sweep, double grow = 0)
+// (y grows downwards, so counter-clockwise on the screen).
+std::vector<QPointF> CurvePointsF(const EllipseGeom& e, double t0, double sweep, bool loop)
 {
     const int n = CurveSteps(e, sweep);
-    std::vector<QPoint> pts;
+    std::vector<QPointF> pts;
     pts.reserve(size_t(n) + 1);
-    for (int i = 0; i <= n; ++i) {
+    for (int i = 0; i <= (loop ? n - 1 : n); ++i) {
         const double t = t0 + sweep * i / n;
-        const QPoint p(int(std::lround(e.cx + (e.rx + grow) * std::cos(t))),
-                       int(std::lround(e.cy - (e.ry + grow) * std::sin(t))));
-        if (pts.empty() || pts.back() != p)
-            pts.push_back(p);
+        pts.emplace_back(e.cx + e.rx * std::cos(t), e.cy - e.ry * std::sin(t));
     }
     return pts;
 }
 
-std::vector<QPointF> CurvePointsF(const EllipseGeom& e, double grow)
+std::vector<QPoint> Rounded(const std::vector<QPointF>& in)
 {
-    const int n = CurveSteps(e, 2 * kPi);
-    std::vector<QPointF> pts;
-    pts.reserve(size_t(n));
-    for (int i = 0; i < n; ++i) {
-        const double t = 2 * kPi * i / n;
-        pts.emplace_back(e.cx + (e.rx + grow) * std::cos(t), e.cy - (e.ry + grow) * std::sin(t));
+    std::vector<QPoint> out;
+    out.reserve(in.size());
+    for (const QPointF& p : in) {
+        const QPoint q(int(std::lround(p.x())), int(std::lround(p.y())));
+        if (out.empty() || out.back() != q)
+            out.push_back(q);
     }
-    return pts;
+    return out;
+}
+
+// The radial angle of p about the centre, counter-clockwise on the screen,
+// in [0, 2 pi).
+double RadialAngle(const EllipseGeom& e, QPointF p)
+{
+    const double a = std::atan2(e.cy - p.y(), p.x() - e.cx);
+    return a < 0 ? a + 2 * kPi : a;
 }
 
 // The curve parameter where the radial from the centre towards p meets it.
@@ -494,23 +504,129 @@ double RadialParam(const EllipseGeom& e, QPoint p)
     return std::atan2(e.rx * std::sin(a), e.ry * std::cos(a));
 }
 
+// Rounds v - frac to a whole number of pixels, frac being the centre's
+// fraction (0 or 0.5), so that the centre plus or minus the result is a
+// pixel; the same offset serves all four quadrants.
+double Snap(double v, double frac)
+{
+    return frac + std::max(0.0, std::floor(v - frac + 0.5));
+}
+
+// The outline's pixels in order, counter-clockwise from angle 0: one
+// quadrant is computed (by columns where the curve is flat, by rows where
+// it is steep, so the chain stays connected) and mirrored, so the outline
+// is symmetric about both centre lines and touches every edge of the box.
+std::vector<QPoint> EllipsePixels(const QRect& box)
+{
+    const EllipseGeom e = EllipseIn(box);
+    std::vector<QPoint> loop;
+    if (e.rx == 0 || e.ry == 0) {
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x)
+                loop.emplace_back(x, y);
+        return loop;
+    }
+    const double fx = e.cx - std::floor(e.cx), fy = e.cy - std::floor(e.cy);
+    const double slope1x = e.rx * e.rx / std::hypot(e.rx, e.ry);   // where the slope is 1
+    const double slope1y = e.ry * e.ry / std::hypot(e.rx, e.ry);
+    std::vector<std::pair<double, double>> quarter;   // (dx, dy) offsets, dy upwards
+    for (double dx = fx; dx <= std::min(slope1x + 0.5, e.rx); dx += 1)
+        quarter.emplace_back(dx, Snap(e.ry * std::sqrt(std::max(0.0, 1 - dx * dx / (e.rx * e.rx))), fy));
+    for (double dy = fy; dy <= std::min(slope1y + 0.5, e.ry); dy += 1)
+        quarter.emplace_back(Snap(e.rx * std::sqrt(std::max(0.0, 1 - dy * dy / (e.ry * e.ry))), fx), dy);
+    std::sort(quarter.begin(), quarter.end(), [](const auto& a, const auto& b) {
+        return std::atan2(a.second, a.first) < std::atan2(b.second, b.first);
+    });
+    quarter.erase(std::unique(quarter.begin(), quarter.end()), quarter.end());
+    auto add = [&](double dx, double dy) {
+        const QPoint p(int(std::lround(e.cx + dx)), int(std::lround(e.cy - dy)));
+        if (std::find(loop.end() - std::min<ptrdiff_t>(loop.size(), 2), loop.end(), p) == loop.end())
+            loop.push_back(p);
+    };
+    for (size_t i = 0; i < quarter.size(); ++i)
+        add(quarter[i].first, quarter[i].second);
+    for (size_t i = quarter.size(); i-- > 0;)
+        add(-quarter[i].first, quarter[i].second);
+    for (size_t i = 0; i < quarter.size(); ++i)
+        add(-quarter[i].first, -quarter[i].second);
+    for (size_t i = quarter.size(); i-- > 0;)
+        add(quarter[i].first, -quarter[i].second);
+    while (loop.size() > 1 && loop.back() == loop.front())
+        loop.pop_back();
+    return loop;
+}
+
+// The pixels of the arc from the start radial counter-clockwise to the end
+// radial; all of the ellipse when the two radials coincide.
+std::vector<QPoint> ArcPixels(const QRect& box, QPoint start, QPoint end, bool& full)
+{
+    const EllipseGeom e = EllipseIn(box);
+    std::vector<QPoint> loop = EllipsePixels(box);
+    const double as = RadialAngle(e, start), ae = RadialAngle(e, end);
+    full = as == ae;
+    if (full || loop.empty())
+        return loop;
+    auto inside = [&](const QPoint& p) {
+        const double a = RadialAngle(e, p);
+        return as <= ae ? (a >= as && a <= ae) : (a >= as || a <= ae);
+    };
+    size_t first = 0;
+    for (size_t i = 0; i < loop.size(); ++i)
+        if (inside(loop[i]) && !inside(loop[(i + loop.size() - 1) % loop.size()])) {
+            first = i;
+            break;
+        }
+    std::vector<QPoint> arc;
+    for (size_t k = 0; k < loop.size(); ++k) {
+        const QPoint& p = loop[(first + k) % loop.size()];
+        if (inside(p))
+            arc.push_back(p);
+    }
+    return arc;
+}
+
+// The arc's centre line for a path or a wide pen.
+std::vector<QPointF> ArcLine(const QRect& box, QPoint start, QPoint end)
+{
+    const EllipseGeom e = EllipseIn(box);
+    const double ts = RadialParam(e, start);
+    double sweep = RadialParam(e, end) - ts;
+    if (RadialAngle(e, start) == RadialAngle(e, end))
+        sweep = 2 * kPi;
+    else if (sweep <= 0)
+        sweep += 2 * kPi;
+    return CurvePointsF(e, ts, sweep, false);
+}
+
+// Draws a curve: a thin pen sets the curve's own pixels in order, its
+// pattern counted along them; a wide one strokes the centre line.
+void StrokeCurve(Dc& dc, const Target& t, const std::vector<QPoint>& pixels, const std::vector<QPointF>& line,
+                 bool closed)
+{
+    const PenPaint pen = PenFor(dc);
+    if (!pen.visible || t.box.isEmpty())
+        return;
+    if (pen.width <= 1) {
+        int step = 0;
+        for (const QPoint& p : pixels)
+            Plot(t, pen, p.x(), p.y(), step++ % pen.pattern->length);
+        return;
+    }
+    if (line.empty())
+        return;
+    QPainterPath path;
+    path.moveTo(line[0]);
+    for (size_t i = 1; i < line.size(); ++i)
+        path.lineTo(line[i]);
+    if (closed)
+        path.closeSubpath();
+    StrokeWide(t, pen, path);
+}
+
 QRect BoxOf(QPoint a, QPoint b)
 {
     return QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
                  QPoint(std::max(a.x(), b.x()) - 1, std::max(a.y(), b.y()) - 1));
-}
-
-std::vector<QPoint> ArcPoints(const QRect& box, QPoint start, QPoint end, bool& full)
-{
-    const EllipseGeom e = EllipseIn(box);
-    const double ts = RadialParam(e, start), te = RadialParam(e, end);
-    double sweep = te - ts;
-    full = std::atan2(-(start.y() - e.cy), start.x() - e.cx) == std::atan2(-(end.y() - e.cy), end.x() - e.cx);
-    if (full)
-        sweep = 2 * kPi;
-    else if (sweep <= 0)
-        sweep += 2 * kPi;
-    return CurvePoints(e, ts, sweep);
 }
 
 std::vector<QPoint> RectOutline(const QRect& box)
@@ -668,19 +784,26 @@ BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom)
     if (box.isEmpty())
         return TRUE;
     const EllipseGeom e = EllipseIn(box);
-    std::vector<QPoint> outline = CurvePoints(e, 0, 2 * kPi);
-    if (outline.size() > 1 && outline.back() == outline.front())
-        outline.pop_back();
     if (dc->s.inPath) {
-        AddFigure(*dc, std::move(outline), true);
+        AddFigure(*dc, Rounded(CurvePointsF(e, 0, 2 * kPi, true)), true);
         return TRUE;
     }
+    const std::vector<QPoint> outline = EllipsePixels(box);
     const Target t = MakeTarget(*dc);
-    // Half a pixel beyond the outline's centre line, so the fill reaches
-    // the box's edges all round as the outline does.
-    FillPolygons(*dc, t, {CurvePointsF(e, 0.5)}, false);
-    dc->s.stylePhase = 0;
-    Stroke(*dc, t, outline, true);
+    // The fill takes every row from its first to its last outline pixel.
+    const BrushPaint b = BrushFor(*dc, *dc->s.brush, dc->s.rop2);
+    if (b.kind != BrushPaint::None) {
+        std::vector<std::pair<int, int>> rows(size_t(box.height()), {box.right() + 1, box.left() - 1});
+        for (const QPoint& p : outline) {
+            auto& row = rows[size_t(p.y() - box.top())];
+            row.first = std::min(row.first, p.x());
+            row.second = std::max(row.second, p.x());
+        }
+        for (int y = 0; y < box.height(); ++y)
+            if (rows[size_t(y)].first <= rows[size_t(y)].second)
+                PaintSpan(t, b, box.top() + y, rows[size_t(y)].first, rows[size_t(y)].second + 1);
+    }
+    StrokeCurve(*dc, t, outline, CurvePointsF(e, 0, 2 * kPi, true), true);
     return TRUE;
 }
 
@@ -692,20 +815,16 @@ BOOL Arc(HDC hdc, int left, int top, int right, int bottom, int xStart, int ySta
     const QRect box = BoxOf(ToDevice(*dc, left, top), ToDevice(*dc, right, bottom));
     if (box.isEmpty())
         return TRUE;
-    bool full = false;
-    std::vector<QPoint> pts = ArcPoints(box, ToDevice(*dc, xStart, yStart), ToDevice(*dc, xEnd, yEnd), full);
+    const QPoint start = ToDevice(*dc, xStart, yStart), end = ToDevice(*dc, xEnd, yEnd);
+    const std::vector<QPointF> line = ArcLine(box, start, end);
     if (dc->s.inPath) {
-        AddFigure(*dc, std::move(pts), false);
+        // A figure of its own, so filling the path closes it with the chord.
+        AddFigure(*dc, Rounded(line), false);
         return TRUE;
     }
-    if (full && pts.size() > 1 && pts.back() == pts.front()) {
-        pts.pop_back();
-        dc->s.stylePhase = 0;
-        Stroke(*dc, MakeTarget(*dc), pts, true);
-        return TRUE;
-    }
-    dc->s.stylePhase = 0;
-    Stroke(*dc, MakeTarget(*dc), pts, false);
+    bool full = false;
+    const std::vector<QPoint> pixels = ArcPixels(box, start, end, full);
+    StrokeCurve(*dc, MakeTarget(*dc), pixels, line, full);
     return TRUE;
 }
 
