@@ -18,7 +18,7 @@ public:
             const gdi::DeviceCaps* caps = nullptr)
         : image(width, height, QImage::Format_RGB32)
     {
-        EnsureQtApplication();
+        QtHostEnsureApplication();
         Fill(background);
         dc.Attach(CreateImageDC(&image, caps));
     }

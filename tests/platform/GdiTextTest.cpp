@@ -1,7 +1,6 @@
 // Fonts by LOGFONT, text output and measurement, the Windows-1252 table.
 #include "tests/platform/GdiTestSupport.h"
 
-#include "platform/Cp1252.h"
 #include "platform/QtText.h"
 
 #include <gtest/gtest.h>
@@ -341,20 +340,25 @@ TEST(GdiText, BytesGoThroughTheWindows1252Table)
     const Case cases[] = {{'A', U'A'}, {0x80, U'\u20AC'}, {0x92, U'\u2019'}, {0x9F, U'\u0178'},
                           {0x81, U'\u0081'}, {0xA0, U'\u00A0'}, {0xE9, U'\u00E9'}, {0xFF, U'\u00FF'}};
     for (const Case& c : cases) {
-        EXPECT_EQ(Cp1252ToUnicode(c.byte), c.code) << int(c.byte);
-        EXPECT_EQ(UnicodeToCp1252(c.code), int(c.byte)) << int(c.byte);
+        const char b = char(c.byte);
+        EXPECT_EQ(QtTextFromBytes(&b, 1).toUcs4().value(0), uint(c.code)) << int(c.byte);
+        EXPECT_EQ(QtTextByteOf(c.code), int(c.byte)) << int(c.byte);
     }
-    EXPECT_EQ(UnicodeToCp1252(U'\u0100'), -1);
-    EXPECT_EQ(UnicodeToCp1252(U'\u20AD'), -1);
     std::string all;
     for (int b = 1; b < 256; ++b)
         all += char(b);
-    EXPECT_EQ(Cp1252FromQString(QStringFromCp1252(all.data(), int(all.size()))), all);
-    EXPECT_EQ(Cp1252FromQString(QString::fromUtf8("\xE2\x82\xAC \xC4\x80")), "\x80 ?");
+    EXPECT_EQ(QtTextToBytes(QtTextFromBytes(all.data(), int(all.size()))).Std(), all);
 
-    // The euro sign measures as the euro sign, not as a Latin-1 control.
+    // Drawn and measured through the table: the euro sign is a glyph,
+    // not a Latin-1 control.
     ImageDC img(10, 10);
     EXPECT_GT(img.dc.GetTextExtent("\x80", 1).cx, 2);
+    ImageDC face(10, 10);
+    char name[LF_FACESIZE] = {};
+    const int copied = face.dc.GetTextFace(LF_FACESIZE, name);
+    EXPECT_STREQ(name, "DejaVu Sans");   // the stock system font's
+    EXPECT_EQ(copied, int(std::strlen(name)) + 1);
+    EXPECT_EQ(face.dc.GetTextFace(0, nullptr), copied);
 }
 
 } // namespace

@@ -18,9 +18,11 @@ TEST(QtHost, OneApplicationWithTheCNumericLocale)
     // here; in a run of the whole program another case may have made it.)
     if (!QCoreApplication::instance())
         setenv("LC_ALL", "C.UTF-8", 1);   // Qt takes the process locale from here
-    QApplication* app = EnsureQtApplication();
-    ASSERT_NE(app, nullptr);
-    EXPECT_EQ(EnsureQtApplication(), app);
+    QtHostEnsureApplication();
+    QCoreApplication* app = QCoreApplication::instance();
+    ASSERT_NE(qobject_cast<QApplication*>(app), nullptr);
+    QtHostEnsureApplication();
+    EXPECT_EQ(QCoreApplication::instance(), app);
     EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
     char text[32];
     std::snprintf(text, sizeof text, "%.1f", 2.5);
