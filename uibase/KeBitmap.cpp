@@ -1,0 +1,6 @@
+#include "uibase/KeBitmap.h"
+
+KeBitmap::~KeBitmap()
+{
+    DeleteObject();
+}

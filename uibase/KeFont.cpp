@@ -1,0 +1,13 @@
+#include "uibase/KeFont.h"
+
+#include "uibase/KeLogFont.h"
+
+KeFont::KeFont(const KeLogFont& lf)
+{
+    CreateFontIndirect(&lf);
+}
+
+KeFont::~KeFont()
+{
+    DeleteObject();
+}
