@@ -9,6 +9,7 @@
 
 #include <QFont>
 #include <QImage>
+#include <QRawFont>
 #include <QRegion>
 #include <QString>
 
@@ -108,6 +109,7 @@ struct RealizedFont {
     LONG deviceHeight = 0;
     LONG deviceWidth = 0;
     QFont qfont;                      ///< sized for a 96-dpi paint device
+    QRawFont raw;                     ///< the same at the pixel size, for glyph runs
     double em = 0;                    ///< pixels per em
     TEXTMETRIC tm{};                  ///< device pixels
     QString family;                   ///< the family that draws it

@@ -4,8 +4,10 @@
 // the drawing on a 96-dpi screen agree in logical units.
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QHash>
 #include <QPainter>
+#include <QRawFont>
 
 #include "platform/GdiInternal.h"
 #include "platform/QtHost.h"
@@ -213,6 +215,7 @@ const RealizedFont& Realize(Dc& dc)
     r.deviceHeight = height;
     r.deviceWidth = width;
     r.qfont = q;
+    r.raw = QRawFont::fromFont(q);
     r.em = em;
     r.tm = tm;
     r.family = ResolvedFamily(q, f);
@@ -221,9 +224,27 @@ const RealizedFont& Realize(Dc& dc)
 
 namespace {
 
+// Characters map one to one to glyphs, each with its own advance: no
+// shaping, no kerning, as the platform's text output.
+struct Run {
+    QList<quint32> glyphs;
+    QList<QPointF> advances;
+    double width = 0;
+};
+
+Run Layout(const RealizedFont& rf, const QString& s)
+{
+    Run run;
+    run.glyphs = rf.raw.glyphIndexesForString(s);
+    run.advances = rf.raw.advancesForGlyphIndexes(run.glyphs);
+    for (const QPointF& a : run.advances)
+        run.width += a.x();
+    return run;
+}
+
 double Advance(const RealizedFont& rf, const QString& s)
 {
-    return QFontMetricsF(rf.qfont, &MeasureDevice()).horizontalAdvance(s);
+    return Layout(rf, s).width;
 }
 
 // Draws one run of text at a device point with the given alignment,
@@ -232,13 +253,16 @@ double Advance(const RealizedFont& rf, const QString& s)
 void DrawRun(Dc& dc, QPoint at, const QString& text, UINT align, const QRect* clip, bool opaque)
 {
     const RealizedFont& rf = Realize(dc);
-    QImage* img = dc.Surface();
-    QRegion region = EffectiveClip(dc);
-    if (clip)
-        region = region.intersected(*clip);
-    if (region.isEmpty())
-        return;
-    const int w = int(std::lround(Advance(rf, text)));
+    QRegion region;
+    if (dc.s.hasClip || clip) {
+        region = EffectiveClip(dc);
+        if (clip)
+            region = region.intersected(*clip);
+        if (region.isEmpty())
+            return;
+    }
+    Run run = Layout(rf, text);
+    const int w = int(std::lround(run.width));
     int x0 = 0;
     if ((align & TA_CENTER) == TA_CENTER)
         x0 = -(w / 2);
@@ -250,22 +274,39 @@ void DrawRun(Dc& dc, QPoint at, const QString& text, UINT align, const QRect* cl
     else if (align & TA_BOTTOM)
         baseline = -rf.tm.tmDescent;
 
-    QPainter p(img);
+    QPainter p(dc.Surface());
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setRenderHint(QPainter::TextAntialiasing, false);
-    if (dc.s.hasClip || clip)
+    if (!region.isEmpty())
         p.setClipRegion(region);
     p.translate(at);
     if (dc.s.font->lf.lfEscapement != 0)
         p.rotate(-dc.s.font->lf.lfEscapement / 10.0);   // tenths of a degree, counter-clockwise
     if (opaque && w > 0)
         p.fillRect(QRect(x0, baseline - rf.tm.tmAscent, w, rf.tm.tmHeight), QColor::fromRgb(ToPixel(dc.s.bkColour)));
-    QFont q = rf.qfont;
-    if (img->logicalDpiY() != MeasureDevice().logicalDpiY())
-        SetPixelSize(q, rf.em, img->logicalDpiY());
-    p.setFont(q);
-    p.setPen(QColor::fromRgb(ToPixel(dc.s.textColour)));
-    p.drawText(QPointF(x0, baseline), text);
+    if (run.glyphs.isEmpty())
+        return;
+    QList<QPointF> positions;
+    positions.reserve(run.glyphs.size());
+    double x = x0;
+    for (const QPointF& a : run.advances) {
+        positions.append(QPointF(x, baseline));
+        x += a.x();
+    }
+    QGlyphRun glyphs;
+    glyphs.setRawFont(rf.raw);
+    glyphs.setGlyphIndexes(run.glyphs);
+    glyphs.setPositions(positions);
+    const QColor ink = QColor::fromRgb(ToPixel(dc.s.textColour));
+    p.setPen(ink);
+    p.drawGlyphRun(QPointF(0, 0), glyphs);
+    // Underline and strike-out in the text's own direction, as wide as the
+    // text and as thick as the font says.
+    const int thickness = std::max(1, int(std::lround(rf.raw.lineThickness())));
+    if (dc.s.font->lf.lfUnderline)
+        p.fillRect(QRect(x0, baseline + std::max(1, int(std::lround(rf.raw.underlinePosition()))), w, thickness), ink);
+    if (dc.s.font->lf.lfStrikeOut)
+        p.fillRect(QRect(x0, baseline - int(std::lround(rf.raw.xHeight() / 2)), w, thickness), ink);
 }
 
 QRect DeviceBox(const Dc& dc, const RECT& r)

@@ -215,6 +215,32 @@ TEST(GdiText, TextOutAlignsAboutTheReferencePoint)
     }
 }
 
+TEST(GdiText, UnderlineAndStrikeOutRunTheTextsWidth)
+{
+    for (int kind = 0; kind < 2; ++kind) {
+        SCOPED_TRACE(kind == 0 ? "underline" : "strike-out");
+        ImageDC img(200, 60);
+        LOGFONT lf = Face("Arial", -20);
+        (kind == 0 ? lf.lfUnderline : lf.lfStrikeOut) = 1;
+        CFont font;
+        font.CreateFontIndirect(&lf);
+        CFont* old = img.dc.SelectObject(&font);
+        img.dc.SetTextAlign(TA_LEFT | TA_BASELINE);
+        const LONG w = img.dc.GetTextExtent("i i", 3).cx;
+        img.dc.TextOut(50, 40, "i i", 3);
+        // Some row holds one unbroken run as wide as the text: the line.
+        int full = 0;
+        for (int y = 0; y < 60; ++y) {
+            int run = 0;
+            for (int x = 50; x < 50 + w; ++x)
+                run += img.At(x, y) == kBlack;
+            full += run == w;
+        }
+        EXPECT_GE(full, 1);
+        img.dc.SelectObject(old);
+    }
+}
+
 TEST(GdiText, UpdateCpMovesTheCurrentPosition)
 {
     ImageDC img(200, 50);
