@@ -141,6 +141,15 @@ void AdjustIsotropic(Dc& dc)
         m.viewportExt.cy = 1;
 }
 
+// The DC's own clip, or the whole surface when it has none; the system
+// clip stays apart.
+QRegion OwnClip(Dc& dc)
+{
+    const QImage* img = dc.Surface();
+    const QRegion surface(0, 0, img->width(), img->height());
+    return dc.s.hasClip ? dc.s.clip.intersected(surface) : surface;
+}
+
 bool Scalable(const Mapping& m)
 {
     return m.mode == MM_ISOTROPIC || m.mode == MM_ANISOTROPIC;
@@ -216,8 +225,10 @@ LONG LogicalLengthY(const Mapping& m, LONG device)
 QRegion EffectiveClip(Dc& dc)
 {
     const QImage* img = dc.Surface();
-    const QRegion surface(0, 0, img->width(), img->height());
-    return dc.s.hasClip ? dc.s.clip.intersected(surface) : surface;
+    QRegion visible(0, 0, img->width(), img->height());
+    if (dc.hasSystemClip)
+        visible = visible.intersected(dc.systemClip);
+    return dc.s.hasClip ? dc.s.clip.intersected(visible) : visible;
 }
 
 } // namespace gdi
@@ -249,6 +260,17 @@ HWND GetWindowOfDC(HDC hdc)
 {
     Dc* dc = FindDc(hdc);
     return dc ? dc->window : nullptr;
+}
+
+BOOL SetSystemClipOfDC(HDC hdc, const QRegion* clip)
+{
+    Dc* dc = FindDc(hdc);
+    if (!dc)
+        return FALSE;
+    dc->hasSystemClip = clip != nullptr;
+    dc->systemClip = clip ? *clip : QRegion();
+    ClipChanged(*dc);
+    return TRUE;
 }
 
 void SetWindowDcHooks(WindowGetDcHook getDc, WindowReleaseDcHook releaseDc)
@@ -738,10 +760,10 @@ int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom)
     if (!dc)
         return ERROR;
     const QRect r = NormalDeviceRect(ToDevice(*dc, left, top), ToDevice(*dc, right, bottom));
-    dc->s.clip = EffectiveClip(*dc).intersected(QRegion(r));
+    dc->s.clip = OwnClip(*dc).intersected(QRegion(r));
     dc->s.hasClip = true;
     ClipChanged(*dc);
-    return ClipType(dc->s.clip);
+    return ClipType(EffectiveClip(*dc));
 }
 
 int ExcludeClipRect(HDC hdc, int left, int top, int right, int bottom)
@@ -750,10 +772,10 @@ int ExcludeClipRect(HDC hdc, int left, int top, int right, int bottom)
     if (!dc)
         return ERROR;
     const QRect r = NormalDeviceRect(ToDevice(*dc, left, top), ToDevice(*dc, right, bottom));
-    dc->s.clip = EffectiveClip(*dc).subtracted(QRegion(r));
+    dc->s.clip = OwnClip(*dc).subtracted(QRegion(r));
     dc->s.hasClip = true;
     ClipChanged(*dc);
-    return ClipType(dc->s.clip);
+    return ClipType(EffectiveClip(*dc));
 }
 
 int GetClipBox(HDC hdc, LPRECT box)

@@ -130,6 +130,8 @@ struct Dc final : Object {
     DcState s;
     std::vector<DcState> saved;       ///< SaveDC levels 1..n
     HWND window = nullptr;            ///< the window a window DC belongs to
+    bool hasSystemClip = false;       ///< the window system's clip, not saved with the state
+    QRegion systemClip;
     RealizedFont realized;            ///< the last font realised here
 
     // The clip as rectangles, kept until the clip or the surface changes.

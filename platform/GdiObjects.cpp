@@ -450,6 +450,24 @@ BOOL RectInRegion(HRGN rgn, const RECT* rect)
     return !q.isEmpty() && r->region.intersects(q);
 }
 
+bool QRegionOfRgn(HRGN rgn, QRegion& out)
+{
+    Region* r = FindRegion(rgn);
+    if (!r)
+        return false;
+    out = r->region;
+    return true;
+}
+
+int SetQRegionOfRgn(HRGN rgn, const QRegion& value)
+{
+    Region* r = FindRegion(rgn);
+    if (!r)
+        return ERROR;
+    r->region = value;
+    return RegionType(value);
+}
+
 BOOL EqualRgn(HRGN a, HRGN b)
 {
     Region* ra = FindRegion(a);

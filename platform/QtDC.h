@@ -6,6 +6,7 @@
 #include "platform/wingdi.h"
 
 class QImage;
+class QRegion;
 
 namespace gdi {
 
@@ -33,6 +34,19 @@ DeviceCaps ScreenCaps();
 // place when it is not). Null caps: the screen's. A window DC names its
 // window, so that the window layer can find it again in ReleaseDC.
 HDC CreateImageDC(QImage* image, const gdi::DeviceCaps* caps = nullptr, HWND window = nullptr);
+
+// The window system's own clip of a DC (a window's update region while it
+// paints, in device units): every drawing stays inside it whatever the
+// DC's own clip, and SelectClipRgn(NULL) does not lift it; SaveDC and
+// RestoreDC leave it. Null lifts it. FALSE for a handle that is no DC.
+BOOL SetSystemClipOfDC(HDC dc, const QRegion* clip);
+
+// The region behind a region handle, in device units; false (and out left
+// as it was) for a handle that is no region.
+bool QRegionOfRgn(HRGN rgn, QRegion& out);
+// Replaces the region behind a handle; its kind (NULLREGION...), or ERROR
+// for a handle that is no region.
+int SetQRegionOfRgn(HRGN rgn, const QRegion& value);
 
 // The image a DC draws into (the selected bitmap's for a memory DC); null
 // for a handle that is not a DC.

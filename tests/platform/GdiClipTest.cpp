@@ -209,3 +209,45 @@ TEST(GdiPaths, FillPathUsesTheFillModeAndClosesEveryFigure)
 }
 
 } // namespace
+
+namespace {
+
+TEST(GdiClip, TheSystemClipHoldsUnderTheDcsOwn)
+{
+    ImageDC img(20, 20);
+    const QRegion update(QRect(0, 0, 10, 20));
+    ASSERT_TRUE(SetSystemClipOfDC(img.dc, &update));
+    RECT cb;
+    EXPECT_EQ(img.dc.GetClipBox(&cb), SIMPLEREGION);
+    EXPECT_TRUE(CRect(cb) == CRect(0, 0, 10, 20));
+    img.dc.IntersectClipRect(5, 5, 15, 15);
+    EXPECT_FALSE(img.dc.PtVisible(12, 7));
+    EXPECT_TRUE(img.dc.PtVisible(7, 7));
+    img.dc.SaveDC();
+    img.dc.SelectClipRgn(nullptr);   // lifts the DC's clip, not the system's
+    img.dc.RestoreDC(-1);
+    img.dc.SelectClipRgn(nullptr);
+    img.dc.FillSolidRect(CRect(0, 0, 20, 20), kRed);
+    EXPECT_TRUE(CRect(img.InkBox(kWhite)) == CRect(0, 0, 10, 20));
+    ASSERT_TRUE(SetSystemClipOfDC(img.dc, nullptr));
+    EXPECT_TRUE(img.dc.PtVisible(15, 15));
+    EXPECT_FALSE(SetSystemClipOfDC(nullptr, nullptr));
+}
+
+TEST(GdiRegions, TheWindowLayerReadsAndWritesRegions)
+{
+    CRgn r;
+    ASSERT_TRUE(r.CreateRectRgn(0, 0, 4, 4));
+    QRegion q;
+    ASSERT_TRUE(QRegionOfRgn(r, q));
+    EXPECT_EQ(q, QRegion(0, 0, 4, 4));
+    EXPECT_EQ(SetQRegionOfRgn(r, QRegion(1, 1, 2, 2).united(QRegion(5, 5, 1, 1))), COMPLEXREGION);
+    EXPECT_TRUE(r.PtInRegion(5, 5));
+    EXPECT_FALSE(r.PtInRegion(0, 0));
+    HDC notARegion = CreateCompatibleDC(nullptr);
+    EXPECT_FALSE(QRegionOfRgn(reinterpret_cast<HRGN>(notARegion), q));
+    EXPECT_EQ(SetQRegionOfRgn(reinterpret_cast<HRGN>(notARegion), q), ERROR);
+    DeleteDC(notARegion);
+}
+
+} // namespace

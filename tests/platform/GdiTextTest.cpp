@@ -148,9 +148,14 @@ TEST(GdiFonts, AHugeHeightFromAFileIsCapped)
     CFont* old = img.dc.SelectObject(&font);
     TEXTMETRIC tm{};
     ASSERT_TRUE(img.dc.GetTextMetrics(&tm));
-    EXPECT_LE(tm.tmHeight, 8192 * 2);
-    EXPECT_GT(tm.tmHeight, 1000);
+    EXPECT_EQ(tm.tmHeight - tm.tmInternalLeading, 8192);   // the character height, capped
     EXPECT_TRUE(img.dc.TextOut(0, 0, "W", 1));   // draws, bounded, without failing
+    CFont cell;
+    const LOGFONT tall = Face("Arial", 2000000000);
+    ASSERT_TRUE(cell.CreateFontIndirect(&tall));
+    img.dc.SelectObject(&cell);
+    ASSERT_TRUE(img.dc.GetTextMetrics(&tm));
+    EXPECT_EQ(tm.tmHeight, 8192);
     img.dc.SelectObject(old);
 }
 
