@@ -108,9 +108,7 @@ int ClipType(const QRegion& r)
 
 QRect NormalDeviceRect(QPoint a, QPoint b)
 {
-    const int l = std::min(a.x(), b.x()), r = std::max(a.x(), b.x());
-    const int t = std::min(a.y(), b.y()), bt = std::max(a.y(), b.y());
-    return QRect(QPoint(l, t), QPoint(r - 1, bt - 1));
+    return HalfOpenRect(a, b);
 }
 
 // In the isotropic mode one logical unit is as long in x as in y: the

@@ -16,6 +16,7 @@
 #include "platform/QtDC.h"
 #include "platform/wingdi.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -177,6 +178,31 @@ void ReleaseSelections(Dc& dc);
 void AcquireSelections(Dc& dc);
 
 // ---- Shared helpers ------------------------------------------------------
+
+// Device rectangles are QRects, whose arithmetic must stay inside an int:
+// their corners are held within +-(2^30 - 1), far beyond any surface, so
+// a wild zoom or a damaged file cannot overflow it. A limit of the
+// representation, not of the platform.
+constexpr LONG kDeviceLimit = (1 << 30) - 1;
+
+// The half-open rectangle between two corners given in any order, its
+// corners held to the limit; empty when it covers nothing.
+inline QRect HalfOpenRect(LONG x0, LONG y0, LONG x1, LONG y1)
+{
+    auto c = [](LONG v) { return std::clamp(v, -kDeviceLimit, kDeviceLimit); };
+    const LONG l = c(std::min(x0, x1)), r = c(std::max(x0, x1)), t = c(std::min(y0, y1)), b = c(std::max(y0, y1));
+    if (l == r || t == b)
+        return QRect();
+    return QRect(QPoint(l, t), QPoint(r - 1, b - 1));
+}
+inline QRect HalfOpenRect(QPoint a, QPoint b)
+{
+    return HalfOpenRect(a.x(), a.y(), b.x(), b.y());
+}
+
+// Sizes of a rectangle that may span more than the int range.
+inline LONGLONG Width64(const QRect& r) { return r.isEmpty() ? 0 : LONGLONG(r.right()) - r.left() + 1; }
+inline LONGLONG Height64(const QRect& r) { return r.isEmpty() ? 0 : LONGLONG(r.bottom()) - r.top() + 1; }
 
 inline uint32_t ToPixel(COLORREF c)
 {

@@ -187,11 +187,7 @@ int RegionType(const QRegion& r)
 
 QRect DeviceRect(int left, int top, int right, int bottom)
 {
-    if (left > right)
-        std::swap(left, right);
-    if (top > bottom)
-        std::swap(top, bottom);
-    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+    return HalfOpenRect(left, top, right, bottom);
 }
 
 HBITMAP MakeBitmap(int width, int height)

@@ -22,6 +22,13 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
+// Curves up to this size in device pixels are drawn pixel by pixel, the
+// whole outline at once; a larger one (a wild zoom, or a size read from a
+// file) is drawn as a polygon of at most 8192 points, clipped segment by
+// segment, so its cost does not grow with its size. A resource limit of
+// ours.
+constexpr int kMaxExactCurve = 16384;
+
 // ---- The surface, clipped --------------------------------------------------
 
 struct Target {
@@ -625,8 +632,7 @@ void StrokeCurve(Dc& dc, const Target& t, const std::vector<QPoint>& pixels, con
 
 QRect BoxOf(QPoint a, QPoint b)
 {
-    return QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
-                 QPoint(std::max(a.x(), b.x()) - 1, std::max(a.y(), b.y()) - 1));
+    return HalfOpenRect(a, b);
 }
 
 std::vector<QPoint> RectOutline(const QRect& box)
@@ -766,9 +772,9 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom)
         for (int y = std::max(box.top(), t.box.top()); y <= std::min(box.bottom(), t.box.bottom()); ++y)
             PaintSpan(t, b, y, box.left(), box.right() + 1);
     dc->s.stylePhase = 0;
-    if (box.width() == 1)
+    if (Width64(box) == 1)
         Stroke(*dc, t, {box.topLeft(), QPoint(box.left(), box.bottom() + 1)}, false);
-    else if (box.height() == 1)
+    else if (Height64(box) == 1)
         Stroke(*dc, t, {box.topLeft(), QPoint(box.right() + 1, box.top())}, false);
     else
         Stroke(*dc, t, RectOutline(box), true);
@@ -788,8 +794,15 @@ BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom)
         AddFigure(*dc, Rounded(CurvePointsF(e, 0, 2 * kPi, true)), true);
         return TRUE;
     }
-    const std::vector<QPoint> outline = EllipsePixels(box);
     const Target t = MakeTarget(*dc);
+    if (Width64(box) > kMaxExactCurve || Height64(box) > kMaxExactCurve) {
+        const std::vector<QPointF> line = CurvePointsF(e, 0, 2 * kPi, true);
+        FillPolygons(*dc, t, {line}, false);
+        dc->s.stylePhase = 0;
+        Stroke(*dc, t, Rounded(line), true);
+        return TRUE;
+    }
+    const std::vector<QPoint> outline = EllipsePixels(box);
     // The fill takes every row from its first to its last outline pixel.
     const BrushPaint b = BrushFor(*dc, *dc->s.brush, dc->s.rop2);
     if (b.kind != BrushPaint::None) {
@@ -820,6 +833,11 @@ BOOL Arc(HDC hdc, int left, int top, int right, int bottom, int xStart, int ySta
     if (dc->s.inPath) {
         // A figure of its own, so filling the path closes it with the chord.
         AddFigure(*dc, Rounded(line), false);
+        return TRUE;
+    }
+    if (Width64(box) > kMaxExactCurve || Height64(box) > kMaxExactCurve) {
+        dc->s.stylePhase = 0;
+        Stroke(*dc, MakeTarget(*dc), Rounded(line), false);
         return TRUE;
     }
     bool full = false;
@@ -889,12 +907,13 @@ BOOL DrawFocusRect(HDC hdc, const RECT* r)
         if (((x + y) & 1) == 0 && t.Contains(x, y))
             t.At(x, y) ^= 0x00FFFFFFu;
     };
-    for (int x = box.left(); x <= box.right(); ++x) {
+    const QRect seen = box.intersected(t.box);
+    for (int x = seen.left(); x <= seen.right(); ++x) {
         flip(x, box.top());
         if (box.bottom() != box.top())
             flip(x, box.bottom());
     }
-    for (int y = box.top() + 1; y < box.bottom(); ++y) {
+    for (int y = std::max(box.top() + 1, seen.top()); y < box.bottom() && y <= seen.bottom(); ++y) {
         flip(box.left(), y);
         if (box.right() != box.left())
             flip(box.right(), y);
@@ -925,6 +944,12 @@ bool Rop3(DWORD rop, uint32_t s, uint32_t p, uint32_t d, uint32_t& out)
     return true;
 }
 
+// A corner given by a position and a size, held to the 32-bit range.
+LONG Sum(LONG a, LONG b)
+{
+    return LONG(std::clamp<LONGLONG>(LONGLONG(a) + b, -2147483647LL - 1, 2147483647LL));
+}
+
 bool UsesSource(DWORD rop)
 {
     return rop == SRCCOPY || rop == SRCPAINT || rop == SRCAND || rop == SRCINVERT || rop == NOTSRCCOPY;
@@ -943,7 +968,7 @@ BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop)
     uint32_t probe;
     if (!dc || UsesSource(rop) || !Rop3(rop, 0, 0, 0, probe))
         return FALSE;
-    const QRect box = BoxOf(ToDevice(*dc, x, y), ToDevice(*dc, x + width, y + height));
+    const QRect box = BoxOf(ToDevice(*dc, x, y), ToDevice(*dc, Sum(x, width), Sum(y, height)));
     const Target t = MakeTarget(*dc);
     const BrushPaint b = BrushFor(*dc, *dc->s.brush, R2_COPYPEN);
     if (UsesPattern(rop) && b.kind == BrushPaint::None)
@@ -973,8 +998,8 @@ BOOL BitBlt(HDC hdst, int x, int y, int width, int height, HDC hsrc, int xSrc, i
     Dc* src = DrawingDc(hsrc);
     if (!src)
         return FALSE;
-    const QPoint d0 = ToDevice(*dst, x, y), d1 = ToDevice(*dst, x + width, y + height);
-    const QPoint s0 = ToDevice(*src, xSrc, ySrc), s1 = ToDevice(*src, xSrc + width, ySrc + height);
+    const QPoint d0 = ToDevice(*dst, x, y), d1 = ToDevice(*dst, Sum(x, width), Sum(y, height));
+    const QPoint s0 = ToDevice(*src, xSrc, ySrc), s1 = ToDevice(*src, Sum(xSrc, width), Sum(ySrc, height));
     const QRect dbox = BoxOf(d0, d1), sbox = BoxOf(s0, s1);
     if (dbox.isEmpty() || sbox.isEmpty())
         return TRUE;
@@ -982,29 +1007,31 @@ BOOL BitBlt(HDC hdst, int x, int y, int width, int height, HDC hsrc, int xSrc, i
     // or mirrored onto the destination, as the platform does.
     const bool mirrorX = (d1.x() < d0.x()) != (s1.x() < s0.x());
     const bool mirrorY = (d1.y() < d0.y()) != (s1.y() < s0.y());
-    auto sourceOf = [](int u, int dn, int sn, bool mirror) {
-        int v = dn == sn ? u : int((2 * LONGLONG(u) + 1) * sn / (2 * LONGLONG(dn)));
+    auto sourceOf = [](LONGLONG u, LONGLONG dn, LONGLONG sn, bool mirror) {
+        const LONGLONG v = dn == sn ? u : LONGLONG((2 * __int128(u) + 1) * sn / (2 * __int128(dn)));
         return mirror ? sn - 1 - v : v;
     };
-    // Read the source as it was, in case it is the destination itself.
-    const QRect sourceArea(0, 0, src->Surface()->width(), src->Surface()->height());
-    const QImage source = src->Surface()->copy(sbox);
+    // Read the source as it was, in case it is the destination itself;
+    // only the part on its surface, which is all there is to read.
+    const QRect avail = sbox.intersected(QRect(0, 0, src->Surface()->width(), src->Surface()->height()));
+    if (avail.isEmpty())
+        return TRUE;
+    const QImage source = src->Surface()->copy(avail);
     const Target t = MakeTarget(*dst);
     const QRect r = dbox.intersected(t.box);
     for (int py = r.top(); py <= r.bottom(); ++py) {
-        const int sy = sourceOf(py - dbox.top(), dbox.height(), sbox.height(), mirrorY);
-        if (sy < 0 || sy >= source.height())
-            continue;
-        const auto* srow = reinterpret_cast<const uint32_t*>(source.constScanLine(sy));
+        const LONGLONG sy = sbox.top() + sourceOf(LONGLONG(py) - dbox.top(), Height64(dbox), Height64(sbox), mirrorY);
+        if (sy < avail.top() || sy > avail.bottom())
+            continue;   // beyond the source's surface: the destination stays
+        const auto* srow = reinterpret_cast<const uint32_t*>(source.constScanLine(int(sy - avail.top())));
         for (int px = r.left(); px <= r.right(); ++px) {
             if (!t.Contains(px, py))
                 continue;
-            // Parts of the source beyond its surface leave the destination.
-            const int sx = sourceOf(px - dbox.left(), dbox.width(), sbox.width(), mirrorX);
-            if (sx < 0 || sx >= source.width() || !sourceArea.contains(sbox.left() + sx, sbox.top() + sy))
+            const LONGLONG sx = sbox.left() + sourceOf(LONGLONG(px) - dbox.left(), Width64(dbox), Width64(sbox), mirrorX);
+            if (sx < avail.left() || sx > avail.right())
                 continue;
             uint32_t& d = t.At(px, py);
-            Rop3(rop, srow[sx], 0, d, d);
+            Rop3(rop, srow[sx - avail.left()], 0, d, d);
         }
     }
     return TRUE;

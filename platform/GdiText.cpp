@@ -311,9 +311,7 @@ void DrawRun(Dc& dc, QPoint at, const QString& text, UINT align, const QRect* cl
 
 QRect DeviceBox(const Dc& dc, const RECT& r)
 {
-    const QPoint a = ToDevice(dc, r.left, r.top), b = ToDevice(dc, r.right, r.bottom);
-    return QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
-                 QPoint(std::max(a.x(), b.x()) - 1, std::max(a.y(), b.y()) - 1));
+    return HalfOpenRect(ToDevice(dc, r.left, r.top), ToDevice(dc, r.right, r.bottom));
 }
 
 } // namespace
@@ -412,17 +410,17 @@ int DrawTextA(HDC hdc, LPCSTR text, int length, LPRECT r, UINT format)
     int top = box.top();
     if (format & DT_SINGLELINE) {
         if (format & DT_VCENTER)
-            top = box.top() + (box.height() - h) / 2;
+            top = int(box.top() + (Height64(box) - h) / 2);
         else if (format & DT_BOTTOM)
-            top = box.bottom() + 1 - h;
+            top = int(LONGLONG(box.bottom()) + 1 - h);
     }
     const QRect* clip = (format & DT_NOCLIP) ? nullptr : &box;
     for (int i = 0; i < count; ++i) {
         int left = box.left();
         if (format & DT_CENTER)
-            left = box.left() + (box.width() - widths[size_t(i)]) / 2;
+            left = int(box.left() + (Width64(box) - widths[size_t(i)]) / 2);
         else if (format & DT_RIGHT)
-            left = box.right() + 1 - widths[size_t(i)];
+            left = int(LONGLONG(box.right()) + 1 - widths[size_t(i)]);
         const QPoint at(left, top + i * h);
         DrawRun(*dc, at, qlines[size_t(i)], TA_LEFT | TA_TOP, clip, dc->s.bkMode == OPAQUE);
         if (underline[size_t(i)] >= 0 && underline[size_t(i)] < qlines[size_t(i)].size()) {

@@ -351,3 +351,48 @@ TEST(GdiLines, LinesFarBeyondTheSurfaceAreClipped)
 }
 
 } // namespace
+
+namespace {
+
+TEST(GdiLines, ShapesAtTheEndsOfTheRangeDrawOnlyWhatIsSeen)
+{
+    // Sizes as a wild zoom or a damaged file gives them: drawing must
+    // neither overflow nor cost more than the visible part.
+    const int lo = -2147483647 - 1, hi = 2147483647;
+    struct Case { const char* name; void (*draw)(CDC&); bool inks; };
+    const Case cases[] = {
+        {"ellipse round the surface", [](CDC& dc) { dc.Ellipse(-2000000000, -2000000000, 2000000000, 2000000000); }, true},
+        {"ellipse ending on the surface", [](CDC& dc) { dc.Ellipse(-2000000000, 0, 5, 10); }, true},
+        {"ellipse off the surface", [](CDC& dc) { dc.Ellipse(-2000000000, 20, 5, 2000000000); }, false},
+        {"arc", [](CDC& dc) { dc.Arc(lo, lo, hi, hi, hi, 0, 0, lo); }, false},
+        {"rectangle", [](CDC& dc) { dc.Rectangle(lo, lo, hi, hi); }, true},
+        {"focus rectangle", [](CDC& dc) { const RECT r{lo, 5, hi, hi}; dc.DrawFocusRect(&r); }, true},
+        {"wide line", [](CDC& dc) {
+             CPen pen(PS_SOLID, 2000000000, kBlack);
+             CPen* old = dc.SelectObject(&pen);
+             dc.MoveTo(lo, lo);
+             dc.LineTo(hi, hi);
+             dc.SelectObject(old);
+         }, true},
+        {"block transfer", [](CDC& dc) { dc.PatBlt(-5, -5, hi, hi, BLACKNESS); }, true},
+        {"block transfer past the range", [](CDC& dc) { dc.PatBlt(5, 5, hi, hi, BLACKNESS); }, true},
+        {"text centred in the whole range", [](CDC& dc) { RECT r{lo, lo, hi, hi}; dc.DrawText("x", 1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE); }, true},
+        {"clip", [](CDC& dc) { dc.IntersectClipRect(lo, lo, hi, hi); dc.FillSolidRect(0, 0, 10, 10, kRed); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ImageDC img(10, 10);
+        img.dc.SelectStockObject(BLACK_BRUSH);
+        c.draw(img.dc);
+        EXPECT_EQ(img.Count(kWhite) < 100, c.inks);
+    }
+    CRgn all;
+    ASSERT_TRUE(all.CreateRectRgn(lo, lo, hi, hi));
+    EXPECT_TRUE(all.PtInRegion(0, 0));
+    CRgn none;
+    ASSERT_TRUE(none.CreateRectRgn(lo, 0, lo, 5));
+    RECT box;
+    EXPECT_EQ(none.GetRgnBox(&box), NULLREGION);
+}
+
+} // namespace
