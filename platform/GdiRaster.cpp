@@ -656,12 +656,6 @@ void AddFigure(Dc& dc, std::vector<QPoint> pts, bool closed)
     dc.s.path.push_back(Figure{std::move(pts), closed});
 }
 
-Dc* DrawingDc(HDC hdc)
-{
-    Dc* dc = FindDc(hdc);
-    return dc;
-}
-
 } // namespace
 
 void FillDeviceRect(Dc& dc, const QRect& r, uint32_t pixel)
@@ -680,7 +674,7 @@ using namespace gdi;
 
 BOOL MoveToEx(HDC hdc, int x, int y, LPPOINT old)
 {
-    Dc* dc = DrawingDc(hdc);
+    Dc* dc = FindDc(hdc);
     if (!dc)
         return FALSE;
     if (old)
@@ -694,7 +688,7 @@ BOOL MoveToEx(HDC hdc, int x, int y, LPPOINT old)
 
 BOOL GetCurrentPositionEx(HDC hdc, LPPOINT pos)
 {
-    Dc* dc = DrawingDc(hdc);
+    Dc* dc = FindDc(hdc);
     if (!dc || !pos)
         return FALSE;
     *pos = dc->s.position;
@@ -703,7 +697,7 @@ BOOL GetCurrentPositionEx(HDC hdc, LPPOINT pos)
 
 BOOL LineTo(HDC hdc, int x, int y)
 {
-    Dc* dc = DrawingDc(hdc);
+    Dc* dc = FindDc(hdc);
     if (!dc)
         return FALSE;
     const QPoint a = ToDevice(*dc, dc->s.position.x, dc->s.position.y), b = ToDevice(*dc, x, y);
@@ -718,7 +712,7 @@ BOOL LineTo(HDC hdc, int x, int y)
 
 BOOL Polyline(HDC hdc, const POINT* points, int count)
 {
-    Dc* dc = DrawingDc(hdc);
+    Dc* dc = FindDc(hdc);
     if (!dc || !points || count < 2)
         return FALSE;
     std::vector<QPoint> pts;
@@ -736,7 +730,7 @@ BOOL Polyline(HDC hdc, const POINT* points, int count)
 
 BOOL Polygon(HDC hdc, const POINT* points, int count)
 {
-    Dc* dc = DrawingDc(hdc);
+    Dc* dc = FindDc(hdc);
     if (!dc || !points || count < 2)
         return FALSE;
     std::vector<QPoint> pts;
@@ -756,7 +750,7 @@ BOOL Polygon(HDC hdc, const POINT* points, int count)
 
 BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom)
 {
-    Dc* dc = DrawingDc(hdc);
+    Dc* dc = FindDc(hdc);
     if (!dc)
         return FALSE;
     const QRect box = BoxOf(ToDevice(*dc, left, top), ToDevice(*dc, right, bottom));
@@ -783,7 +777,7 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom)
 
 BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom)
 {
-    Dc* dc = DrawingDc(hdc);
+    Dc* dc = FindDc(hdc);
     if (!dc)
         return FALSE;
     const QRect box = BoxOf(ToDevice(*dc, left, top), ToDevice(*dc, right, bottom));
@@ -822,7 +816,7 @@ BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom)
 
 BOOL Arc(HDC hdc, int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd)
 {
-    Dc* dc = DrawingDc(hdc);
+    Dc* dc = FindDc(hdc);
     if (!dc)
         return FALSE;
     const QRect box = BoxOf(ToDevice(*dc, left, top), ToDevice(*dc, right, bottom));
@@ -848,7 +842,7 @@ BOOL Arc(HDC hdc, int left, int top, int right, int bottom, int xStart, int ySta
 
 COLORREF SetPixel(HDC hdc, int x, int y, COLORREF colour)
 {
-    Dc* dc = DrawingDc(hdc);
+    Dc* dc = FindDc(hdc);
     if (!dc)
         return CLR_INVALID;
     const QPoint p = ToDevice(*dc, x, y);
@@ -861,7 +855,7 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF colour)
 
 COLORREF GetPixel(HDC hdc, int x, int y)
 {
-    Dc* dc = DrawingDc(hdc);
+    Dc* dc = FindDc(hdc);
     if (!dc)
         return CLR_INVALID;
     const QPoint p = ToDevice(*dc, x, y);
@@ -873,7 +867,7 @@ COLORREF GetPixel(HDC hdc, int x, int y)
 
 int FillRect(HDC hdc, const RECT* r, HBRUSH brush)
 {
-    Dc* dc = DrawingDc(hdc);
+    Dc* dc = FindDc(hdc);
     auto* b = FindAs<Brush>(brush, OBJ_BRUSH);
     if (!dc || !r || !b)
         return 0;
@@ -895,7 +889,7 @@ BOOL InvertRect(HDC hdc, const RECT* r)
 
 BOOL DrawFocusRect(HDC hdc, const RECT* r)
 {
-    Dc* dc = DrawingDc(hdc);
+    Dc* dc = FindDc(hdc);
     if (!dc || !r)
         return FALSE;
     const QRect box = BoxOf(ToDevice(*dc, r->left, r->top), ToDevice(*dc, r->right, r->bottom));
@@ -964,7 +958,7 @@ bool UsesPattern(DWORD rop)
 
 BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop)
 {
-    Dc* dc = DrawingDc(hdc);
+    Dc* dc = FindDc(hdc);
     uint32_t probe;
     if (!dc || UsesSource(rop) || !Rop3(rop, 0, 0, 0, probe))
         return FALSE;
@@ -989,13 +983,13 @@ BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop)
 
 BOOL BitBlt(HDC hdst, int x, int y, int width, int height, HDC hsrc, int xSrc, int ySrc, DWORD rop)
 {
-    Dc* dst = DrawingDc(hdst);
+    Dc* dst = FindDc(hdst);
     uint32_t probe;
     if (!dst || !Rop3(rop, 0, 0, 0, probe))
         return FALSE;
     if (!UsesSource(rop))
         return PatBlt(hdst, x, y, width, height, rop);
-    Dc* src = DrawingDc(hsrc);
+    Dc* src = FindDc(hsrc);
     if (!src)
         return FALSE;
     const QPoint d0 = ToDevice(*dst, x, y), d1 = ToDevice(*dst, Sum(x, width), Sum(y, height));
@@ -1041,7 +1035,7 @@ BOOL BitBlt(HDC hdst, int x, int y, int width, int height, HDC hsrc, int xSrc, i
 
 BOOL BeginPath(HDC hdc)
 {
-    Dc* dc = DrawingDc(hdc);
+    Dc* dc = FindDc(hdc);
     if (!dc)
         return FALSE;
     dc->s.path.clear();
@@ -1052,7 +1046,7 @@ BOOL BeginPath(HDC hdc)
 
 BOOL EndPath(HDC hdc)
 {
-    Dc* dc = DrawingDc(hdc);
+    Dc* dc = FindDc(hdc);
     if (!dc || !dc->s.inPath)
         return FALSE;
     dc->s.inPath = false;
@@ -1062,7 +1056,7 @@ BOOL EndPath(HDC hdc)
 
 BOOL AbortPath(HDC hdc)
 {
-    Dc* dc = DrawingDc(hdc);
+    Dc* dc = FindDc(hdc);
     if (!dc)
         return FALSE;
     dc->s.path.clear();
@@ -1073,7 +1067,7 @@ BOOL AbortPath(HDC hdc)
 
 BOOL CloseFigure(HDC hdc)
 {
-    Dc* dc = DrawingDc(hdc);
+    Dc* dc = FindDc(hdc);
     if (!dc || !dc->s.inPath || dc->s.path.empty() || dc->s.path.back().closed)
         return FALSE;
     dc->s.path.back().closed = true;
@@ -1113,7 +1107,7 @@ void StrokeFigures(Dc& dc, const Target& t, const std::vector<Figure>& figures)
 
 BOOL FillPath(HDC hdc)
 {
-    Dc* dc = DrawingDc(hdc);
+    Dc* dc = FindDc(hdc);
     std::vector<Figure> figures;
     if (!TakePath(dc, figures))
         return FALSE;
@@ -1123,7 +1117,7 @@ BOOL FillPath(HDC hdc)
 
 BOOL StrokePath(HDC hdc)
 {
-    Dc* dc = DrawingDc(hdc);
+    Dc* dc = FindDc(hdc);
     std::vector<Figure> figures;
     if (!TakePath(dc, figures))
         return FALSE;
@@ -1133,7 +1127,7 @@ BOOL StrokePath(HDC hdc)
 
 BOOL StrokeAndFillPath(HDC hdc)
 {
-    Dc* dc = DrawingDc(hdc);
+    Dc* dc = FindDc(hdc);
     std::vector<Figure> figures;
     if (!TakePath(dc, figures))
         return FALSE;

@@ -139,6 +139,34 @@ TEST(GdiFonts, TheWidthStretchesTheCharacters)
     img.dc.SelectObject(old);
 }
 
+TEST(GdiFonts, WeightAndItalicChangeTheInk)
+{
+    struct Case { const char* name; LONG weight; BYTE italic; };
+    const Case cases[] = {{"regular", FW_NORMAL, 0}, {"bold", FW_BOLD, 0}, {"italic", FW_NORMAL, 1}};
+    std::vector<QImage> inks;
+    std::vector<int> black;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ImageDC img(120, 40);
+        LOGFONT lf = Face("Arial", -24);
+        lf.lfWeight = c.weight;
+        lf.lfItalic = c.italic;
+        CFont font;
+        font.CreateFontIndirect(&lf);
+        CFont* old = img.dc.SelectObject(&font);
+        TEXTMETRIC tm{};
+        img.dc.GetTextMetrics(&tm);
+        EXPECT_EQ(tm.tmWeight, c.weight);
+        EXPECT_EQ(tm.tmItalic, c.italic);
+        img.dc.TextOut(4, 4, "Hill", 4);
+        inks.push_back(img.image.copy());
+        black.push_back(img.Count(kBlack));
+        img.dc.SelectObject(old);
+    }
+    EXPECT_GT(black[1], black[0] * 5 / 4);   // heavier strokes
+    EXPECT_FALSE(inks[0] == inks[2]);        // slanted
+}
+
 TEST(GdiFonts, AHugeHeightFromAFileIsCapped)
 {
     ImageDC img(50, 50);
