@@ -320,10 +320,11 @@ HBRUSH CreateHatchBrush(int hatch, COLORREF colour);
 HBRUSH CreatePatternBrush(HBITMAP bitmap);
 HBRUSH CreateBrushIndirect(const LOGBRUSH* brush);
 // A LOGFONT may come from a file: a size beyond what a screen can show is
-// capped when the font is realised (see kMaxFontPixels in CGdiObject.h).
+// capped when the font is realised (at 8192 pixels).
 HFONT CreateFontIndirectA(const LOGFONT* font);
 #define CreateFontIndirect CreateFontIndirectA
-// Null when the size is negative or over the bitmap limit; a zero width or
+// Null when the size is negative or over 64 million pixels (a resource
+// limit of ours: the pixels are allocated at once); a zero width or
 // height gives a 1 by 1 bitmap, as documented.
 HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);
