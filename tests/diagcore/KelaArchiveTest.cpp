@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -124,11 +125,12 @@ TEST(KelaArchiveDetection, WhatEachKindLeavesToRead)
 
 std::map<std::string, std::string> ReadWithPython(const ByteVec& bytes)
 {
-    const std::string path = testing::TempDir() + "kela-header.bin";
-    {
-        std::ofstream out(path, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    }
+    // A name of this run's own: test programs run side by side.
+    std::string path = testing::TempDir() + "kela-header-XXXXXX";
+    const int fd = mkstemp(path.data());
+    EXPECT_GE(fd, 0);
+    EXPECT_EQ(write(fd, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+    close(fd);
     const std::string command = "/usr/bin/python3 " + std::string(TW_DETECT_FIXTURES) +
                                 "/read-header.py " + path;
     std::map<std::string, std::string> fields;
