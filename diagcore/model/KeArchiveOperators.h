@@ -24,11 +24,14 @@ concept KeStorable = std::derived_from<T, CObject> && requires(T* p, const T* c,
 };
 
 // Null, an object read before, or the new one; claimed when claim is set.
+// wasNew, when given, tells whether the object was new at this reference.
 template <KeStorable T>
-T* KeReadObjectAs(KeArchive& ar, BOOL claim)
+T* KeReadObjectAs(KeArchive& ar, BOOL claim, BOOL* wasNew = nullptr)
 {
     CObject* object = nullptr;
     const BOOL isNew = ar.ReadObject(object);
+    if (wasNew)
+        *wasNew = isNew;
     if (!object)
         return nullptr;
     T* typed = dynamic_cast<T*>(object);

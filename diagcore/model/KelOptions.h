@@ -1,0 +1,43 @@
+// The options of one view, as graphics read them while drawing: the
+// colours of the enclosure and the handles, the two handle switches, the
+// vertex marks. Each answer has its default for a new drawing until the
+// drawing options behind the view take these values over; the colour
+// getters give references, so callers change a colour in place.
+#pragma once
+
+#include "platform/windef.h"
+
+// The colour windows and tips are erased with: white, palette-relative.
+COLORREF GetWindowEraseColor();
+
+// A colour given relative to the palette (high byte 2).
+constexpr COLORREF KelPaletteRGB(BYTE r, BYTE g, BYTE b)
+{
+    return 0x02000000 | RGB(r, g, b);
+}
+
+class KelOptions {
+public:
+    KelOptions() = default;
+    virtual ~KelOptions();
+
+    COLORREF& GetEnclosureColor() { return m_enclosureColor; }
+    COLORREF& GetHandleColor() { return m_handleColor; }
+    COLORREF& GetSelectedLineColor() { return m_selectedLineColor; }
+
+    BOOL IsCornerHandlesActive() const { return m_bCornerHandlesActive; }
+    void SetCornerHandlesActive(BOOL active) { m_bCornerHandlesActive = active; }
+    BOOL IsSideHandlesActive() const { return m_bSideHandlesActive; }
+    void SetSideHandlesActive(BOOL active) { m_bSideHandlesActive = active; }
+    // Selected vertices show their square marks.
+    BOOL IsShowSpecialLineVertices() const { return m_bShowSpecialLineVertices; }
+    void SetShowSpecialLineVertices(BOOL show) { m_bShowSpecialLineVertices = show; }
+
+private:
+    COLORREF m_enclosureColor = KelPaletteRGB(0, 0, 255);    ///< dotted enclosure
+    COLORREF m_handleColor = KelPaletteRGB(0, 0, 0);         ///< handle squares
+    COLORREF m_selectedLineColor = KelPaletteRGB(0, 255, 0); ///< marks of selected vertices
+    BOOL m_bCornerHandlesActive = TRUE;      ///< "Display Corner Handles"
+    BOOL m_bSideHandlesActive = TRUE;        ///< "Display Side Handles"
+    BOOL m_bShowSpecialLineVertices = TRUE;  ///< vertex marks
+};
