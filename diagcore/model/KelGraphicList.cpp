@@ -1,26 +1,43 @@
 #include "diagcore/model/KelGraphicList.h"
 
 #include "diagcore/model/KelDeletedGraphic.h"
+#include "uibase/KePtrIndexMap.h"
 
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 KelGraphicList& KelGraphicList::operator-=(const KelGraphicList& other)
 {
-    // One pass each way, whatever the lengths: how many times each graphic
-    // is still to be taken out.
-    std::unordered_map<const void*, size_t> pending;
-    pending.reserve(size_t(other.GetCount()));
-    for (POSITION p = other.GetHeadPosition(); p;)
-        ++pending[other.GetNext(p)];
-    for (POSITION p = GetHeadPosition(); p && !pending.empty();) {
+    // One pass over each list, whatever their lengths: how many times each
+    // graphic is still to be taken out, found through an open-addressing
+    // map (a node per entry would cost more than the walk itself).
+    KePtrIndexMap slots;
+    std::vector<DWORD> pending;
+    DWORD pendingNulls = 0;
+    for (POSITION p = other.GetHeadPosition(); p;) {
+        const void* g = other.GetNext(p);
+        DWORD slot = 0;
+        if (!g)
+            ++pendingNulls;
+        else if (slots.Lookup(g, slot))
+            ++pending[slot];
+        else {
+            slots.Insert(g, DWORD(pending.size()));
+            pending.push_back(1);
+        }
+    }
+    size_t left = size_t(other.GetCount());
+    for (POSITION p = GetHeadPosition(); p && left;) {
         const POSITION at = p;
-        auto it = pending.find(GetNext(p));
-        if (it == pending.end())
+        const void* g = GetNext(p);
+        DWORD slot = 0;
+        DWORD* count = !g ? &pendingNulls : slots.Lookup(g, slot) ? &pending[slot] : nullptr;
+        if (!count || *count == 0)
             continue;
+        --*count;
+        --left;
         RemoveAt(at);
-        if (--it->second == 0)
-            pending.erase(it);
     }
     return *this;
 }
