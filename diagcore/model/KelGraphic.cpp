@@ -513,18 +513,31 @@ void KelGraphic::SizePos(const KePoint& anchor, float fx, float fy)
     m_position.Size(anchor, double(fx), double(fy));
 }
 
+namespace {
+
+// A scale that would overflow keeps its value: a scale that is not finite
+// could not be read back.
+void ScaleBy(float& scale, float factor)
+{
+    const float product = scale * factor;
+    if (std::isfinite(product))
+        scale = product;
+}
+
+} // namespace
+
 void KelGraphic::SizeScales(float fx, float fy)
 {
     switch (m_orientation) {
     case 0:
     case 180:
-        m_verticalScale *= fy;
-        m_horizontalScale *= fx;
+        ScaleBy(m_verticalScale, fy);
+        ScaleBy(m_horizontalScale, fx);
         break;
     case 90:
     case -90:
-        m_verticalScale *= fx;
-        m_horizontalScale *= fy;
+        ScaleBy(m_verticalScale, fx);
+        ScaleBy(m_horizontalScale, fy);
         break;
     default:   // a size at another angle cannot be told apart into scales
         break;

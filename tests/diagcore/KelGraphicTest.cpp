@@ -191,6 +191,16 @@ TEST(KelGraphic, Sizes)
     }
 }
 
+TEST(KelGraphic, ASizeThatWouldOverflowAScaleKeepsIt)
+{
+    // A scale that is not finite could not be read back.
+    KeTestGraphic g;
+    g.SetScale(3.0e38f, 0.5f);
+    g.Size(nullptr, KePoint(0, 0), 2.0f, 2.0f);
+    EXPECT_EQ(g.GetHorizontalScale(), 3.0e38f);
+    EXPECT_EQ(g.GetVerticalScale(), 1.0f);
+}
+
 TEST(KelGraphic, ScaleMovesOnlyTheEnclosureAboutThePosition)
 {
     KeTestGraphic g;
