@@ -1,5 +1,7 @@
 #include "diagcore/model/KelGrLineVertx.h"
 
+#include "diagcore/model/Kel2Draw.h"
+#include "diagcore/model/KelOptions.h"
 #include "diagcore/model/KelPlaneGeometry.h"
 #include "uibase/KeArchive.h"
 
@@ -41,6 +43,40 @@ void KelGrLineVertx::Rotate(Kel2Draw*, const KePoint& centre, short degrees)
 void KelGrLineVertx::Flip(Kel2Draw*, KePoint& a, KePoint& b)
 {
     FlipPoints(&m_point, 1, &a, &b);
+}
+
+void KelGrLineVertx::DrawMarkIfShown(Kel2Draw* draw)
+{
+    const KelOptions* options = draw->GetOptions();
+    if (IsSelected() && options && options->IsShowSpecialLineVertices())
+        draw->GetDC()->Rectangle(m_point.x - kMarkHalfSize, m_point.y - kMarkHalfSize, m_point.x + kMarkHalfSize,
+                                 m_point.y + kMarkHalfSize);
+}
+
+void KelGrLineVertx::MoveTo(Kel2Draw* draw)
+{
+    draw->GetDC()->MoveTo(m_point);
+    DrawMarkIfShown(draw);
+}
+
+void KelGrLineVertx::LineTo(Kel2Draw* draw)
+{
+    draw->GetDC()->LineTo(m_point);
+    DrawMarkIfShown(draw);
+}
+
+void KelGrLineVertx::Draw(Kel2Draw* draw, int)
+{
+    CDC* dc = draw->GetDC();
+    KelOptions* options = draw->GetOptions();
+    const COLORREF color = IsSelected() && options ? options->GetSelectedLineColor() : GetWindowEraseColor();
+    CPen pen(PS_SOLID, 1, color);
+    CPen* oldPen = dc->SelectObject(&pen);
+    CGdiObject* oldBrush = dc->SelectStockObject(HOLLOW_BRUSH);
+    dc->Rectangle(m_point.x - kMarkHalfSize, m_point.y - kMarkHalfSize, m_point.x + kMarkHalfSize,
+                  m_point.y + kMarkHalfSize);
+    dc->SelectObject(oldBrush);
+    dc->SelectObject(oldPen);
 }
 
 void KelGrLineVertx::Load(KeArchive& ar)

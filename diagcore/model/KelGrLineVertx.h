@@ -42,11 +42,23 @@ public:
     // FlipPoints on this one point.
     void Flip(Kel2Draw* draw, KePoint& a, KePoint& b);
 
+    // Moves or draws to the vertex on the context's DC; a selected vertex
+    // also shows its square mark (with the DC's pen and brush) when the
+    // options show special line vertices.
+    void MoveTo(Kel2Draw* draw);
+    void LineTo(Kel2Draw* draw);
+    // The square mark in the selected-line colour, or in the erase colour
+    // that rubs it out when the vertex is not selected.
+    void Draw(Kel2Draw* draw, int);
+
     void Load(KeArchive& ar);
     void Store(KeArchive& ar) const;
 
 private:
     static constexpr BYTE kSelected = 0x01;
+    static constexpr LONG kMarkHalfSize = 10;   ///< logical units
+
+    void DrawMarkIfShown(Kel2Draw* draw);
 
     KePoint m_point;    ///< logical units
     BYTE m_flags = 0;   ///< bit 0 selected; the others unused; not stored

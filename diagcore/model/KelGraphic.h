@@ -37,6 +37,14 @@ class KelLayer;
 class KelOptions;
 class KelPtrUpdate;
 
+// Handles, in device pixels: the square of a handle of that type at a
+// logical point (types 1 to 8; 0 centres the square on the point), drawn
+// with the DC's pen and brush, and whether a logical point lies in it.
+void DrawHandle(Kel2Draw* draw, const KePoint& p, int type);
+BOOL HitTestHandle(Kel2Draw* draw, const KePoint& handle, const KePoint& test, int type);
+// Half the side of a handle: 0.67 mm in pixels of the attribute DC.
+int GetHandleHalfSizeDP(Kel2Draw* draw);
+
 class KelGraphic : public CObject {
     KE_DECLARE_CLASS(KelGraphic)
 public:
@@ -81,10 +89,18 @@ public:
     ~KelGraphic() override;
     virtual void Load(KeArchive& ar);
     virtual void Store(KeArchive& ar) const;
-    //@@DRAW@@
+    // Fills the display enclosure with the window's erase colour.
+    virtual void FastErase(Kel2Draw* draw);
     virtual void Draw(Kel2Draw* draw, BOOL erase);
     virtual void DrawObject(Kel2Draw* draw, BOOL erase);
     virtual void DrawSnapPoints(Kel2Draw* draw, BOOL erase);
+    // A dotted rectangle on the display enclosure.
+    virtual void DrawEnclosure(Kel2Draw* draw, BOOL erase);
+    // When selected: the corner handles, then the side handles, as the
+    // view's options switch them on.
+    virtual void DrawHandles(Kel2Draw* draw, BOOL erase);
+    virtual void DrawCornerHandles(Kel2Draw* draw, BOOL erase);
+    virtual void DrawSideHandles(Kel2Draw* draw, BOOL erase);
     virtual BOOL HitTestGraphic(Kel2Draw* draw, const KelOptions* options, const KePoint& point);
     // FALSE here, handle left as it is.
     virtual BOOL HitTestHandles(Kel2Draw* draw, const KelOptions* options, const KePoint& point, int& handle);

@@ -1,6 +1,8 @@
 #include "diagcore/model/KelGraphicList.h"
 
+#include "diagcore/model/Kel2Draw.h"
 #include "diagcore/model/KelDeletedGraphic.h"
+#include "diagcore/model/KelOptions.h"
 #include "uibase/KePtrIndexMap.h"
 
 #include <unordered_map>
@@ -158,6 +160,28 @@ void KelGraphicList::Rotate(Kel2Draw* draw, const KePoint& centre, short degrees
 void KelGraphicList::Flip(Kel2Draw* draw, KePoint& a, KePoint& b)
 {
     ForEach([&](KelGraphic& g) { g.Flip(draw, a, b); });
+}
+
+void KelGraphicList::Draw(Kel2Draw* draw, BOOL erase)
+{
+    ForEach([&](KelGraphic& g) { g.Draw(draw, erase); });
+}
+
+void KelGraphicList::DrawObject(Kel2Draw* draw, BOOL erase)
+{
+    ForEach([&](KelGraphic& g) { g.DrawObject(draw, erase); });
+}
+
+void KelGraphicList::FastErase(Kel2Draw* draw)
+{
+    CDC* dc = draw->GetDC();
+    CPen pen(PS_SOLID, 0, GetWindowEraseColor());
+    CBrush brush(GetWindowEraseColor());
+    CPen* oldPen = dc->SelectObject(&pen);
+    CBrush* oldBrush = dc->SelectObject(&brush);
+    ForEach([&](KelGraphic& g) { g.FastErase(draw); });
+    dc->SelectObject(oldBrush);
+    dc->SelectObject(oldPen);
 }
 
 void KelGraphicList::DrawSnapPoints(Kel2Draw* draw, BOOL erase)

@@ -52,7 +52,12 @@ public:
     void Size(Kel2Draw* draw, const KePoint& anchor, float fx, float fy);
     void Rotate(Kel2Draw* draw, const KePoint& centre, short degrees);
     void Flip(Kel2Draw* draw, KePoint& a, KePoint& b);
-    //@@DRAW@@
+    void Draw(Kel2Draw* draw, BOOL erase);
+    void Erase(Kel2Draw* draw) { Draw(draw, TRUE); }
+    // Every graphic's DrawObject with the same flag.
+    void DrawObject(Kel2Draw* draw, BOOL erase);
+    // One pen and brush of the erase colour for the whole list.
+    void FastErase(Kel2Draw* draw);
     void DrawSnapPoints(Kel2Draw* draw, BOOL erase);
 
     // ---- Queries into out lists (out may be this list)
