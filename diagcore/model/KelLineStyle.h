@@ -13,6 +13,9 @@
 #include "diagcore/model/KelGraphicStyle.h"
 #include "diagcore/model/KelLineStylePrimitive.h"
 
+class Kel2Draw;
+class KelGrLineVertxList;
+
 class KelLineStyle : public KelGraphicStyle {
     KE_DECLARE_CLASS(KelLineStyle)
 public:
@@ -105,6 +108,23 @@ public:
     void SetWidth(WORD width);
     // Older files: rescaled, no correction.
     void PreV5_SetWidth(WORD width);
+
+    // Drawing. The colour is the context's choice (the style's own when it
+    // asks for that); the colour arguments of these calls are not used,
+    // but DrawEndSegments' and DrawTicks' are.
+    void DrawObject(Kel2Draw* draw, const KelGrLineVertxList* vertices, COLORREF unused) const;
+    void DrawObject(Kel2Draw* draw, const POINT& a, const POINT& b, COLORREF unused) const;
+    void DrawEndSegments(Kel2Draw* draw, const KelGrLineVertxList* vertices, COLORREF color, WORD count,
+                         BOOL atStart) const;
+    void DrawTicks(Kel2Draw* draw, const KelGrLineVertxList* vertices, COLORREF color) const;
+    // One segment's ticks with the pen selected.
+    void DrawTicks(Kel2Draw* draw, const POINT& a, const POINT& b) const;
+    void FillLines(Kel2Draw* draw, const KelGrLineVertxList* vertices) const;
+    void FillEllipse(Kel2Draw* draw, const RECT& rect) const;
+    // The region between the arc and its chord.
+    void FillArc(Kel2Draw* draw, const RECT& rect, POINT start, POINT end) const;
+    void DrawEllipse(Kel2Draw* draw, const RECT& rect, COLORREF unused) const;
+    void DrawArc(Kel2Draw* draw, const RECT& rect, POINT start, POINT end, COLORREF unused) const;
 
     // A new style named by string stringId, with that colour and one stroke.
     static KelLineStyle* CreateStyleWinPen(UINT stringId, KelLineStylePrimitive* stroke, COLORREF color);

@@ -5,6 +5,11 @@
 
 #include "uibase/KeRuntimeClass.h"
 
+#include <cstddef>
+
+class Kel2Draw;
+class KelGrLineVertxList;
+
 class KelLineStylePrimitive : public CObject {
     KE_DECLARE_CLASS(KelLineStylePrimitive)
 public:
@@ -36,6 +41,21 @@ public:
     // stroke stays as it is.
     void OnSetLineStyleWidth(WORD oldWidth, WORD newWidth);
 
+    // Drawing in the colour given: solid and hairline strokes with their own
+    // pen; dotted kinds one unit wide (the stroke keeps its width); wide
+    // dashes as filled dashes.
+    void DrawObject(Kel2Draw* draw, const KelGrLineVertxList* vertices, COLORREF color) const;
+    void DrawObject(Kel2Draw* draw, const POINT& a, const POINT& b, COLORREF color) const;
+    // The first (atStart) or last count segments, with their neighbours' joins.
+    void DrawEndSegments(Kel2Draw* draw, const KelGrLineVertxList* vertices, COLORREF color, WORD count,
+                         BOOL atStart) const;
+    // A wide dash stroke on one segment, the dashes filled in colour.
+    void Kel2DrawDashSegment(Kel2Draw* draw, COLORREF color, const POINT& v, const POINT& w,
+                             const POINT* prev, const POINT* next) const;
+    // With the brush the caller has selected; the offset inflates the box.
+    void DrawEllipse(Kel2Draw* draw, const RECT& rect, COLORREF color) const;
+    void DrawArc(Kel2Draw* draw, const RECT& rect, POINT start, POINT end, COLORREF color) const;
+
     static KelLineStylePrimitive* CreateWinPenSolid();
     static KelLineStylePrimitive* CreateWinPenDash();
     static KelLineStylePrimitive* CreateWinPenDot();
@@ -43,7 +63,16 @@ public:
     static KelLineStylePrimitive* CreateWinPenDashDotDot();
     static KelLineStylePrimitive* CreateTwd16PenThick();
 
+protected:
+    // One segment at the stroke's offset; the neighbours close right-angle
+    // corners.
+    void DrawSegment(Kel2Draw* draw, const POINT& v, const POINT& w, const POINT* prev,
+                     const POINT* next) const;
+
 private:
+    void DrawSegments(Kel2Draw* draw, const POINT* points, size_t count, size_t first, size_t last,
+                      COLORREF color) const;
+
     WORD m_pen = penSolid;   ///< platform pen type
     SHORT m_offset = 0;      ///< from the centre line; the sign gives the side
     WORD m_width = 0;        ///< 0 is a hairline, one device pixel
