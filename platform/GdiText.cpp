@@ -2,6 +2,7 @@
 // Debian, so text measures the same on every machine; metrics come from the
 // fonts' design (no hinting), so a measurement on a 300-dpi attribute DC and
 // the drawing on a 96-dpi screen agree in logical units.
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGlyphRun>
@@ -479,4 +480,69 @@ int GetTextFaceA(HDC hdc, int size, LPSTR name)
     std::memcpy(name, family.GetString(), n);
     name[n] = '\0';
     return int(n) + 1;
+}
+
+namespace {
+
+// What the enumeration offers, in this order: the faces the system names,
+// when the family standing in for them is installed, then our own families.
+// Only these, so every machine enumerates the same list.
+struct EnumeratedFace {
+    const char* face;
+    const char* family;   ///< the installed family that draws it
+    BYTE pitchAndFamily;
+    DWORD fontType;
+};
+
+const EnumeratedFace kEnumerated[] = {
+    {"Arial", "Liberation Sans", VARIABLE_PITCH | FF_SWISS, TRUETYPE_FONTTYPE},
+    {"Courier New", "Liberation Mono", FIXED_PITCH | FF_MODERN, TRUETYPE_FONTTYPE},
+    {"Times New Roman", "Liberation Serif", VARIABLE_PITCH | FF_ROMAN, TRUETYPE_FONTTYPE},
+    {"MS Sans Serif", "DejaVu Sans", VARIABLE_PITCH | FF_SWISS, RASTER_FONTTYPE},
+    {"Liberation Sans", "Liberation Sans", VARIABLE_PITCH | FF_SWISS, TRUETYPE_FONTTYPE},
+    {"Liberation Serif", "Liberation Serif", VARIABLE_PITCH | FF_ROMAN, TRUETYPE_FONTTYPE},
+    {"Liberation Mono", "Liberation Mono", FIXED_PITCH | FF_MODERN, TRUETYPE_FONTTYPE},
+    {"DejaVu Sans", "DejaVu Sans", VARIABLE_PITCH | FF_SWISS, TRUETYPE_FONTTYPE},
+    {"DejaVu Serif", "DejaVu Serif", VARIABLE_PITCH | FF_ROMAN, TRUETYPE_FONTTYPE},
+    {"DejaVu Sans Mono", "DejaVu Sans Mono", FIXED_PITCH | FF_MODERN, TRUETYPE_FONTTYPE},
+};
+
+constexpr LONG kEnumeratedCellHeight = 16;
+
+} // namespace
+
+int EnumFontFamiliesA(HDC hdc, LPCSTR family, FONTENUMPROCA proc, LPARAM data)
+{
+    if (!FindDc(hdc) || !proc)
+        return 0;
+    QtHostEnsureApplication();
+    const QStringList installed = QFontDatabase::families();
+    int result = 0;
+    for (const EnumeratedFace& e : kEnumerated) {
+        if (family && !SameFace(family, e.face))
+            continue;
+        if (!installed.contains(QString::fromLatin1(e.family)))
+            continue;
+        LOGFONT lf{};
+        lf.lfHeight = kEnumeratedCellHeight;
+        lf.lfWeight = FW_NORMAL;
+        lf.lfCharSet = ANSI_CHARSET;
+        lf.lfOutPrecision = OUT_STROKE_PRECIS;
+        lf.lfClipPrecision = CLIP_STROKE_PRECIS;
+        lf.lfQuality = DRAFT_QUALITY;
+        lf.lfPitchAndFamily = e.pitchAndFamily;
+        std::strncpy(lf.lfFaceName, e.face, LF_FACESIZE - 1);
+
+        TEXTMETRIC tm{};
+        HFONT font = CreateFontIndirectA(&lf);
+        HGDIOBJ old = SelectObject(hdc, font);
+        GetTextMetricsA(hdc, &tm);
+        SelectObject(hdc, old);
+        DeleteObject(font);
+
+        result = proc(&lf, &tm, e.fontType, data);
+        if (result == 0)
+            break;
+    }
+    return result;
 }

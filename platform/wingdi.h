@@ -10,6 +10,7 @@
 // a call fail with the platform's failure value.
 #pragma once
 
+#include "platform/WinHandles.h"
 #include "platform/windef.h"
 
 // Handles: distinct types, compared and passed by value, never dereferenced.
@@ -442,6 +443,20 @@ BOOL GetTextMetricsA(HDC dc, LPTEXTMETRIC metrics);
 // The family that draws the DC's font.
 int GetTextFaceA(HDC dc, int size, LPSTR name);
 #define GetTextFace GetTextFaceA
+
+#define RASTER_FONTTYPE 0x0001
+#define DEVICE_FONTTYPE 0x0002
+#define TRUETYPE_FONTTYPE 0x0004
+
+// One call a family: its logical font (cell height 16, the family's pitch
+// and family bits), its metrics at that size and its font type. A zero
+// return stops the enumeration; the last return is the result.
+typedef int (*FONTENUMPROCA)(const LOGFONT* font, const TEXTMETRIC* metrics, DWORD fontType, LPARAM data);
+typedef FONTENUMPROCA FONTENUMPROC;
+// Every family the device offers, or only those named family (case
+// ignored); 0 when none was enumerated.
+int EnumFontFamiliesA(HDC dc, LPCSTR family, FONTENUMPROCA proc, LPARAM data);
+#define EnumFontFamilies EnumFontFamiliesA
 
 // ---- Helpers -----------------------------------------------------------
 
