@@ -2,6 +2,7 @@
 
 #include "platform/CString.h"
 #include "platform/QtHost.h"
+#include "platform/QtWindow.h"
 #include "platform/QtText.h"
 #include "platform/ResourceApi.h"
 #include "platform/UiScript.h"
@@ -95,7 +96,7 @@ int MessageBox(HWND, LPCSTR text, LPCSTR caption, UINT type)
         caption = "Error";
     if (UiScript::Running())
         return Scripted(text, caption, type);
-    if (QtHostIsHeadless()) {
+    if (qtwindow::IsHeadless()) {
         UiRequest r;
         r.text = text;
         r.caption = caption;

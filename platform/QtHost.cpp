@@ -1,24 +1,20 @@
 #include "platform/QtHost.h"
 
 #include <QApplication>
-#include <QGuiApplication>
 
 #include <clocale>
 
-void QtHostEnsureApplication()
+QApplication* EnsureQtApplication()
 {
-    if (QCoreApplication::instance())
-        return;
+    if (QCoreApplication* existing = QCoreApplication::instance())
+        return qobject_cast<QApplication*>(existing);
+    // Qt keeps references to both for the application's lifetime.
     static int argc = 1;
     static char name[] = "tarnwick";
     static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);   // lives as long as the process
+    // Never deleted: it lives as long as the process, and the layer's
+    // static objects (fonts, screen image) may still use it at exit.
+    auto* app = new QApplication(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
-}
-
-bool QtHostIsHeadless()
-{
-    QtHostEnsureApplication();
-    const QString p = QGuiApplication::platformName();
-    return p == QLatin1String("offscreen") || p == QLatin1String("minimal");
+    return app;
 }

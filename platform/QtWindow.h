@@ -1,0 +1,40 @@
+// Inside the layer only: the widget of each window. It shows the window's
+// backing image (or a control's picture) and turns the window system's
+// input into the layer's messages, posted to the window they concern.
+#pragma once
+
+#include "platform/WinCore.h"
+
+class QWidget;
+
+namespace qtwindow {
+
+void Create(wincore::Window& w);
+void Destroy(wincore::Window& w);
+void SyncGeometry(wincore::Window& w);
+void SyncVisible(wincore::Window& w);
+void SyncEnabled(wincore::Window& w);
+void SyncText(wincore::Window& w);
+void SyncFocus(HWND focus);
+void SyncActive(HWND active);
+// Shows that part of the backing image again (client pixels).
+void Repaint(wincore::Window& w, const QRegion& client);
+void ApplyCursor(HCURSOR cursor);
+// Delivers the window system's waiting events without waiting.
+void PumpEvents();
+// Waits for the window system's next event, or at most `milliseconds`
+// when that is not negative.
+void WaitEvents(int milliseconds);
+// The widget of a window, for the layer's own use and its tests.
+QWidget* WidgetOf(HWND hwnd);
+// The widget under which a control's picture lives.
+QWidget* HostOf(wincore::Window& w);
+// Sends the input of a control's picture (and its parts) to the layer.
+void AdoptInput(QWidget* picture);
+
+} // namespace qtwindow
+
+namespace qtwindow {
+// TRUE when the window system is one nobody can look at (offscreen, minimal).
+bool IsHeadless();
+} // namespace qtwindow

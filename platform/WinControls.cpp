@@ -1,0 +1,9 @@
+#include "platform/WinCore.h"
+
+namespace wincore {
+
+void RegisterControlClasses()
+{
+}
+
+} // namespace wincore

@@ -1,0 +1,1623 @@
+#include "platform/WinCore.h"
+
+#include "platform/LayerClock.h"
+#include "platform/QtHost.h"
+#include "platform/QtWindow.h"
+#include "platform/UiScript.h"
+#include "platform/WinSurface.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <algorithm>
+#include <cstring>
+#include <deque>
+#include <map>
+#include <string>
+#include <unistd.h>
+#include <unordered_map>
+
+namespace wincore {
+
+namespace {
+
+struct Timer {
+    HWND hwnd;
+    UINT_PTR id;
+    UINT elapse;
+    TIMERPROC proc;
+    DWORD due;
+};
+
+struct State {
+    std::unordered_map<HWND, std::unique_ptr<Window>> windows;
+    std::vector<HWND> order;                       ///< live windows, creation order
+    ULONG_PTR nextHandle = 0x10000;
+    std::vector<std::unique_ptr<WindowClass>> classes;
+    ATOM nextAtom = 0xC000;
+    std::deque<MSG> queue;
+    bool quit = false;
+    int quitCode = 0;
+    HWND focus = nullptr;
+    HWND active = nullptr;
+    HWND capture = nullptr;
+    std::map<std::string, UINT> registered;
+    UINT nextRegistered = 0xC000;
+    std::vector<Timer> timers;
+    UINT_PTR nextTimerId = 1;
+    BYTE keys[256] = {};
+    QPoint cursor;
+    MSG last{};                                    ///< the message last retrieved
+    int sending = 0;
+};
+
+State& S()
+{
+    static State s;
+    return s;
+}
+
+std::string Lower(const char* s)
+{
+    std::string out = s ? s : "";
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return out;
+}
+
+bool InRange(UINT message, UINT lo, UINT hi)
+{
+    return (lo == 0 && hi == 0) || (message >= lo && message <= hi);
+}
+
+bool MatchesWindow(HWND m, HWND filter)
+{
+    if (filter == reinterpret_cast<HWND>(-1))
+        return m == nullptr;
+    return filter == nullptr || m == filter;
+}
+
+int Border(const Window& w)
+{
+    if (!w.IsChild())
+        return 0;
+    int b = 0;
+    if (w.style & WS_BORDER)
+        b += 1;
+    else if (w.style & WS_DLGFRAME)
+        b += 3;
+    if (w.exStyle & WS_EX_CLIENTEDGE)
+        b += 2;
+    if (w.exStyle & WS_EX_STATICEDGE)
+        b += 1;
+    return b;
+}
+
+void ResizeBacking(Window& w)
+{
+    QSize size = w.ClientInWindow().size().expandedTo(QSize(0, 0));
+    if (w.backing.size() == size)
+        return;
+    QImage image(size.isEmpty() ? QSize(1, 1) : size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    if (!w.backing.isNull()) {
+        for (int y = 0; y < std::min(image.height(), w.backing.height()); ++y)
+            std::memcpy(image.scanLine(y), w.backing.constScanLine(y),
+                        size_t(std::min(image.width(), w.backing.width())) * 4);
+    }
+    w.backing = image;
+}
+
+bool Visible(const Window* w)
+{
+    while (w) {
+        if (!(w->style & WS_VISIBLE))
+            return false;
+        w = w->IsChild() ? Find(w->parent) : nullptr;
+    }
+    return true;
+}
+
+void InvalidateAll(Window& w, bool erase)
+{
+    QRect client(QPoint(0, 0), w.ClientInWindow().size());
+    w.update += client;
+    w.erase = w.erase || erase;
+}
+
+void KillTimersOf(HWND hwnd)
+{
+    auto& t = S().timers;
+    t.erase(std::remove_if(t.begin(), t.end(), [hwnd](const Timer& x) { return x.hwnd == hwnd; }), t.end());
+}
+
+bool IsInTree(HWND root, HWND hwnd)
+{
+    for (Window* w = Find(hwnd); w; w = w->IsChild() ? Find(w->parent) : nullptr)
+        if (w->hwnd == root)
+            return true;
+    return false;
+}
+
+void DestroyTree(HWND hwnd)
+{
+    Window* w = Find(hwnd);
+    if (!w || w->destroying)
+        return;
+    w->destroying = true;
+    if (w->style & WS_VISIBLE) {
+        w->style &= ~WS_VISIBLE;
+        qtwindow::SyncVisible(*w);
+    }
+    SendMessage(hwnd, WM_DESTROY, 0, 0);
+    if ((w = Find(hwnd)) == nullptr)
+        return;
+    std::vector<HWND> children = w->children;
+    for (HWND c : children)
+        DestroyTree(c);
+    SendMessage(hwnd, WM_NCDESTROY, 0, 0);
+
+    State& s = S();
+    if ((w = Find(hwnd)) == nullptr)
+        return;
+    KillTimersOf(hwnd);
+    s.queue.erase(std::remove_if(s.queue.begin(), s.queue.end(), [hwnd](const MSG& m) { return m.hwnd == hwnd; }),
+                  s.queue.end());
+    if (s.focus == hwnd)
+        s.focus = nullptr;
+    if (s.capture == hwnd)
+        s.capture = nullptr;
+    if (s.active == hwnd)
+        s.active = nullptr;
+    if (Window* p = w->IsChild() ? Find(w->parent) : nullptr)
+        p->children.erase(std::remove(p->children.begin(), p->children.end(), hwnd), p->children.end());
+    s.order.erase(std::remove(s.order.begin(), s.order.end(), hwnd), s.order.end());
+    qtwindow::Destroy(*w);
+    std::unique_ptr<Window> gone = std::move(s.windows[hwnd]);
+    s.windows.erase(hwnd);
+}
+
+} // namespace
+
+int Presenter::ItemAt(const Window&, QPoint) const
+{
+    return -1;
+}
+
+QRect Window::ClientInWindow() const
+{
+    int b = Border(*this);
+    return QRect(b, b, std::max(0, rect.width() - 2 * b), std::max(0, rect.height() - 2 * b));
+}
+
+Window* Find(HWND hwnd)
+{
+    if (!hwnd)
+        return nullptr;
+    auto& m = S().windows;
+    auto it = m.find(hwnd);
+    return it == m.end() ? nullptr : it->second.get();
+}
+
+const std::vector<HWND>& AllWindows()
+{
+    return S().order;
+}
+
+WindowClass* FindClass(LPCSTR name)
+{
+    State& s = S();
+    if (!name)
+        return nullptr;
+    if (IS_INTRESOURCE(name)) {
+        ATOM atom = ATOM(reinterpret_cast<ULONG_PTR>(name));
+        for (auto& c : s.classes)
+            if (c->atom == atom)
+                return c.get();
+        return nullptr;
+    }
+    std::string want = Lower(name);
+    for (auto& c : s.classes)
+        if (Lower(c->name) == want)
+            return c.get();
+    return nullptr;
+}
+
+WindowClass* RegisterSystemClass(const char* name, WNDPROC proc, UINT style, Presenter* (*present)(Window&))
+{
+    if (WindowClass* c = FindClass(name))
+        return c;
+    auto c = std::make_unique<WindowClass>();
+    c->name = name;
+    c->proc = proc;
+    c->style = style;
+    c->system = true;
+    c->present = present;
+    c->atom = S().nextAtom++;
+    S().classes.push_back(std::move(c));
+    return S().classes.back().get();
+}
+
+QPoint ClientOrigin(const Window& w)
+{
+    QPoint p = w.rect.topLeft() + w.ClientInWindow().topLeft();
+    if (w.IsChild())
+        if (Window* parent = Find(w.parent))
+            p += ClientOrigin(*parent);
+    return p;
+}
+
+void Present(Window& w)
+{
+    if (w.presenter)
+        w.presenter->Sync(w);
+}
+
+void Notify(Window& w, int code)
+{
+    if (!w.IsChild())
+        return;
+    HWND self = w.hwnd, parent = w.parent;
+    SendMessage(parent, WM_COMMAND, MAKEWPARAM(WORD(w.id), WORD(code)), LPARAM(self));
+}
+
+HWND TopLevelOf(HWND hwnd)
+{
+    Window* w = Find(hwnd);
+    while (w && w->IsChild())
+        w = Find(w->parent);
+    return w ? w->hwnd : nullptr;
+}
+
+void PostInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, QPoint screen)
+{
+    MSG m{hwnd, message, wParam, lParam, GetTickCount(), POINT{screen.x(), screen.y()}};
+    S().queue.push_back(m);
+}
+
+void SetKeyDown(int vk, bool down)
+{
+    BYTE& k = S().keys[vk & 0xFF];
+    if (down && !(k & 0x80))
+        k ^= 0x01;                  // toggled on each press
+    k = BYTE(down ? (k | 0x80) : (k & ~0x80));
+}
+
+void SetCursorScreenPos(QPoint p)
+{
+    S().cursor = p;
+}
+
+bool ScriptRunning()
+{
+    return UiScript::Running() != FALSE;
+}
+
+} // namespace wincore
+
+using namespace wincore;
+
+// ---------------------------------------------------------------- classes
+
+ATOM RegisterClass(const WNDCLASS* wc)
+{
+    if (!wc || !wc->lpszClassName || !wc->lpfnWndProc || FindClass(wc->lpszClassName))
+        return 0;
+    auto c = std::make_unique<WindowClass>();
+    c->name = wc->lpszClassName;
+    c->proc = wc->lpfnWndProc;
+    c->style = wc->style;
+    c->wndExtra = std::max(0, wc->cbWndExtra);
+    c->instance = wc->hInstance;
+    c->cursor = wc->hCursor;
+    c->background = wc->hbrBackground;
+    c->atom = S().nextAtom++;
+    ATOM atom = c->atom;
+    S().classes.push_back(std::move(c));
+    return atom;
+}
+
+BOOL UnregisterClass(LPCSTR className, HINSTANCE)
+{
+    WindowClass* c = FindClass(className);
+    if (!c || c->system)
+        return FALSE;
+    for (HWND h : S().order)
+        if (Find(h)->cls == c)
+            return FALSE;
+    auto& v = S().classes;
+    v.erase(std::remove_if(v.begin(), v.end(), [c](const std::unique_ptr<WindowClass>& x) { return x.get() == c; }),
+            v.end());
+    return TRUE;
+}
+
+BOOL GetClassInfo(HINSTANCE, LPCSTR className, WNDCLASS* wc)
+{
+    RegisterControlClasses();
+    WindowClass* c = FindClass(className);
+    if (!c || !wc)
+        return FALSE;
+    *wc = WNDCLASS{c->style, c->proc, 0, c->wndExtra, c->instance, nullptr, c->cursor, c->background, nullptr,
+                   c->name.GetString()};
+    return TRUE;
+}
+
+int GetClassName(HWND hwnd, LPSTR buffer, int bufferMax)
+{
+    Window* w = Find(hwnd);
+    if (!w || !buffer || bufferMax <= 0)
+        return 0;
+    int n = std::min(w->cls->name.GetLength(), bufferMax - 1);
+    std::memcpy(buffer, w->cls->name.GetString(), size_t(n));
+    buffer[n] = '\0';
+    return n;
+}
+
+// ---------------------------------------------------------------- windows
+
+HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
+                    int height, HWND parent, HMENU menuOrId, HINSTANCE instance, LPVOID param)
+{
+    EnsureQtApplication();
+    RegisterControlClasses();
+    WindowClass* cls = FindClass(className);
+    if (!cls)
+        return nullptr;
+    if ((style & WS_CHILD) && !Find(parent))
+        return nullptr;
+    if (!(style & WS_CHILD) && parent && !Find(parent))
+        return nullptr;
+
+    State& s = S();
+    if (!(style & WS_CHILD)) {
+        if (x == CW_USEDEFAULT)
+            x = y = 0;
+        if (width == CW_USEDEFAULT)
+            width = 640, height = 480;
+    }
+    auto rec = std::make_unique<Window>();
+    Window& w = *rec;
+    w.hwnd = reinterpret_cast<HWND>(s.nextHandle);
+    s.nextHandle += 4;
+    w.cls = cls;
+    w.proc = cls->proc;
+    w.style = style & ~WS_VISIBLE;
+    w.exStyle = exStyle;
+    w.instance = instance;
+    if (style & WS_CHILD) {
+        w.parent = parent;
+        w.id = reinterpret_cast<UINT_PTR>(menuOrId);
+    } else {
+        w.owner = TopLevelOf(parent);
+        w.menu = menuOrId;
+    }
+    w.rect = QRect(x, y, std::max(0, width), std::max(0, height));
+    w.extra.assign(size_t((cls->wndExtra + int(sizeof(LONG_PTR)) - 1) / int(sizeof(LONG_PTR))), 0);
+    HWND hwnd = w.hwnd;
+    s.windows.emplace(hwnd, std::move(rec));
+    s.order.push_back(hwnd);
+    if (Window* p = Find(w.parent))
+        p->children.push_back(hwnd);
+    ResizeBacking(w);
+    qtwindow::Create(w);
+    if (cls->present)
+        w.presenter.reset(cls->present(w));
+
+    CREATESTRUCT cs{param, instance, menuOrId, parent, height, width, y, x, LONG(style), windowName, className, exStyle};
+    if (!SendMessage(hwnd, WM_NCCREATE, 0, LPARAM(&cs)) || !Find(hwnd)) {
+        DestroyWindow(hwnd);
+        return nullptr;
+    }
+    if (SendMessage(hwnd, WM_CREATE, 0, LPARAM(&cs)) == -1 || !Find(hwnd)) {
+        DestroyWindow(hwnd);
+        return nullptr;
+    }
+    Window* made = Find(hwnd);
+    QSize client = made->ClientInWindow().size();
+    SendMessage(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(WORD(client.width()), WORD(client.height())));
+    SendMessage(hwnd, WM_MOVE, 0, MAKELPARAM(WORD(x), WORD(y)));
+    if ((made = Find(hwnd)) == nullptr)
+        return nullptr;
+    if ((style & WS_CHILD) && !(exStyle & WS_EX_NOPARENTNOTIFY))
+        SendMessage(parent, WM_PARENTNOTIFY, MAKEWPARAM(WM_CREATE, WORD(made->id)), LPARAM(hwnd));
+    if ((made = Find(hwnd)) != nullptr && (style & WS_VISIBLE))
+        ShowWindow(hwnd, SW_SHOW);
+    return Find(hwnd) ? hwnd : nullptr;
+}
+
+BOOL DestroyWindow(HWND hwnd)
+{
+    Window* w = Find(hwnd);
+    if (!w)
+        return FALSE;
+    if (w->destroying)
+        return TRUE;
+    // Owned windows go first, as their owner's end ends them.
+    if (!w->IsChild()) {
+        std::vector<HWND> owned;
+        for (HWND h : S().order)
+            if (Window* o = Find(h); o && !o->IsChild() && o->owner == hwnd)
+                owned.push_back(h);
+        for (HWND h : owned)
+            DestroyWindow(h);
+    }
+    bool wasActive = S().active == hwnd;
+    HWND owner = w->owner;
+    bool focusInside = IsInTree(hwnd, S().focus);
+    DestroyTree(hwnd);
+    if (focusInside)
+        S().focus = nullptr;
+    if (wasActive && Find(owner))
+        SetActiveWindow(owner);
+    return TRUE;
+}
+
+BOOL IsWindow(HWND hwnd)
+{
+    return Find(hwnd) != nullptr;
+}
+
+BOOL IsChild(HWND parent, HWND hwnd)
+{
+    Window* w = Find(hwnd);
+    if (!w || !Find(parent))
+        return FALSE;
+    while (w && w->IsChild()) {
+        if (w->parent == parent)
+            return TRUE;
+        w = Find(w->parent);
+    }
+    return FALSE;
+}
+
+LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (!proc)
+        return 0;
+    ++S().sending;
+    LRESULT r = proc(hwnd, message, wParam, lParam);
+    --S().sending;
+    return r;
+}
+
+BOOL InSendMessage()
+{
+    return FALSE;    // one thread: nothing is ever sent from another
+}
+
+LONG_PTR GetWindowLongPtr(HWND hwnd, int index)
+{
+    Window* w = Find(hwnd);
+    if (!w)
+        return 0;
+    switch (index) {
+    case GWL_WNDPROC: return reinterpret_cast<LONG_PTR>(w->proc);
+    case GWL_HINSTANCE: return reinterpret_cast<LONG_PTR>(w->instance);
+    case GWL_HWNDPARENT: return reinterpret_cast<LONG_PTR>(w->IsChild() ? w->parent : w->owner);
+    case GWL_STYLE: return LONG_PTR(w->style);
+    case GWL_EXSTYLE: return LONG_PTR(w->exStyle);
+    case GWL_USERDATA: return w->userData;
+    case GWL_ID: return LONG_PTR(w->IsChild() ? w->id : reinterpret_cast<UINT_PTR>(w->menu));
+    default:
+        if (index >= 0 && size_t(index) / sizeof(LONG_PTR) < w->extra.size() && index % int(sizeof(LONG_PTR)) == 0)
+            return w->extra[size_t(index) / sizeof(LONG_PTR)];
+        return 0;
+    }
+}
+
+LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value)
+{
+    Window* w = Find(hwnd);
+    if (!w)
+        return 0;
+    LONG_PTR old = GetWindowLongPtr(hwnd, index);
+    switch (index) {
+    case GWL_WNDPROC: w->proc = reinterpret_cast<WNDPROC>(value); break;
+    case GWL_HINSTANCE: w->instance = reinterpret_cast<HINSTANCE>(value); break;
+    case GWL_STYLE: {
+        bool wasVisible = (w->style & WS_VISIBLE) != 0, wasDisabled = (w->style & WS_DISABLED) != 0;
+        w->style = DWORD(value);
+        if (wasVisible != ((w->style & WS_VISIBLE) != 0))
+            qtwindow::SyncVisible(*w);
+        if (wasDisabled != ((w->style & WS_DISABLED) != 0))
+            qtwindow::SyncEnabled(*w);
+        Present(*w);
+        break;
+    }
+    case GWL_EXSTYLE: w->exStyle = DWORD(value); break;
+    case GWL_USERDATA: w->userData = value; break;
+    case GWL_ID:
+        if (w->IsChild())
+            w->id = UINT_PTR(value);
+        break;
+    default:
+        if (index >= 0 && size_t(index) / sizeof(LONG_PTR) < w->extra.size() && index % int(sizeof(LONG_PTR)) == 0)
+            w->extra[size_t(index) / sizeof(LONG_PTR)] = value;
+        else
+            return 0;
+    }
+    return old;
+}
+
+HWND GetParent(HWND hwnd)
+{
+    Window* w = Find(hwnd);
+    if (!w)
+        return nullptr;
+    return w->IsChild() ? w->parent : w->owner;
+}
+
+HWND SetParent(HWND hwnd, HWND parent)
+{
+    Window* w = Find(hwnd);
+    Window* p = Find(parent);
+    if (!w || !w->IsChild() || !p || IsInTree(hwnd, parent))
+        return nullptr;
+    HWND old = w->parent;
+    if (Window* o = Find(old))
+        o->children.erase(std::remove(o->children.begin(), o->children.end(), hwnd), o->children.end());
+    w->parent = parent;
+    p->children.push_back(hwnd);
+    qtwindow::Destroy(*w);
+    qtwindow::Create(*w);
+    if (w->cls->present)
+        w->presenter.reset(w->cls->present(*w));
+    return old;
+}
+
+HWND GetWindow(HWND hwnd, UINT relation)
+{
+    Window* w = Find(hwnd);
+    if (!w)
+        return nullptr;
+    std::vector<HWND> siblings;
+    if (w->IsChild()) {
+        siblings = Find(w->parent)->children;
+    } else {
+        for (HWND h : S().order)
+            if (!Find(h)->IsChild())
+                siblings.push_back(h);
+    }
+    auto at = std::find(siblings.begin(), siblings.end(), hwnd);
+    switch (relation) {
+    case GW_HWNDFIRST: return siblings.front();
+    case GW_HWNDLAST: return siblings.back();
+    case GW_HWNDNEXT: return (at + 1) < siblings.end() ? *(at + 1) : nullptr;
+    case GW_HWNDPREV: return at > siblings.begin() ? *(at - 1) : nullptr;
+    case GW_OWNER: return w->IsChild() ? nullptr : w->owner;
+    case GW_CHILD: return w->children.empty() ? nullptr : w->children.front();
+    default: return nullptr;
+    }
+}
+
+HWND GetTopWindow(HWND hwnd)
+{
+    if (!hwnd) {
+        for (HWND h : S().order)
+            if (!Find(h)->IsChild())
+                return h;
+        return nullptr;
+    }
+    return GetWindow(hwnd, GW_CHILD);
+}
+
+HWND GetDesktopWindow()
+{
+    return nullptr;
+}
+
+namespace {
+
+bool EnumTree(const std::vector<HWND>& windows, WNDENUMPROC proc, LPARAM lParam)
+{
+    std::vector<HWND> snapshot = windows;
+    for (HWND h : snapshot) {
+        if (!Find(h))
+            continue;
+        if (!proc(h, lParam))
+            return false;
+        if (Window* w = Find(h))
+            if (!EnumTree(w->children, proc, lParam))
+                return false;
+    }
+    return true;
+}
+
+} // namespace
+
+BOOL EnumChildWindows(HWND parent, WNDENUMPROC proc, LPARAM lParam)
+{
+    if (!proc)
+        return FALSE;
+    if (!parent) {
+        std::vector<HWND> tops;
+        for (HWND h : S().order)
+            if (!Find(h)->IsChild())
+                tops.push_back(h);
+        return EnumTree(tops, proc, lParam);
+    }
+    Window* w = Find(parent);
+    if (!w)
+        return FALSE;
+    return EnumTree(w->children, proc, lParam);
+}
+
+BOOL EnumWindows(WNDENUMPROC proc, LPARAM lParam)
+{
+    if (!proc)
+        return FALSE;
+    std::vector<HWND> tops;
+    for (HWND h : S().order)
+        if (!Find(h)->IsChild())
+            tops.push_back(h);
+    for (HWND h : tops)
+        if (Find(h) && !proc(h, lParam))
+            return FALSE;
+    return TRUE;
+}
+
+DWORD GetCurrentThreadId()
+{
+    return 1;
+}
+
+DWORD GetCurrentProcessId()
+{
+    return DWORD(getpid());
+}
+
+DWORD GetWindowThreadProcessId(HWND hwnd, DWORD* processId)
+{
+    if (!Find(hwnd))
+        return 0;
+    if (processId)
+        *processId = GetCurrentProcessId();
+    return GetCurrentThreadId();
+}
+
+HWND FindWindow(LPCSTR className, LPCSTR windowName)
+{
+    WindowClass* cls = className ? FindClass(className) : nullptr;
+    if (className && !cls)
+        return nullptr;
+    for (HWND h : S().order) {
+        Window* w = Find(h);
+        if (w->IsChild() || (cls && w->cls != cls))
+            continue;
+        if (windowName && w->text != windowName)
+            continue;
+        return h;
+    }
+    return nullptr;
+}
+
+int GetDlgCtrlID(HWND hwnd)
+{
+    Window* w = Find(hwnd);
+    return w && w->IsChild() ? int(w->id) : 0;
+}
+
+HWND GetDlgItem(HWND dialog, int id)
+{
+    Window* d = Find(dialog);
+    if (!d)
+        return nullptr;
+    for (HWND c : d->children)
+        if (Window* w = Find(c); w && int(w->id) == id)
+            return c;
+    return nullptr;
+}
+
+BOOL SetWindowText(HWND hwnd, LPCSTR text)
+{
+    if (!Find(hwnd))
+        return FALSE;
+    return SendMessage(hwnd, WM_SETTEXT, 0, LPARAM(text ? text : "")) != 0 ? TRUE : FALSE;
+}
+
+int GetWindowText(HWND hwnd, LPSTR buffer, int bufferMax)
+{
+    if (!buffer || bufferMax <= 0)
+        return 0;
+    buffer[0] = '\0';
+    if (!Find(hwnd))
+        return 0;
+    return int(SendMessage(hwnd, WM_GETTEXT, WPARAM(bufferMax), LPARAM(buffer)));
+}
+
+int GetWindowTextLength(HWND hwnd)
+{
+    if (!Find(hwnd))
+        return 0;
+    return int(SendMessage(hwnd, WM_GETTEXTLENGTH, 0, 0));
+}
+
+BOOL ShowWindow(HWND hwnd, int command)
+{
+    Window* w = Find(hwnd);
+    if (!w)
+        return FALSE;
+    BOOL wasVisible = (w->style & WS_VISIBLE) != 0;
+    bool show = command != SW_HIDE;
+    w->minimized = command == SW_MINIMIZE || command == SW_SHOWMINIMIZED || command == SW_SHOWMINNOACTIVE;
+    w->maximized = command == SW_MAXIMIZE;
+    if (show != bool(wasVisible)) {
+        SendMessage(hwnd, WM_SHOWWINDOW, show, 0);
+        if ((w = Find(hwnd)) == nullptr)
+            return wasVisible;
+        w->style = show ? (w->style | WS_VISIBLE) : (w->style & ~WS_VISIBLE);
+        if (show)
+            InvalidateAll(*w, true);
+        qtwindow::SyncVisible(*w);
+        if (!show && IsInTree(hwnd, S().focus))
+            SetFocus(w->IsChild() ? w->parent : nullptr);
+    } else {
+        qtwindow::SyncVisible(*w);
+    }
+    bool activate = command != SW_HIDE && command != SW_SHOWNA && command != SW_SHOWNOACTIVATE &&
+                    command != SW_SHOWMINNOACTIVE && command != SW_MINIMIZE;
+    if ((w = Find(hwnd)) && !w->IsChild() && activate)
+        SetActiveWindow(hwnd);
+    return wasVisible;
+}
+
+BOOL IsWindowVisible(HWND hwnd)
+{
+    Window* w = Find(hwnd);
+    return w && Visible(w);
+}
+
+BOOL EnableWindow(HWND hwnd, BOOL enable)
+{
+    Window* w = Find(hwnd);
+    if (!w)
+        return FALSE;
+    BOOL wasDisabled = (w->style & WS_DISABLED) != 0;
+    if (bool(enable) == !wasDisabled)
+        return wasDisabled;
+    w->style = enable ? (w->style & ~WS_DISABLED) : (w->style | WS_DISABLED);
+    if (!enable && IsInTree(hwnd, S().focus))
+        SetFocus(nullptr);
+    qtwindow::SyncEnabled(*w);
+    SendMessage(hwnd, WM_ENABLE, enable, 0);
+    if ((w = Find(hwnd)) != nullptr)
+        InvalidateAll(*w, true);
+    return wasDisabled;
+}
+
+BOOL IsWindowEnabled(HWND hwnd)
+{
+    Window* w = Find(hwnd);
+    return w && !(w->style & WS_DISABLED);
+}
+
+HWND SetFocus(HWND hwnd)
+{
+    State& s = S();
+    HWND old = s.focus;
+    if (hwnd && !Find(hwnd))
+        return nullptr;
+    if (hwnd == old)
+        return old;
+    HWND top = TopLevelOf(hwnd);
+    if (hwnd && top != s.active)
+        SetActiveWindow(top);
+    if (Find(old))
+        SendMessage(old, WM_KILLFOCUS, WPARAM(hwnd), 0);
+    // The handlers may have moved the focus themselves; the last word is theirs.
+    if (s.focus != old)
+        return old;
+    s.focus = Find(hwnd) ? hwnd : nullptr;
+    qtwindow::SyncFocus(s.focus);
+    if (s.focus)
+        SendMessage(s.focus, WM_SETFOCUS, WPARAM(Find(old) ? old : nullptr), 0);
+    return Find(old) ? old : nullptr;
+}
+
+HWND GetFocus()
+{
+    return Find(S().focus) ? S().focus : nullptr;
+}
+
+HWND SetActiveWindow(HWND hwnd)
+{
+    State& s = S();
+    HWND old = Find(s.active) ? s.active : nullptr;
+    HWND top = TopLevelOf(hwnd);
+    if (hwnd && !top)
+        return nullptr;
+    if (top == old)
+        return old;
+    if (old)
+        SendMessage(old, WM_ACTIVATE, 0, LPARAM(top));
+    s.active = top;
+    qtwindow::SyncActive(top);
+    if (top) {
+        SendMessage(top, WM_ACTIVATE, 1, LPARAM(old));
+        if (Find(top) && !IsInTree(top, s.focus) && s.active == top)
+            SetFocus(top);
+    }
+    return old;
+}
+
+HWND GetActiveWindow()
+{
+    return Find(S().active) ? S().active : nullptr;
+}
+
+HWND GetForegroundWindow()
+{
+    return GetActiveWindow();
+}
+
+BOOL SetForegroundWindow(HWND hwnd)
+{
+    if (!Find(hwnd))
+        return FALSE;
+    SetActiveWindow(hwnd);
+    return TRUE;
+}
+
+HWND SetCapture(HWND hwnd)
+{
+    HWND old = GetCapture();
+    if (!Find(hwnd))
+        return old;
+    S().capture = hwnd;
+    if (old && old != hwnd)
+        SendMessage(old, WM_CAPTURECHANGED, 0, LPARAM(hwnd));
+    return old;
+}
+
+BOOL ReleaseCapture()
+{
+    HWND old = GetCapture();
+    S().capture = nullptr;
+    if (old)
+        SendMessage(old, WM_CAPTURECHANGED, 0, 0);
+    return TRUE;
+}
+
+HWND GetCapture()
+{
+    return Find(S().capture) ? S().capture : nullptr;
+}
+
+BOOL IsIconic(HWND hwnd)
+{
+    Window* w = Find(hwnd);
+    return w && w->minimized;
+}
+
+BOOL IsZoomed(HWND hwnd)
+{
+    Window* w = Find(hwnd);
+    return w && w->maximized;
+}
+
+BOOL SetWindowPos(HWND hwnd, HWND, int x, int y, int cx, int cy, UINT flags)
+{
+    Window* w = Find(hwnd);
+    if (!w)
+        return FALSE;
+    QRect r = w->rect;
+    if (!(flags & SWP_NOMOVE))
+        r.moveTo(x, y);
+    if (!(flags & SWP_NOSIZE))
+        r.setSize(QSize(std::max(0, cx), std::max(0, cy)));
+    bool moved = r.topLeft() != w->rect.topLeft(), sized = r.size() != w->rect.size();
+    w->rect = r;
+    if (sized) {
+        ResizeBacking(*w);
+        if (!(flags & SWP_NOREDRAW))
+            InvalidateAll(*w, true);
+    }
+    qtwindow::SyncGeometry(*w);
+    if (sized) {
+        QSize client = w->ClientInWindow().size();
+        SendMessage(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(WORD(client.width()), WORD(client.height())));
+    }
+    if (moved && Find(hwnd))
+        SendMessage(hwnd, WM_MOVE, 0, MAKELPARAM(WORD(r.x()), WORD(r.y())));
+    if (flags & SWP_SHOWWINDOW)
+        ShowWindow(hwnd, (flags & SWP_NOACTIVATE) ? SW_SHOWNA : SW_SHOW);
+    if (flags & SWP_HIDEWINDOW)
+        ShowWindow(hwnd, SW_HIDE);
+    if (Window* wn = Find(hwnd))
+        Present(*wn);
+    return TRUE;
+}
+
+BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint)
+{
+    return SetWindowPos(hwnd, nullptr, x, y, width, height, SWP_NOZORDER | (repaint ? 0 : SWP_NOREDRAW));
+}
+
+BOOL GetWindowRect(HWND hwnd, LPRECT rect)
+{
+    Window* w = Find(hwnd);
+    if (!w || !rect)
+        return FALSE;
+    QPoint origin = w->rect.topLeft();
+    if (w->IsChild())
+        origin += ClientOrigin(*Find(w->parent));
+    *rect = RECT{origin.x(), origin.y(), origin.x() + w->rect.width(), origin.y() + w->rect.height()};
+    return TRUE;
+}
+
+BOOL GetClientRect(HWND hwnd, LPRECT rect)
+{
+    Window* w = Find(hwnd);
+    if (!w || !rect)
+        return FALSE;
+    QSize s = w->ClientInWindow().size();
+    *rect = RECT{0, 0, s.width(), s.height()};
+    return TRUE;
+}
+
+BOOL ClientToScreen(HWND hwnd, LPPOINT point)
+{
+    Window* w = Find(hwnd);
+    if (!w || !point)
+        return FALSE;
+    QPoint o = ClientOrigin(*w);
+    point->x += o.x();
+    point->y += o.y();
+    return TRUE;
+}
+
+BOOL ScreenToClient(HWND hwnd, LPPOINT point)
+{
+    Window* w = Find(hwnd);
+    if (!w || !point)
+        return FALSE;
+    QPoint o = ClientOrigin(*w);
+    point->x -= o.x();
+    point->y -= o.y();
+    return TRUE;
+}
+
+int MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count)
+{
+    QPoint a = Find(from) ? ClientOrigin(*Find(from)) : QPoint();
+    QPoint b = Find(to) ? ClientOrigin(*Find(to)) : QPoint();
+    QPoint d = a - b;
+    for (UINT i = 0; i < count; ++i) {
+        points[i].x += d.x();
+        points[i].y += d.y();
+    }
+    return int(MAKELONG(WORD(SHORT(d.x())), WORD(SHORT(d.y()))));
+}
+
+namespace {
+
+// Statics and group boxes let the mouse through to what lies beneath, as
+// the platform's hit test does; hidden and disabled windows are passed by.
+bool Transparent(const Window& w)
+{
+    const CString& c = w.cls->name;
+    if (c.CompareNoCase("Static") == 0)
+        return !(w.style & SS_NOTIFY);
+    if (c.CompareNoCase("Button") == 0)
+        return (w.style & BS_TYPEMASK) == BS_GROUPBOX;
+    return false;
+}
+
+HWND ChildAt(Window& parent, QPoint client)
+{
+    for (HWND c : parent.children) {
+        Window* w = Find(c);
+        if (!w || !(w->style & WS_VISIBLE) || !w->rect.contains(client))
+            continue;
+        if ((w->style & WS_DISABLED) || Transparent(*w))
+            continue;
+        QPoint inner = client - w->rect.topLeft() - w->ClientInWindow().topLeft();
+        HWND deeper = ChildAt(*w, inner);
+        return deeper ? deeper : c;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+HWND WindowFromPoint(POINT screenPoint)
+{
+    QPoint p(screenPoint.x, screenPoint.y);
+    const auto& order = S().order;
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        Window* w = Find(*it);
+        if (w->IsChild() || !(w->style & WS_VISIBLE) || !w->rect.contains(p))
+            continue;
+        if (w->style & WS_DISABLED)
+            return nullptr;
+        HWND child = ChildAt(*w, p - ClientOrigin(*w));
+        return child ? child : *it;
+    }
+    return nullptr;
+}
+
+HWND ChildWindowFromPoint(HWND parent, POINT clientPoint)
+{
+    Window* w = Find(parent);
+    if (!w)
+        return nullptr;
+    QSize s = w->ClientInWindow().size();
+    if (clientPoint.x < 0 || clientPoint.y < 0 || clientPoint.x >= s.width() || clientPoint.y >= s.height())
+        return nullptr;
+    for (HWND c : w->children) {
+        Window* cw = Find(c);
+        if (cw && cw->rect.contains(QPoint(clientPoint.x, clientPoint.y)))
+            return c;
+    }
+    return parent;
+}
+
+int GetSystemMetrics(int index)
+{
+    EnsureQtApplication();
+    QScreen* screen = QGuiApplication::primaryScreen();
+    QSize size = screen ? screen->geometry().size() : QSize(1024, 768);
+    switch (index) {
+    case SM_CXSCREEN: return size.width();
+    case SM_CYSCREEN: return size.height();
+    case SM_CXVSCROLL: return 17;
+    case SM_CYHSCROLL: return 17;
+    case SM_CYCAPTION: return 23;
+    case SM_CXBORDER: return 1;
+    case SM_CYBORDER: return 1;
+    case SM_CYMENU: return 20;
+    case SM_CXDOUBLECLK: return 4;
+    case SM_CYDOUBLECLK: return 4;
+    case SM_CXDRAG: return 4;
+    case SM_CYDRAG: return 4;
+    default: return 0;
+    }
+}
+
+// ---------------------------------------------------------------- painting
+
+BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase)
+{
+    if (!hwnd) {
+        for (HWND h : S().order)
+            InvalidateAll(*Find(h), erase);
+        return TRUE;
+    }
+    Window* w = Find(hwnd);
+    if (!w)
+        return FALSE;
+    QRect client(QPoint(0, 0), w->ClientInWindow().size());
+    QRect r = rect ? QRect(QPoint(rect->left, rect->top), QPoint(rect->right - 1, rect->bottom - 1)) : client;
+    w->update += r & client;
+    w->erase = w->erase || erase;
+    return TRUE;
+}
+
+BOOL InvalidateRgn(HWND hwnd, HRGN region, BOOL erase)
+{
+    Window* w = Find(hwnd);
+    if (!w)
+        return FALSE;
+    if (!region)
+        return InvalidateRect(hwnd, nullptr, erase);
+    QRegion r;
+    if (!RegionOfHandle(region, r))
+        return FALSE;
+    QRect client(QPoint(0, 0), w->ClientInWindow().size());
+    w->update += r & client;
+    w->erase = w->erase || erase;
+    return TRUE;
+}
+
+BOOL ValidateRect(HWND hwnd, const RECT* rect)
+{
+    Window* w = Find(hwnd);
+    if (!w)
+        return FALSE;
+    if (!rect)
+        w->update = QRegion();
+    else
+        w->update -= QRect(QPoint(rect->left, rect->top), QPoint(rect->right - 1, rect->bottom - 1));
+    if (w->update.isEmpty())
+        w->erase = false;
+    return TRUE;
+}
+
+BOOL ValidateRgn(HWND hwnd, HRGN region)
+{
+    Window* w = Find(hwnd);
+    if (!w)
+        return FALSE;
+    if (!region)
+        return ValidateRect(hwnd, nullptr);
+    QRegion r;
+    if (!RegionOfHandle(region, r))
+        return FALSE;
+    w->update -= r;
+    if (w->update.isEmpty())
+        w->erase = false;
+    return TRUE;
+}
+
+BOOL GetUpdateRect(HWND hwnd, LPRECT rect, BOOL erase)
+{
+    Window* w = Find(hwnd);
+    if (!w)
+        return FALSE;
+    QRect b = w->update.boundingRect();
+    if (rect)
+        *rect = w->update.isEmpty() ? RECT{0, 0, 0, 0} : RECT{b.left(), b.top(), b.right() + 1, b.bottom() + 1};
+    if (erase && w->erase && !w->update.isEmpty()) {
+        w->erase = false;
+        HDC dc = MakeWindowDC(*w, &w->update);
+        SendMessage(hwnd, WM_ERASEBKGND, WPARAM(dc), 0);
+        FreeWindowDC(hwnd, dc);
+    }
+    return !b.isEmpty();
+}
+
+int GetUpdateRgn(HWND hwnd, HRGN region, BOOL erase)
+{
+    Window* w = Find(hwnd);
+    if (!w)
+        return 0;   // ERROR
+    QRegion copy = w->update;
+    int kind = SetRegionOfHandle(region, copy);
+    if (erase)
+        GetUpdateRect(hwnd, nullptr, TRUE);
+    return kind;
+}
+
+BOOL UpdateWindow(HWND hwnd)
+{
+    Window* w = Find(hwnd);
+    if (!w)
+        return FALSE;
+    if (!w->update.isEmpty() && Visible(w) && w->redraw)
+        SendMessage(hwnd, WM_PAINT, 0, 0);
+    return TRUE;
+}
+
+BOOL RedrawWindow(HWND hwnd, const RECT* rect, HRGN region, UINT flags)
+{
+    Window* w = Find(hwnd);
+    if (!w)
+        return FALSE;
+    if (flags & RDW_INVALIDATE) {
+        if (region)
+            InvalidateRgn(hwnd, region, (flags & RDW_ERASE) != 0);
+        else
+            InvalidateRect(hwnd, rect, (flags & RDW_ERASE) != 0);
+        if (flags & RDW_ALLCHILDREN) {
+            std::vector<HWND> children = w->children;
+            for (HWND c : children)
+                RedrawWindow(c, nullptr, nullptr, flags & ~RDW_UPDATENOW);
+        }
+    }
+    if (flags & RDW_UPDATENOW)
+        UpdateWindow(hwnd);
+    return TRUE;
+}
+
+HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint)
+{
+    Window* w = Find(hwnd);
+    if (!w || !paint)
+        return nullptr;
+    std::memset(paint, 0, sizeof *paint);
+    QRegion region = w->update;
+    QRect b = region.boundingRect();
+    paint->rcPaint = region.isEmpty() ? RECT{0, 0, 0, 0} : RECT{b.left(), b.top(), b.right() + 1, b.bottom() + 1};
+    w->update = QRegion();
+    w->painting = true;
+    paint->hdc = MakeWindowDC(*w, &region);
+    if (w->erase) {
+        w->erase = false;
+        paint->fErase = SendMessage(hwnd, WM_ERASEBKGND, WPARAM(paint->hdc), 0) == 0;
+    }
+    return paint->hdc;
+}
+
+BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint)
+{
+    Window* w = Find(hwnd);
+    if (paint && paint->hdc)
+        FreeWindowDC(hwnd, paint->hdc);
+    if (!w)
+        return TRUE;
+    w->painting = false;
+    if (paint) {
+        const RECT& r = paint->rcPaint;
+        qtwindow::Repaint(*w, QRegion(QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1))));
+    }
+    return TRUE;
+}
+
+// ---------------------------------------------------------------- messages
+
+LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    Window* w = Find(hwnd);
+    if (!w)
+        return 0;
+    return CallWindowProc(w->proc, hwnd, message, wParam, lParam);
+}
+
+BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (hwnd && !Find(hwnd))
+        return FALSE;
+    MSG m{hwnd, message, wParam, lParam, GetTickCount(), POINT{S().cursor.x(), S().cursor.y()}};
+    S().queue.push_back(m);
+    return TRUE;
+}
+
+BOOL PostThreadMessage(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (threadId != GetCurrentThreadId())
+        return FALSE;
+    return PostMessage(nullptr, message, wParam, lParam);
+}
+
+void PostQuitMessage(int exitCode)
+{
+    S().quit = true;
+    S().quitCode = exitCode;
+}
+
+namespace {
+
+void Retrieved(const MSG& m)
+{
+    State& s = S();
+    s.last = m;
+    switch (m.message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+        SetKeyDown(int(m.wParam), true);
+        break;
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+        SetKeyDown(int(m.wParam), false);
+        break;
+    default:
+        break;
+    }
+}
+
+bool FindPaint(MSG& out, HWND filter)
+{
+    for (HWND h : S().order) {
+        Window* w = Find(h);
+        if (w->update.isEmpty() || !w->redraw || w->painting || !Visible(w) || !MatchesWindow(h, filter))
+            continue;
+        out = MSG{h, WM_PAINT, 0, 0, GetTickCount(), POINT{S().cursor.x(), S().cursor.y()}};
+        return true;
+    }
+    return false;
+}
+
+bool FindTimer(MSG& out, HWND filter, bool remove)
+{
+    DWORD now = GetTickCount();
+    Timer* best = nullptr;
+    for (Timer& t : S().timers) {
+        if (LONG(now - t.due) < 0 || !MatchesWindow(t.hwnd, filter))
+            continue;
+        if (!best || LONG(t.due - best->due) < 0)
+            best = &t;
+    }
+    if (!best)
+        return false;
+    out = MSG{best->hwnd, WM_TIMER, WPARAM(best->id), LPARAM(reinterpret_cast<LONG_PTR>(best->proc)), now,
+              POINT{S().cursor.x(), S().cursor.y()}};
+    // However many periods went by, one message: the next falls due one
+    // period from now.
+    if (remove)
+        best->due = now + best->elapse;
+    return true;
+}
+
+} // namespace
+
+BOOL PeekMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remove)
+{
+    qtwindow::PumpEvents();
+    State& s = S();
+    bool take = (remove & PM_REMOVE) != 0;
+    MSG m{};
+    for (auto it = s.queue.begin(); it != s.queue.end(); ++it) {
+        if (MatchesWindow(it->hwnd, hwnd) && InRange(it->message, filterMin, filterMax)) {
+            m = *it;
+            if (take)
+                s.queue.erase(it);
+            if (msg)
+                *msg = m;
+            if (take)
+                Retrieved(m);
+            return TRUE;
+        }
+    }
+    if (s.quit) {
+        m = MSG{nullptr, WM_QUIT, WPARAM(s.quitCode), 0, GetTickCount(), POINT{s.cursor.x(), s.cursor.y()}};
+        if (take)
+            s.quit = false;
+    } else if (!(InRange(WM_PAINT, filterMin, filterMax) && FindPaint(m, hwnd)) &&
+               !(InRange(WM_TIMER, filterMin, filterMax) && FindTimer(m, hwnd, take))) {
+        return FALSE;
+    }
+    if (msg)
+        *msg = m;
+    if (take)
+        Retrieved(m);
+    return TRUE;
+}
+
+namespace {
+
+int MillisecondsToNextTimer()
+{
+    DWORD now = GetTickCount();
+    int best = -1;
+    for (const Timer& t : S().timers) {
+        LONG d = LONG(t.due - now);
+        int ms = d < 0 ? 0 : int(d);
+        if (best < 0 || ms < best)
+            best = ms;
+    }
+    return best;
+}
+
+} // namespace
+
+BOOL WaitMessage()
+{
+    if (PeekMessage(nullptr, nullptr, 0, 0, PM_NOREMOVE))
+        return TRUE;
+    if (ScriptRunning() || LayerClockIsStepped()) {
+        UiScript::Fail("the program waits for a message, but nothing can arrive: "
+                       "the queue is empty and the clock only moves when the test steps it");
+        return FALSE;
+    }
+    qtwindow::WaitEvents(MillisecondsToNextTimer());
+    return TRUE;
+}
+
+BOOL GetMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax)
+{
+    for (;;) {
+        MSG m;
+        if (PeekMessage(&m, hwnd, filterMin, filterMax, PM_REMOVE)) {
+            if (msg)
+                *msg = m;
+            return m.message != WM_QUIT;
+        }
+        if (!WaitMessage()) {
+            if (msg)
+                *msg = MSG{nullptr, WM_QUIT, 0, 0, GetTickCount(), POINT{0, 0}};
+            return FALSE;
+        }
+    }
+}
+
+BOOL TranslateMessage(const MSG* msg)
+{
+    // The window system's key events come with their characters already
+    // (see QtWindow.cpp): nothing is left to translate.
+    return msg && (msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN);
+}
+
+LRESULT DispatchMessage(const MSG* msg)
+{
+    if (!msg)
+        return 0;
+    if (msg->message == WM_TIMER && msg->lParam) {
+        auto proc = reinterpret_cast<TIMERPROC>(msg->lParam);
+        proc(msg->hwnd, WM_TIMER, UINT_PTR(msg->wParam), GetTickCount());
+        return 0;
+    }
+    if (!msg->hwnd)
+        return 0;
+    return SendMessage(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+}
+
+DWORD GetMessagePos()
+{
+    const MSG& m = S().last;
+    return MAKELONG(WORD(SHORT(m.pt.x)), WORD(SHORT(m.pt.y)));
+}
+
+LONG GetMessageTime()
+{
+    return LONG(S().last.time);
+}
+
+UINT RegisterWindowMessage(LPCSTR name)
+{
+    if (!name || !*name)
+        return 0;
+    State& s = S();
+    auto [it, fresh] = s.registered.emplace(Lower(name), s.nextRegistered);
+    if (fresh) {
+        if (s.nextRegistered > 0xFFFF) {
+            s.registered.erase(it);
+            return 0;
+        }
+        ++s.nextRegistered;
+    }
+    return it->second;
+}
+
+// ---------------------------------------------------------------- timers
+
+UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc)
+{
+    State& s = S();
+    if (hwnd && !Find(hwnd))
+        return 0;
+    elapse = std::clamp<UINT>(elapse, USER_TIMER_MINIMUM, USER_TIMER_MAXIMUM);
+    DWORD due = GetTickCount() + elapse;
+    for (Timer& t : s.timers) {
+        if (t.hwnd == hwnd && t.id == id && (hwnd || id)) {
+            t.elapse = elapse;
+            t.proc = proc;
+            t.due = due;
+            return hwnd ? (id ? id : 1) : id;
+        }
+    }
+    if (!hwnd)
+        id = s.nextTimerId++;
+    s.timers.push_back(Timer{hwnd, id, elapse, proc, due});
+    return hwnd ? (id ? id : 1) : id;
+}
+
+BOOL KillTimer(HWND hwnd, UINT_PTR id)
+{
+    auto& t = S().timers;
+    auto it = std::find_if(t.begin(), t.end(), [&](const Timer& x) { return x.hwnd == hwnd && x.id == id; });
+    if (it == t.end())
+        return FALSE;
+    t.erase(it);
+    return TRUE;
+}
+
+// ---------------------------------------------------------------- input
+
+SHORT GetKeyState(int virtKey)
+{
+    BYTE k = S().keys[virtKey & 0xFF];
+    if (virtKey == VK_SHIFT || virtKey == VK_CONTROL || virtKey == VK_MENU) {
+        int l = virtKey == VK_SHIFT ? VK_LSHIFT : virtKey == VK_CONTROL ? VK_LCONTROL : VK_LMENU;
+        k |= (S().keys[l] | S().keys[l + 1]) & 0x80;
+    }
+    return SHORT((k & 0x80 ? 0x8000 : 0) | (k & 0x01));
+}
+
+SHORT GetAsyncKeyState(int virtKey)
+{
+    return SHORT(GetKeyState(virtKey) & 0x8000);
+}
+
+BOOL GetCursorPos(LPPOINT point)
+{
+    if (!point)
+        return FALSE;
+    *point = POINT{S().cursor.x(), S().cursor.y()};
+    return TRUE;
+}
+
+BOOL SetCursorPos(int x, int y)
+{
+    S().cursor = QPoint(x, y);
+    return TRUE;
+}
+
+UINT GetDoubleClickTime()
+{
+    return 500;
+}
+
+// ---------------------------------------------------------------- default handling
+
+LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    Window* w = Find(hwnd);
+    if (!w)
+        return 0;
+    switch (message) {
+    case WM_NCCREATE: {
+        auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
+        if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName))
+            w->text = cs->lpszName;
+        qtwindow::SyncText(*w);
+        return TRUE;
+    }
+    case WM_SETTEXT:
+        w->text = lParam ? reinterpret_cast<LPCSTR>(lParam) : "";
+        qtwindow::SyncText(*w);
+        Present(*w);
+        return TRUE;
+    case WM_GETTEXT: {
+        auto* buffer = reinterpret_cast<LPSTR>(lParam);
+        int max = int(wParam);
+        if (!buffer || max <= 0)
+            return 0;
+        int n = std::min(w->text.GetLength(), max - 1);
+        std::memcpy(buffer, w->text.GetString(), size_t(n));
+        buffer[n] = '\0';
+        return n;
+    }
+    case WM_GETTEXTLENGTH:
+        return w->text.GetLength();
+    case WM_SETFONT:
+        w->font = reinterpret_cast<HFONT>(wParam);
+        if (LOWORD(DWORD(lParam)))
+            InvalidateRect(hwnd, nullptr, TRUE);
+        return 0;
+    case WM_GETFONT:
+        return reinterpret_cast<LRESULT>(w->font);
+    case WM_CLOSE:
+        DestroyWindow(hwnd);
+        return 0;
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        BeginPaint(hwnd, &ps);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    case WM_ERASEBKGND:
+        return EraseWithClassBrush(*w, reinterpret_cast<HDC>(wParam)) ? 1 : 0;
+    case WM_SETREDRAW:
+        w->redraw = wParam != 0;
+        return 0;
+    case WM_KEYDOWN:
+        if (wParam == VK_F1 && GetKeyState(VK_SHIFT) >= 0 && GetKeyState(VK_CONTROL) >= 0) {
+            HELPINFO hi{sizeof(HELPINFO), HELPINFO_WINDOW, GetDlgCtrlID(hwnd), hwnd, 0,
+                        POINT{S().cursor.x(), S().cursor.y()}};
+            SendMessage(hwnd, WM_HELP, 0, LPARAM(&hi));
+        } else if (wParam == VK_APPS) {
+            SendMessage(hwnd, WM_CONTEXTMENU, WPARAM(hwnd), LPARAM(-1));
+        }
+        return 0;
+    case WM_SYSKEYDOWN:
+        if (wParam == VK_F10 && GetKeyState(VK_SHIFT) < 0)
+            SendMessage(hwnd, WM_CONTEXTMENU, WPARAM(hwnd), LPARAM(-1));
+        return 0;
+    case WM_HELP:
+    case WM_CONTEXTMENU: {
+        // Unanswered, they go up to the parent, or to the owner of a
+        // top-level window, unchanged.
+        HWND up = w->IsChild() ? w->parent : w->owner;
+        return up ? SendMessage(up, message, wParam, lParam) : 0;
+    }
+    case WM_RBUTTONUP: {
+        POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        ClientToScreen(hwnd, &p);
+        SendMessage(hwnd, WM_CONTEXTMENU, WPARAM(hwnd), MAKELPARAM(WORD(SHORT(p.x)), WORD(SHORT(p.y))));
+        return 0;
+    }
+    case WM_SETCURSOR:
+        if (w->IsChild() && SendMessage(w->parent, WM_SETCURSOR, wParam, lParam))
+            return TRUE;
+        if (LOWORD(DWORD(lParam)) == HTCLIENT && w->cls->cursor) {
+            SetCursor(w->cls->cursor);
+            return TRUE;
+        }
+        return FALSE;
+    case WM_NCHITTEST:
+        return HTCLIENT;
+    case WM_QUERYENDSESSION:
+        return TRUE;
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC:
+        return reinterpret_cast<LRESULT>(DefaultControlBrush(message, reinterpret_cast<HDC>(wParam)));
+    default:
+        return 0;
+    }
+}

@@ -1,0 +1,24 @@
+// Inside the layer only: where windows meet the drawing context. A window
+// DC draws into the window's backing image; regions and brushes are the
+// drawing context's objects.
+#pragma once
+
+#include "platform/WinCore.h"
+
+namespace wincore {
+
+// A DC over the window's backing image, clipped to `clip` (client pixels)
+// when given; null when none can be made.
+HDC MakeWindowDC(Window& w, const QRegion* clip);
+void FreeWindowDC(HWND hwnd, HDC dc);
+// The region behind a region handle; false for a handle that is none.
+bool RegionOfHandle(HRGN region, QRegion& out);
+// Replaces the region of a handle; the platform's region kind, 0 on error.
+int SetRegionOfHandle(HRGN region, const QRegion& value);
+// Fills the DC's clip with the window class's background brush; false
+// when the class has none.
+bool EraseWithClassBrush(Window& w, HDC dc);
+// The brush a control is painted with when its parent says nothing.
+HBRUSH DefaultControlBrush(UINT ctlColorMessage, HDC dc);
+
+} // namespace wincore
