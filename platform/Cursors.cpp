@@ -3,6 +3,7 @@
 #include "platform/ResourceModule.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QCursor>
 #include <QImage>
 #include <QPixmap>
@@ -119,6 +120,17 @@ BOOL MessageBeep(UINT)
 }
 
 namespace qtwindow {
+
+void SetWaitCursor(BOOL on)
+{
+    if (!EnsureQtApplication())
+        return;
+    if (on && !QGuiApplication::overrideCursor())
+        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    else if (!on)
+        while (QGuiApplication::overrideCursor())
+            QGuiApplication::restoreOverrideCursor();
+}
 
 void ApplyCursor(HCURSOR cursor)
 {

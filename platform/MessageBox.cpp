@@ -12,7 +12,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <vector>
 
 namespace {
@@ -139,16 +138,4 @@ int AfxMessageBox(UINT promptId, UINT type, UINT helpId)
     CString text;
     AfxLoadString(promptId, text);
     return AfxMessageBox(text, type, helpId == UINT(-1) ? promptId : helpId);
-}
-
-LPCSTR AfxGetAppName()
-{
-    static CString title;
-    if (title.LoadString(AFX_IDS_APP_TITLE))
-        return title;
-    std::ifstream comm("/proc/self/comm");
-    std::string name;
-    std::getline(comm, name);
-    title = name.c_str();
-    return title;
 }

@@ -4,6 +4,9 @@
 #include "platform/QtText.h"
 
 #include <QApplication>
+
+#include <cstdio>
+#include <cstdlib>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QCursor>
@@ -11,6 +14,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTimer>
 #include <QWheelEvent>
 #include <QWidget>
@@ -442,12 +446,146 @@ bool IsHeadless()
 }
 
 // Every widget of a control's picture sends its input to the layer.
+// Scroll bars keep their own handling: the layer does not model them.
 void AdoptInput(QWidget* picture)
 {
     picture->installEventFilter(&Filter());
     picture->setMouseTracking(true);
-    for (QWidget* child : picture->findChildren<QWidget*>())
+    picture->setFocusPolicy(Qt::NoFocus);
+    for (QWidget* child : picture->findChildren<QWidget*>()) {
+        bool inScrollBar = false;
+        for (QWidget* p = child; p && p != picture; p = p->parentWidget())
+            inScrollBar = inScrollBar || qobject_cast<QScrollBar*>(p) != nullptr;
+        if (inScrollBar)
+            continue;
         child->installEventFilter(&Filter());
+        child->setFocusPolicy(Qt::NoFocus);
+    }
+}
+
+} // namespace qtwindow
+
+#include "platform/WinMenu.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace {
+
+void FillMenu(QMenu* into, HMENU menu, HWND owner, int depth, bool post);
+
+QString ItemText(const winmenu::Item& it)
+{
+    return QtTextFromBytes(it.text);
+}
+
+// A popup's items are made when it opens, after the owner has had its
+// WM_INITMENUPOPUP to bring them up to date.
+QMenu* PopupFor(QWidget* parent, const winmenu::Item& it, int index, HWND owner, int depth, bool post)
+{
+    auto* menu = new QMenu(ItemText(it), parent);
+    HMENU sub = it.sub;
+    QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, sub, index, owner, depth, post] {
+        SendMessage(owner, WM_INITMENUPOPUP, WPARAM(sub), MAKELPARAM(WORD(index), FALSE));
+        FillMenu(menu, sub, owner, depth + 1, post);
+    });
+    return menu;
+}
+
+// A menu bar's commands go to the owner's queue; a tracked popup's choice
+// is returned instead.
+QAction* CommandAction(QObject* parent, const winmenu::Item& it, HWND owner, bool post)
+{
+    auto* a = new QAction(ItemText(it), parent);
+    a->setData(it.id);
+    a->setEnabled(!(it.state & (MF_GRAYED | MF_DISABLED)));
+    a->setCheckable((it.state & MF_CHECKED) != 0);
+    a->setChecked((it.state & MF_CHECKED) != 0);
+    if (post)
+        QObject::connect(a, &QAction::triggered, a, [owner, id = it.id] {
+            PostMessage(owner, WM_COMMAND, MAKEWPARAM(WORD(id), 0), 0);
+        });
+    return a;
+}
+
+void FillMenu(QMenu* into, HMENU menu, HWND owner, int depth, bool post)
+{
+    into->clear();
+    std::vector<winmenu::Item> items;
+    if (depth > 32 || !winmenu::Items(menu, items))
+        return;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const winmenu::Item& it = items[i];
+        if (it.type & MF_SEPARATOR) {
+            into->addSeparator();
+        } else if (it.type & MF_POPUP) {
+            QMenu* sub = PopupFor(into, it, int(i), owner, depth, post);
+            sub->setEnabled(!(it.state & (MF_GRAYED | MF_DISABLED)));
+            into->addMenu(sub);
+        } else {
+            into->addAction(CommandAction(into, it, owner, post));
+        }
+    }
+}
+
+} // namespace
+
+namespace qtwindow {
+
+void SyncMenuBar(Window& w)
+{
+    QWidget* host = w.widget;
+    int height = (w.menu && !w.IsChild()) ? GetSystemMetrics(SM_CYMENU) : 0;
+    QMenuBar* bar = host ? host->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    if (host && height > 0) {
+        if (!bar)
+            bar = new QMenuBar(host);
+        bar->clear();
+        HWND owner = w.hwnd;
+        std::vector<winmenu::Item> items;
+        winmenu::Items(w.menu, items);
+        for (size_t i = 0; i < items.size(); ++i) {
+            const winmenu::Item& it = items[i];
+            if (it.type & MF_POPUP) {
+                QMenu* sub = PopupFor(bar, it, int(i), owner, 0, true);
+                sub->setEnabled(!(it.state & (MF_GRAYED | MF_DISABLED)));
+                bar->addMenu(sub);
+            } else if (!(it.type & MF_SEPARATOR)) {
+                bar->addAction(CommandAction(bar, it, owner, true));
+            }
+        }
+        bar->setGeometry(0, 0, w.rect.width(), height);
+        bar->show();
+    } else if (bar) {
+        bar->hide();
+        bar->deleteLater();
+    }
+    if (w.menuBarHeight != height) {
+        w.menuBarHeight = height;
+        wincore::ResizeBacking(w);
+        InvalidateRect(w.hwnd, nullptr, TRUE);
+        QSize client = w.ClientInWindow().size();
+        PostMessage(w.hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(WORD(client.width()), WORD(client.height())));
+    }
+}
+
+UINT ExecPopupMenu(HMENU menu, int x, int y, HWND owner)
+{
+    Window* o = Find(owner);
+    QWidget* parent = WidgetOf(owner);
+    if (!o || !parent)
+        return 0;
+    if (IsHeadless()) {
+        std::fprintf(stderr, "unanswered popup menu \"%s\" on a headless display\n",
+                     winmenu::Describe(menu).GetString());
+        std::abort();
+    }
+    QMenu popup(parent);
+    FillMenu(&popup, menu, owner, 0, false);
+    QPoint local = QPoint(x, y) - wincore::ClientOrigin(*o) + o->ClientInWindow().topLeft();
+    QAction* chosen = popup.exec(parent->mapToGlobal(local));
+    return chosen ? chosen->data().toUInt() : 0;
 }
 
 } // namespace qtwindow

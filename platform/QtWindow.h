@@ -37,4 +37,12 @@ void AdoptInput(QWidget* picture);
 namespace qtwindow {
 // TRUE when the window system is one nobody can look at (offscreen, minimal).
 bool IsHeadless();
+// Shows the window's menu bar as its menu now is; the client area starts
+// below it.
+void SyncMenuBar(wincore::Window& w);
+// Shows a popup menu at a screen point and waits for the choice; the
+// command chosen, 0 for none.
+UINT ExecPopupMenu(HMENU menu, int x, int y, HWND owner);
+// Shows the wait cursor over everything, or stops showing it.
+void SetWaitCursor(BOOL on);
 } // namespace qtwindow

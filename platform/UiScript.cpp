@@ -24,6 +24,7 @@ const char* KindName(UiRequest::Kind k)
     case UiRequest::messageBox: return "message box";
     case UiRequest::dialog: return "dialog";
     case UiRequest::help: return "help request";
+    case UiRequest::menu: return "popup menu";
     }
     return "request";
 }
@@ -68,6 +69,93 @@ void UiScript::AnswerHelp()
     TheScript().answers.push_back(a);
 }
 
+void UiScript::AnswerDialog(int templateId, std::vector<UiStep> steps)
+{
+    UiAnswer a;
+    a.kind = UiRequest::dialog;
+    if (templateId)
+        a.expectText.Format("%d", templateId);
+    a.steps = std::move(steps);
+    TheScript().answers.push_back(a);
+}
+
+void UiScript::AnswerMenu(UINT command)
+{
+    UiAnswer a;
+    a.kind = UiRequest::menu;
+    a.button = int(command);
+    TheScript().answers.push_back(a);
+}
+
+UiStep UiStep::SetText(int id, const char* text)
+{
+    UiStep s;
+    s.kind = setText;
+    s.id = id;
+    s.text = text;
+    return s;
+}
+
+UiStep UiStep::Check(int id, int state)
+{
+    UiStep s;
+    s.kind = check;
+    s.id = id;
+    s.value = state;
+    return s;
+}
+
+UiStep UiStep::Select(int id, int index)
+{
+    UiStep s;
+    s.kind = select;
+    s.id = id;
+    s.value = index;
+    return s;
+}
+
+UiStep UiStep::Select(int id, const char* text)
+{
+    UiStep s;
+    s.kind = select;
+    s.id = id;
+    s.value = -1;
+    s.text = text;
+    return s;
+}
+
+UiStep UiStep::Press(int id)
+{
+    UiStep s;
+    s.kind = press;
+    s.id = id;
+    return s;
+}
+
+UiStep UiStep::Key(int virtualKey)
+{
+    UiStep s;
+    s.kind = key;
+    s.value = virtualKey;
+    return s;
+}
+
+UiStep UiStep::Focus(int id)
+{
+    UiStep s;
+    s.kind = focus;
+    s.id = id;
+    return s;
+}
+
+UiStep UiStep::Call(std::function<void(HWND dialog)> action)
+{
+    UiStep s;
+    s.kind = call;
+    s.action = std::move(action);
+    return s;
+}
+
 const std::vector<UiRequest>& UiScript::Requests()
 {
     return TheScript().requests;
@@ -91,6 +179,9 @@ CString UiScript::Describe(const UiRequest& r)
     case UiRequest::help:
         d.Format("help request %u for control %d, help id 0x%X (file \"%s\")", r.flags, r.controlId,
                  unsigned(r.helpId), r.text.GetString());
+        break;
+    case UiRequest::menu:
+        d.Format("popup menu \"%s\" (flags 0x%X)", r.text.GetString(), r.flags);
         break;
     }
     return d;
@@ -119,9 +210,12 @@ const UiAnswer* UiScript::Ask(const UiRequest& request, size_t& record)
     }
     s.current = s.answers.front();
     s.answers.pop_front();
-    if (!s.current.expectText.IsEmpty() && request.text.Find(s.current.expectText) < 0) {
-        Fail("expected a " + CString(KindName(request.kind)) + " saying \"" + s.current.expectText + "\", but asked: " +
-             Describe(request));
+    bool textFits = request.kind == UiRequest::dialog ? request.text == s.current.expectText
+                                                      : request.text.Find(s.current.expectText) >= 0;
+    if (!s.current.expectText.IsEmpty() && !textFits) {
+        Fail("expected a " + CString(KindName(request.kind)) +
+             (request.kind == UiRequest::dialog ? " of template " : " saying \"") + s.current.expectText +
+             (request.kind == UiRequest::dialog ? "" : "\"") + ", but asked: " + Describe(request));
         return nullptr;
     }
     return &s.current;

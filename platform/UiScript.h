@@ -1,9 +1,10 @@
 // Scripted answers for the layer's modal requests: message boxes, modal
-// dialogs and help requests. While a script runs (in tests) no request
+// dialogs, help requests and popup menus. While a script runs (in tests) no request
 // shows anything or waits for a person: each is recorded and takes the
 // next answer in order. A request the script does not answer goes to the
 // failure handler at once, which fails the test saying what was asked, and
-// gets the neutral answer (Cancel, -1, FALSE) so the caller unwinds.
+// gets the neutral answer (a box's Cancel or No, a dialog's IDCANCEL, FALSE
+// for help, no command for a menu) so the caller unwinds.
 //
 // Without a script, requests show real windows; on a headless display,
 // where nobody could answer, an unscripted request ends the process with
@@ -11,17 +12,18 @@
 #pragma once
 
 #include "platform/CString.h"
-#include "platform/WinHandles.h"
+#include "platform/WinUser.h"
 
 #include <functional>
 #include <vector>
 
 struct UiRequest {
-    enum Kind { messageBox, dialog, help };
+    enum Kind { messageBox, dialog, help, menu };
     Kind kind = messageBox;
-    CString text;        ///< box: its text; dialog: the template, "151" or its name; help: the help file
+    CString text;        ///< box: its text; dialog: the template, "151" or its name; help: the help
+                         ///< file; menu: its items' texts joined by '|'
     CString caption;     ///< box: the caption; dialog: the caption after initialisation
-    UINT flags = 0;      ///< box: the MB_ flags; help: the HELP_ command
+    UINT flags = 0;      ///< box: the MB_ flags; help: the HELP_ command; menu: the TPM_ flags
     DWORD_PTR data = 0;  ///< help: the data argument as given
     int controlId = 0;   ///< help: id of the window asked about
     DWORD helpId = 0;    ///< help: the help id the request resolved to, 0 when none
@@ -29,10 +31,34 @@ struct UiRequest {
     BOOL answered = FALSE;
 };
 
+class UiDialog;
+
+// One step of a scripted dialog, done on the live dialog after its
+// initialisation, as a user would: typing fires EN_CHANGE, choosing fires
+// the selection notifications, pressing clicks the button.
+struct UiStep {
+    enum Kind { setText, check, select, press, key, focus, call };
+    Kind kind = press;
+    int id = 0;                  ///< the control
+    CString text;                ///< setText; select by text
+    int value = 0;               ///< check: the state; select: the index (-1: by text); key: the virtual key
+    std::function<void(HWND dialog)> action;   ///< call
+
+    static UiStep SetText(int id, const char* text);
+    static UiStep Check(int id, int state = BST_CHECKED);
+    static UiStep Select(int id, int index);
+    static UiStep Select(int id, const char* text);
+    static UiStep Press(int id);
+    static UiStep Key(int virtualKey);
+    static UiStep Focus(int id);
+    static UiStep Call(std::function<void(HWND dialog)> action);
+};
+
 struct UiAnswer {
     UiRequest::Kind kind = UiRequest::messageBox;
-    int button = 0;           ///< box: the button pressed (IDOK, IDYES...)
-    CString expectText;       ///< when set, the request's text must contain it
+    int button = 0;              ///< box: the button pressed (IDOK, IDYES...); menu: the command, 0 for none
+    CString expectText;          ///< when set, the request's text must contain it
+    std::vector<UiStep> steps;   ///< dialog
 };
 
 class UiScript {
@@ -50,6 +76,12 @@ public:
     static void AnswerMessageBox(int button, const char* expectText = nullptr);
     // The next help request is dismissed after being recorded.
     static void AnswerHelp();
+    // The next modal dialog runs these steps; the dialog's template must be
+    // `templateId` (0: any). A dialog still open after its steps fails the
+    // test and is cancelled.
+    static void AnswerDialog(int templateId, std::vector<UiStep> steps);
+    // The next popup menu picks this command (0: closed without a choice).
+    static void AnswerMenu(UINT command);
 
     // Everything asked since Begin, in order.
     static const std::vector<UiRequest>& Requests();

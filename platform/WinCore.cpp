@@ -49,6 +49,7 @@ struct State {
     QPoint cursor;
     MSG last{};                                    ///< the message last retrieved
     int sending = 0;
+    void (*createHook)(HWND) = nullptr;
 };
 
 State& S()
@@ -94,6 +95,8 @@ int Border(const Window& w)
     return b;
 }
 
+} // namespace
+
 void ResizeBacking(Window& w)
 {
     QSize size = w.ClientInWindow().size().expandedTo(QSize(0, 0));
@@ -108,6 +111,8 @@ void ResizeBacking(Window& w)
     }
     w.backing = image;
 }
+
+namespace {
 
 bool Visible(const Window* w)
 {
@@ -161,6 +166,9 @@ void DestroyTree(HWND hwnd)
     State& s = S();
     if ((w = Find(hwnd)) == nullptr)
         return;
+    // A window's menu bar goes with it.
+    if (!w->IsChild() && w->menu && IsMenu(w->menu))
+        DestroyMenu(w->menu);
     KillTimersOf(hwnd);
     s.queue.erase(std::remove_if(s.queue.begin(), s.queue.end(), [hwnd](const MSG& m) { return m.hwnd == hwnd; }),
                   s.queue.end());
@@ -188,7 +196,8 @@ int Presenter::ItemAt(const Window&, QPoint) const
 QRect Window::ClientInWindow() const
 {
     int b = Border(*this);
-    return QRect(b, b, std::max(0, rect.width() - 2 * b), std::max(0, rect.height() - 2 * b));
+    return QRect(b, b + menuBarHeight, std::max(0, rect.width() - 2 * b),
+                 std::max(0, rect.height() - 2 * b - menuBarHeight));
 }
 
 Window* Find(HWND hwnd)
@@ -292,6 +301,11 @@ void SetCursorScreenPos(QPoint p)
 bool ScriptRunning()
 {
     return UiScript::Running() != FALSE;
+}
+
+void SetCreateHook(void (*hook)(HWND))
+{
+    S().createHook = hook;
 }
 
 } // namespace wincore
@@ -404,6 +418,8 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     if (cls->present)
         w.presenter.reset(cls->present(w));
 
+    if (s.createHook)
+        s.createHook(hwnd);
     CREATESTRUCT cs{param, instance, menuOrId, parent, height, width, y, x, LONG(style), windowName, className, exStyle};
     if (!SendMessage(hwnd, WM_NCCREATE, 0, LPARAM(&cs)) || !Find(hwnd)) {
         DestroyWindow(hwnd);
@@ -414,6 +430,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
         return nullptr;
     }
     Window* made = Find(hwnd);
+    Present(*made);
     QSize client = made->ClientInWindow().size();
     SendMessage(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(WORD(client.width()), WORD(client.height())));
     SendMessage(hwnd, WM_MOVE, 0, MAKELPARAM(WORD(x), WORD(y)));
@@ -1584,13 +1601,14 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         if (wParam == VK_F10 && GetKeyState(VK_SHIFT) < 0)
             SendMessage(hwnd, WM_CONTEXTMENU, WPARAM(hwnd), LPARAM(-1));
         return 0;
-    case WM_HELP:
-    case WM_CONTEXTMENU: {
-        // Unanswered, they go up to the parent, or to the owner of a
+    case WM_HELP: {
+        // Unanswered, help goes up to the parent, or to the owner of a
         // top-level window, unchanged.
         HWND up = w->IsChild() ? w->parent : w->owner;
         return up ? SendMessage(up, message, wParam, lParam) : 0;
     }
+    case WM_CONTEXTMENU:
+        return w->IsChild() ? SendMessage(w->parent, message, wParam, lParam) : 0;
     case WM_RBUTTONUP: {
         POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
         ClientToScreen(hwnd, &p);

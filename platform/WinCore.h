@@ -77,6 +77,8 @@ struct Window {
     bool painting = false;                ///< between BeginPaint and EndPaint
     QImage backing;                       ///< the window's picture, client size
     int openDCs = 0;                      ///< GetDC without ReleaseDC yet
+    int menuBarHeight = 0;                ///< top-level windows with a menu
+    HWND combo = nullptr;                 ///< a combo box's own edit or list: the combo
     std::unique_ptr<ControlData> data;
     std::unique_ptr<Presenter> presenter;
     QPointer<QWidget> widget;
@@ -101,6 +103,8 @@ const std::vector<HWND>& AllWindows();
 
 // Position of a window's client origin on the screen.
 QPoint ClientOrigin(const Window& w);
+// Makes the backing image fit the client area, keeping what it shows.
+void ResizeBacking(Window& w);
 // Redraws the control's picture from its record.
 void Present(Window& w);
 // Tells the parent of a control: WM_COMMAND with the control's id and code.
@@ -119,5 +123,9 @@ void SetCursorScreenPos(QPoint p);
 
 // The help file request and the modal loop of dialogs use the script.
 bool ScriptRunning();
+
+// Called for every new window before its first message, so the framework
+// can attach the object that is making it.
+void SetCreateHook(void (*hook)(HWND hwnd));
 
 } // namespace wincore

@@ -31,4 +31,39 @@ HBRUSH DefaultControlBrush(UINT, HDC)
     return nullptr;
 }
 
+HDC WindowGetDC(HWND)
+{
+    return nullptr;
+}
+
+int WindowReleaseDC(HWND, HDC)
+{
+    return 0;
+}
+
 } // namespace wincore
+
+CDC* AfxDCFromHandle(HDC)
+{
+    return nullptr;
+}
+
+HDC AfxDCHandle(CDC*)
+{
+    return nullptr;
+}
+
+HFONT AfxFontHandle(CFont*)
+{
+    return nullptr;
+}
+
+CFont* AfxFontFromHandle(HFONT)
+{
+    return nullptr;
+}
+
+HRGN AfxRgnHandle(CRgn*)
+{
+    return nullptr;
+}

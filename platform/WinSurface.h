@@ -21,4 +21,17 @@ bool EraseWithClassBrush(Window& w, HDC dc);
 // The brush a control is painted with when its parent says nothing.
 HBRUSH DefaultControlBrush(UINT ctlColorMessage, HDC dc);
 
+// GetDC and ReleaseDC of a window.
+HDC WindowGetDC(HWND hwnd);
+int WindowReleaseDC(HWND hwnd, HDC dc);
+
 } // namespace wincore
+
+class CDC;
+class CFont;
+class CRgn;
+// The drawing context's objects as handles and back, for the window layer.
+HFONT AfxFontHandle(CFont* font);
+CFont* AfxFontFromHandle(HFONT font);
+HRGN AfxRgnHandle(CRgn* region);
+HDC AfxDCHandle(CDC* dc);

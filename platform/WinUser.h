@@ -26,6 +26,7 @@ struct HRGN__;
 typedef HRGN__* HRGN;
 typedef void* HANDLE;
 typedef WORD ATOM;
+typedef INT* LPINT;
 
 typedef LRESULT (*WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 typedef INT_PTR (*DLGPROC)(HWND, UINT, WPARAM, LPARAM);
@@ -767,6 +768,12 @@ int TranslateAccelerator(HWND hwnd, HACCEL table, LPMSG msg);
 
 // Shows the topic of a help id from a plain help file: for HELP_WM_HELP
 // and HELP_CONTEXTMENU the data is an array of (control id, help id)
-// pairs ended by two zeros, and the window's control id picks the pair.
-// FALSE when the file or the topic is missing; nothing is shown then.
+// pairs ended by two zeros, and the window's control id picks the pair;
+// for HELP_CONTEXT and HELP_CONTEXTPOPUP the data is the help id. FALSE
+// when the file or the topic is missing; nothing is shown then. In tests
+// every call is recorded and answered by the script.
+//
+// The help file is UTF-8 text: a line "@<help id> <title>" (decimal or
+// 0x hexadecimal) begins a topic, the lines up to the next such line are
+// its text, and lines beginning with '#' are comments.
 BOOL WinHelp(HWND hwnd, LPCSTR helpFile, UINT command, ULONG_PTR data);

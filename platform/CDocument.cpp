@@ -1,0 +1,68 @@
+#include "platform/CDocument.h"
+
+#include "platform/CView.h"
+
+#include <algorithm>
+
+CDocument::~CDocument()
+{
+    for (CView* v : m_viewList)
+        v->m_pDocument = nullptr;
+}
+
+void CDocument::AddView(CView* view)
+{
+    if (!view || std::find(m_viewList.begin(), m_viewList.end(), view) != m_viewList.end())
+        return;
+    if (view->m_pDocument && view->m_pDocument != this)
+        view->m_pDocument->RemoveView(view);
+    m_viewList.push_back(view);
+    view->m_pDocument = this;
+    OnChangedViewList();
+}
+
+void CDocument::RemoveView(CView* view)
+{
+    auto it = std::find(m_viewList.begin(), m_viewList.end(), view);
+    if (it == m_viewList.end())
+        return;
+    m_viewList.erase(it);
+    view->m_pDocument = nullptr;
+    OnChangedViewList();
+}
+
+// A position is the index of the next view plus one, so null ends the walk.
+POSITION CDocument::GetFirstViewPosition() const
+{
+    return m_viewList.empty() ? nullptr : reinterpret_cast<POSITION>(uintptr_t(1));
+}
+
+CView* CDocument::GetNextView(POSITION& pos) const
+{
+    size_t i = reinterpret_cast<uintptr_t>(pos) - 1;
+    if (!pos || i >= m_viewList.size()) {
+        pos = nullptr;
+        return nullptr;
+    }
+    pos = i + 1 < m_viewList.size() ? reinterpret_cast<POSITION>(uintptr_t(i + 2)) : nullptr;
+    return m_viewList[i];
+}
+
+void CDocument::UpdateAllViews(CView* sender, LPARAM hint, CObject* hintObject)
+{
+    std::vector<CView*> views = m_viewList;
+    for (CView* v : views)
+        if (v != sender)
+            v->OnUpdate(sender, hint, hintObject);
+}
+
+void CDocument::SetPathName(LPCSTR path, BOOL)
+{
+    m_strPathName = path;
+    int slash = m_strPathName.ReverseFind('/');
+    SetTitle(m_strPathName.Mid(slash + 1));
+}
+
+void CDocument::OnChangedViewList()
+{
+}

@@ -1,0 +1,41 @@
+// A document: the data its views show. It keeps the list of its views,
+// its title, path and modified flag, and takes the commands its views do
+// not handle. Saving and loading belong to the document manager.
+#pragma once
+
+#include "platform/CCmdTarget.h"
+#include "platform/CString.h"
+
+#include <vector>
+
+class CView;
+typedef void* POSITION;
+
+class CDocument : public CCmdTarget {
+public:
+    CDocument() = default;
+    ~CDocument() override;
+
+    void AddView(CView* view);
+    void RemoveView(CView* view);
+    POSITION GetFirstViewPosition() const;
+    CView* GetNextView(POSITION& pos) const;
+    // OnUpdate of every view but the sender.
+    void UpdateAllViews(CView* sender, LPARAM hint = 0, CObject* hintObject = nullptr);
+
+    virtual void SetModifiedFlag(BOOL modified = TRUE) { m_bModified = modified; }
+    virtual BOOL IsModified() { return m_bModified; }
+    virtual void SetTitle(LPCSTR title) { m_strTitle = title; }
+    const CString& GetTitle() const { return m_strTitle; }
+    virtual void SetPathName(LPCSTR path, BOOL addToMRU = TRUE);
+    const CString& GetPathName() const { return m_strPathName; }
+
+    virtual void OnChangedViewList();
+    virtual void DeleteContents() {}
+
+protected:
+    CString m_strTitle;
+    CString m_strPathName;
+    BOOL m_bModified = FALSE;
+    std::vector<CView*> m_viewList;
+};

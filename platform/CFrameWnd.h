@@ -1,0 +1,50 @@
+// A frame window: holds the active view and routes commands through it
+// (view, then its document), then itself, then the application. Menu
+// items are brought up to date by their update handlers when their popup
+// opens; an item without a handler is disabled.
+#pragma once
+
+#include "platform/CWnd.h"
+
+class CView;
+class CDocument;
+
+class CFrameWnd : public CWnd {
+public:
+    CFrameWnd() = default;
+    ~CFrameWnd() override;
+
+    // A top-level frame with menu, accelerators and title (the first line
+    // of the string) of the resource id, where they exist.
+    virtual BOOL LoadFrame(UINT idResource, DWORD style = WS_OVERLAPPEDWINDOW, CWnd* parent = nullptr,
+                           void* context = nullptr);
+    BOOL Create(LPCSTR className, LPCSTR windowName, DWORD style = WS_OVERLAPPEDWINDOW,
+                const RECT& rect = RECT{CW_USEDEFAULT, CW_USEDEFAULT, 0, 0}, CWnd* parent = nullptr,
+                LPCSTR menuName = nullptr, DWORD exStyle = 0, void* context = nullptr);
+
+    CView* GetActiveView() const { return m_pViewActive; }
+    void SetActiveView(CView* view, BOOL notify = TRUE);
+    virtual CDocument* GetActiveDocument();
+    virtual CFrameWnd* GetActiveFrame() { return this; }
+
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+    BOOL PreTranslateMessage(MSG* msg) override;
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    void PostNcDestroy() override;
+
+    void OnInitMenuPopup(CMenu* popup, UINT index, BOOL sysMenu);
+    void OnClose();
+    void OnDestroy();
+    void OnSetFocus(CWnd* oldWnd);
+    LRESULT OnIdleUpdateCmdUI(WPARAM, LPARAM);
+
+    HACCEL m_hAccelTable = nullptr;
+    HMENU m_hMenuDefault = nullptr;
+    BOOL m_bAutoMenuEnable = TRUE;   ///< disable items without a handler
+
+protected:
+    CView* m_pViewActive = nullptr;
+    UINT m_nIDHelp = 0;
+
+    DECLARE_MESSAGE_MAP()
+};

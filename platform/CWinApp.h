@@ -1,0 +1,76 @@
+// The application: its message loop with idle processing, its main window,
+// title and help file, and the wait cursor. One exists at a time.
+#pragma once
+
+#include "platform/CCmdTarget.h"
+#include "platform/CString.h"
+
+class CWnd;
+
+class CWinApp : public CCmdTarget {
+public:
+    // Without a name the title is string AFX_IDS_APP_TITLE, else the
+    // program's file name. The help file is the program's path with ".hlp".
+    explicit CWinApp(LPCSTR appName = nullptr);
+    ~CWinApp() override;
+
+    virtual BOOL InitApplication();
+    virtual BOOL InitInstance();
+    virtual int ExitInstance();
+    // Pumps messages until WM_QUIT; while none waits, OnIdle with a count
+    // from 0 until it returns FALSE, and again after the next message that
+    // is not a paint or a repeated mouse move.
+    virtual int Run();
+    virtual BOOL PumpMessage();
+    // Count 0 updates the command UI of the main window and its children;
+    // count 1 frees the temporary window and menu objects.
+    virtual BOOL OnIdle(LONG count);
+    virtual BOOL IsIdleMessage(MSG* msg);
+    // The message's window and its parents up to the main window get it
+    // first (accelerators, dialog keys).
+    virtual BOOL PreTranslateMessage(MSG* msg);
+    virtual CWnd* GetMainWnd();
+
+    // +1 begins, -1 ends, 0 shows the wait cursor again after something
+    // changed the cursor.
+    virtual void DoWaitCursor(int code);
+    int GetWaitCursorCount() const { return m_nWaitCursorCount; }
+
+    virtual void WinHelp(DWORD_PTR data, UINT command = HELP_CONTEXT);
+    HCURSOR LoadCursor(UINT id) const;
+    HCURSOR LoadStandardCursor(LPCSTR name) const;
+    HICON LoadIcon(UINT id) const;
+    HICON LoadStandardIcon(LPCSTR name) const;
+
+    CWnd* m_pMainWnd = nullptr;
+    LPCSTR m_pszAppName = nullptr;       ///< the title: box captions, the profile's name
+    LPCSTR m_pszExeName = nullptr;
+    LPCSTR m_pszHelpFilePath = nullptr;
+    LPCSTR m_pszRegistryKey = nullptr;
+    LPCSTR m_pszProfileName = nullptr;
+    MSG m_msgCur{};
+    int m_nCmdShow = SW_SHOWNORMAL;
+
+    // Keeps the texts the pointers above show; a derived application may
+    // point them elsewhere.
+    void SetAppName(LPCSTR name);
+    void SetHelpFilePath(LPCSTR path);
+
+protected:
+    int m_nWaitCursorCount = 0;
+    CString m_appName, m_exeName, m_helpPath;
+    POINT m_ptCursorLast{-1, -1};
+    UINT m_nMsgLast = 0;
+};
+
+CWinApp* AfxGetApp();
+CWnd* AfxGetMainWnd();
+LPCSTR AfxGetAppName();
+
+// Shows the wait cursor for its lifetime.
+class CWaitCursor {
+public:
+    CWaitCursor();
+    ~CWaitCursor();
+    void Restore();
+};
