@@ -4,6 +4,7 @@
 // (UpdateData) and ends the dialog.
 #pragma once
 
+#include "platform/CDataExchange.h"
 #include "platform/CWnd.h"
 
 class CDialog : public CWnd {

@@ -60,6 +60,7 @@ HCURSOR Remember(HINSTANCE module, ULONG_PTR key, const QCursor& c)
 
 HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name)
 {
+    EnsureQtApplication();
     CursorTable& t = Table();
     ULONG_PTR key = reinterpret_cast<ULONG_PTR>(name);
     if (!instance && IS_INTRESOURCE(name)) {
@@ -74,7 +75,6 @@ HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name)
     auto it = t.loaded.find({b.module, key});
     if (it != t.loaded.end())
         return it->second;
-    EnsureQtApplication();
     int hx = b.data[0] | (b.data[1] << 8), hy = b.data[2] | (b.data[3] << 8);
     QImage image;
     if (!image.loadFromData(b.data + 4, int(b.size - 4)))

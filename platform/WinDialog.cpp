@@ -526,11 +526,24 @@ LRESULT DefDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
     }
 }
 
+namespace {
+
+// The dialog's own control holding a window (a combo box for its edit).
+HWND DirectChild(HWND dialog, HWND h)
+{
+    while (h && GetParent(h) != dialog && IsChild(dialog, h))
+        h = GetParent(h);
+    return h && GetParent(h) == dialog ? h : nullptr;
+}
+
+} // namespace
+
 BOOL IsDialogMessage(HWND dialog, LPMSG msg)
 {
     if (!msg || !Data(dialog) || (msg->hwnd != dialog && !IsChild(dialog, msg->hwnd)))
         return FALSE;
     HWND focus = msg->hwnd;
+    HWND control = DirectChild(dialog, focus);
     bool key = msg->message == WM_KEYDOWN || msg->message == WM_CHAR;
     if (key) {
         UINT code = UINT(SendMessage(focus, WM_GETDLGCODE, msg->wParam, LPARAM(msg)));
@@ -541,7 +554,7 @@ BOOL IsDialogMessage(HWND dialog, LPMSG msg)
         if ((down && k == VK_TAB) || (!down && k == '\t')) {
             if (!(code & (DLGC_WANTTAB | DLGC_WANTALLKEYS))) {
                 if (down)
-                    if (HWND next = GetNextDlgTabItem(dialog, IsChild(dialog, focus) ? focus : nullptr, shift))
+                    if (HWND next = GetNextDlgTabItem(dialog, control, shift))
                         FocusControl(next);
                 return TRUE;
             }
@@ -570,8 +583,8 @@ BOOL IsDialogMessage(HWND dialog, LPMSG msg)
             }
         } else if (down && (k == VK_LEFT || k == VK_RIGHT || k == VK_UP || k == VK_DOWN)) {
             if (!(code & DLGC_WANTARROWS)) {
-                HWND next = GetNextDlgGroupItem(dialog, focus, k == VK_LEFT || k == VK_UP);
-                if (next && next != focus) {
+                HWND next = GetNextDlgGroupItem(dialog, control, k == VK_LEFT || k == VK_UP);
+                if (next && next != control) {
                     FocusControl(next);
                     if (SendMessage(next, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON) {
                         wincore::Window* b = wincore::Find(next);
