@@ -60,7 +60,7 @@ HCURSOR Remember(HINSTANCE module, ULONG_PTR key, const QCursor& c)
 
 HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name)
 {
-    EnsureQtApplication();
+    QtHostEnsureApplication();
     CursorTable& t = Table();
     ULONG_PTR key = reinterpret_cast<ULONG_PTR>(name);
     if (!instance && IS_INTRESOURCE(name)) {
@@ -114,7 +114,7 @@ int ShowCursor(BOOL show)
 
 BOOL MessageBeep(UINT)
 {
-    if (QApplication* app = EnsureQtApplication(); app && !qtwindow::IsHeadless())
+    if (!QtHostIsHeadless())
         QApplication::beep();
     return TRUE;
 }
@@ -123,8 +123,7 @@ namespace qtwindow {
 
 void SetWaitCursor(BOOL on)
 {
-    if (!EnsureQtApplication())
-        return;
+    QtHostEnsureApplication();
     if (on && !QGuiApplication::overrideCursor())
         QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     else if (!on)

@@ -95,7 +95,7 @@ int MessageBox(HWND, LPCSTR text, LPCSTR caption, UINT type)
         caption = "Error";
     if (UiScript::Running())
         return Scripted(text, caption, type);
-    if (qtwindow::IsHeadless()) {
+    if (QtHostIsHeadless()) {
         UiRequest r;
         r.text = text;
         r.caption = caption;

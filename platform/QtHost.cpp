@@ -1,20 +1,24 @@
 #include "platform/QtHost.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 
 #include <clocale>
 
-QApplication* EnsureQtApplication()
+void QtHostEnsureApplication()
 {
-    if (QCoreApplication* existing = QCoreApplication::instance())
-        return qobject_cast<QApplication*>(existing);
-    // Qt keeps references to both for the application's lifetime.
+    if (QCoreApplication::instance())
+        return;
     static int argc = 1;
     static char name[] = "tarnwick";
     static char* argv[] = {name, nullptr};
-    // Never deleted: it lives as long as the process, and the layer's
-    // static objects (fonts, screen image) may still use it at exit.
-    auto* app = new QApplication(argc, argv);
+    new QApplication(argc, argv);   // lives as long as the process
     std::setlocale(LC_NUMERIC, "C");
-    return app;
+}
+
+bool QtHostIsHeadless()
+{
+    QtHostEnsureApplication();
+    const QString p = QGuiApplication::platformName();
+    return p == QLatin1String("offscreen") || p == QLatin1String("minimal");
 }

@@ -1,14 +1,12 @@
-// The one Qt application object of the process. Internal to the platform
-// layer: only platform sources include this header; the system's code never
-// sees Qt.
+// Inside the layer only: the Qt application beneath it. Nothing outside
+// platform/ includes this header.
 #pragma once
 
-class QApplication;
+// Makes sure a QApplication exists, creating one with the program's name
+// when none does. Qt sets the process locale from the environment when it
+// starts; the C numeric locale is restored afterwards, so numbers in files
+// read and write the same everywhere.
+void QtHostEnsureApplication();
 
-// Makes the application object when none exists yet (with a program name
-// and no arguments, since ours come through the platform's command line)
-// and returns it; null when a Qt application object of another kind runs.
-// Qt sets the process locale from the environment when it starts; the
-// numeric part is put back to "C" at once, so that numbers in files and
-// formats read and write the same whatever the user's locale.
-QApplication* EnsureQtApplication();
+// TRUE when the window system is one nobody can look at (offscreen, minimal).
+bool QtHostIsHeadless();

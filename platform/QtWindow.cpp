@@ -331,7 +331,7 @@ namespace qtwindow {
 
 void Create(Window& w)
 {
-    EnsureQtApplication();
+    QtHostEnsureApplication();
     QWidget* parent = nullptr;
     Qt::WindowFlags flags;
     if (w.IsChild()) {
@@ -421,7 +421,7 @@ void PumpEvents()
 
 void WaitEvents(int milliseconds)
 {
-    EnsureQtApplication();
+    QtHostEnsureApplication();
     if (milliseconds >= 0)
         QTimer::singleShot(milliseconds, QCoreApplication::instance(), [] {});
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
@@ -436,13 +436,6 @@ QWidget* WidgetOf(HWND hwnd)
 QWidget* HostOf(Window& w)
 {
     return w.widget.data();
-}
-
-bool IsHeadless()
-{
-    EnsureQtApplication();
-    const QString p = QGuiApplication::platformName();
-    return p == QLatin1String("offscreen") || p == QLatin1String("minimal");
 }
 
 // Every widget of a control's picture sends its input to the layer.
@@ -576,7 +569,7 @@ UINT ExecPopupMenu(HMENU menu, int x, int y, HWND owner)
     QWidget* parent = WidgetOf(owner);
     if (!o || !parent)
         return 0;
-    if (IsHeadless()) {
+    if (QtHostIsHeadless()) {
         std::fprintf(stderr, "unanswered popup menu \"%s\" on a headless display\n",
                      winmenu::Describe(menu).GetString());
         std::abort();

@@ -35,8 +35,6 @@ void AdoptInput(QWidget* picture);
 } // namespace qtwindow
 
 namespace qtwindow {
-// TRUE when the window system is one nobody can look at (offscreen, minimal).
-bool IsHeadless();
 // Shows the window's menu bar as its menu now is; the client area starts
 // below it.
 void SyncMenuBar(wincore::Window& w);

@@ -373,7 +373,7 @@ int GetClassName(HWND hwnd, LPSTR buffer, int bufferMax)
 HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
                     int height, HWND parent, HMENU menuOrId, HINSTANCE instance, LPVOID param)
 {
-    EnsureQtApplication();
+    QtHostEnsureApplication();
     RegisterControlClasses();
     WindowClass* cls = FindClass(className);
     if (!cls)
@@ -1072,7 +1072,7 @@ HWND ChildWindowFromPoint(HWND parent, POINT clientPoint)
 
 int GetSystemMetrics(int index)
 {
-    EnsureQtApplication();
+    QtHostEnsureApplication();
     QScreen* screen = QGuiApplication::primaryScreen();
     QSize size = screen ? screen->geometry().size() : QSize(1024, 768);
     switch (index) {

@@ -85,7 +85,7 @@ const char* ClassName(uint32_t code)
 // dialog units of templates are quarters and eighths of them).
 void BaseUnits(int points, int& x, int& y)
 {
-    EnsureQtApplication();
+    QtHostEnsureApplication();
     QFont f(QStringLiteral("DejaVu Sans"));
     f.setPixelSize(std::max(1, (points * 96 + 36) / 72));
     QFontMetrics fm(f);
@@ -357,7 +357,7 @@ INT_PTR RunModal(HINSTANCE module, LPCSTR name, HWND owner, DLGPROC proc, LPARAM
         scripted = UiScript::Ask(request, record);
         if (scripted)
             answer = *scripted;
-    } else if (qtwindow::IsHeadless()) {
+    } else if (QtHostIsHeadless()) {
         std::fprintf(stderr, "unanswered %s on a headless display\n", UiScript::Describe(request).GetString());
         std::abort();
     }

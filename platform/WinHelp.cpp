@@ -124,7 +124,7 @@ BOOL WinHelp(HWND hwnd, LPCSTR helpFile, UINT command, ULONG_PTR data)
     }
     if (!found || command == HELP_QUIT)
         return found;
-    if (qtwindow::IsHeadless()) {
+    if (QtHostIsHeadless()) {
         std::fprintf(stderr, "unanswered %s on a headless display\n", UiScript::Describe(r).GetString());
         std::abort();
     }
