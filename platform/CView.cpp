@@ -2,6 +2,7 @@
 
 #include "platform/CDocument.h"
 #include "platform/CFrameWnd.h"
+#include "platform/CPaintDC.h"
 
 BEGIN_MESSAGE_MAP(CView, CWnd)
     ON_WM_PAINT()
@@ -64,13 +65,9 @@ void CView::PostNcDestroy()
 
 void CView::OnPaint()
 {
-    PAINTSTRUCT ps;
-    CDC* dc = BeginPaint(&ps);
-    if (dc) {
-        OnPrepareDC(dc);
-        OnDraw(dc);
-    }
-    EndPaint(&ps);
+    CPaintDC dc(this);
+    OnPrepareDC(&dc);
+    OnDraw(&dc);
 }
 
 void CView::OnDestroy()

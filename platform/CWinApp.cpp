@@ -1,5 +1,7 @@
 #include "platform/CWinApp.h"
 
+#include "platform/CDC.h"
+#include "platform/CGdiObject.h"
 #include "platform/CMenu.h"
 #include "platform/CWnd.h"
 #include "platform/QtWindow.h"
@@ -157,6 +159,8 @@ BOOL CWinApp::OnIdle(LONG count)
     } else if (count == 1) {
         CWnd::DeleteTempMap();
         CMenu::DeleteTempMap();
+        CDC::DeleteTempMap();
+        CGdiObject::DeleteTempMap();
     }
     return count < 1;
 }

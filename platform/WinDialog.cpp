@@ -6,6 +6,7 @@
 #include "platform/ResourceModule.h"
 #include "platform/UiScript.h"
 #include "platform/WinSurface.h"
+#include "platform/wingdi.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -14,6 +15,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <string>
 
 namespace {
 
@@ -98,6 +101,26 @@ int MulDivRound(int v, int num, int den)
 {
     long long p = (long long)v * num;
     return int(p >= 0 ? (p + den / 2) / den : -((-p + den / 2) / den));
+}
+
+// The font of a template, made once per face and size and kept for the
+// program's life, as every dialog of that template shares it.
+HFONT DialogFont(const CString& face, int points)
+{
+    static std::map<std::pair<std::string, int>, HFONT> fonts;
+    std::string name = face.IsEmpty() ? std::string("MS Shell Dlg") : face.Std();
+    auto key = std::make_pair(name, points);
+    auto it = fonts.find(key);
+    if (it != fonts.end())
+        return it->second;
+    LOGFONT lf{};
+    lf.lfHeight = -((points * 96 + 36) / 72);
+    lf.lfWeight = FW_NORMAL;
+    lf.lfCharSet = DEFAULT_CHARSET;
+    std::strncpy(lf.lfFaceName, name.c_str(), LF_FACESIZE - 1);
+    HFONT f = CreateFontIndirect(&lf);
+    fonts.emplace(key, f);
+    return f;
 }
 
 HWND FirstTabItem(HWND dlg)
@@ -308,6 +331,8 @@ HWND Create(HINSTANCE module, const Template& t, HWND owner, DLGPROC proc, LPARA
     d->baseY = by;
     d->modal = modal;
     SetWindowLongPtr(dlg, DWLP_DLGPROC, reinterpret_cast<LONG_PTR>(proc));
+    HFONT font = DialogFont(t.face, t.points > 0 ? t.points : 8);
+    SendMessage(dlg, WM_SETFONT, WPARAM(font), FALSE);
     for (const Control& c : t.controls) {
         const char* cls = ClassName(c.cls);
         HWND ctl = cls ? CreateWindowEx(c.exStyle | WS_EX_NOPARENTNOTIFY, cls, c.text, c.style | WS_CHILD,
@@ -319,6 +344,9 @@ HWND Create(HINSTANCE module, const Template& t, HWND owner, DLGPROC proc, LPARA
             DestroyWindow(dlg);
             return nullptr;
         }
+        SendMessage(ctl, WM_SETFONT, WPARAM(font), FALSE);
+        if ((d = Data(dlg)) == nullptr)
+            return nullptr;
         if ((c.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON && c.cls == rcformat::classButton && d->defId == 0)
             d->defId = c.id;
     }

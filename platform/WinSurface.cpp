@@ -1,69 +1,138 @@
 #include "platform/WinSurface.h"
 
+#include "platform/CDC.h"
+#include "platform/CGdiObject.h"
+#include "platform/QtDC.h"
+#include "platform/QtWindow.h"
+#include "platform/wingdi.h"
+
+#include <map>
+
 namespace wincore {
 
-HDC MakeWindowDC(Window&, const QRegion*)
+namespace {
+
+// A brush per system colour, made once and kept like a stock object.
+HBRUSH SystemBrush(int index)
 {
-    return nullptr;
+    static std::map<int, HBRUSH> brushes;
+    auto it = brushes.find(index);
+    if (it != brushes.end())
+        return it->second;
+    HBRUSH b = CreateSolidBrush(GetSysColor(index));
+    brushes.emplace(index, b);
+    return b;
 }
 
-void FreeWindowDC(HWND, HDC)
+const bool kHooked = [] {
+    SetWindowDcHooks(&WindowGetDC, &WindowReleaseDC);
+    return true;
+}();
+
+} // namespace
+
+HDC MakeWindowDC(Window& w, const QRegion* clip)
 {
+    HDC dc = CreateImageDC(&w.backing, nullptr, w.hwnd);
+    if (dc && clip)
+        SetSystemClipOfDC(dc, clip);
+    return dc;
 }
 
-bool RegionOfHandle(HRGN, QRegion&)
+void FreeWindowDC(HWND hwnd, HDC dc)
 {
-    return false;
+    if (!dc)
+        return;
+    DeleteDC(dc);
+    if (Window* w = Find(hwnd))
+        qtwindow::Repaint(*w, QRegion(QRect(QPoint(0, 0), w->ClientInWindow().size())));
 }
 
-int SetRegionOfHandle(HRGN, const QRegion&)
+HDC WindowGetDC(HWND hwnd)
 {
-    return 0;
+    Window* w = Find(hwnd);
+    if (!w)
+        return nullptr;
+    HDC dc = MakeWindowDC(*w, nullptr);
+    if (dc)
+        ++w->openDCs;
+    return dc;
 }
 
-bool EraseWithClassBrush(Window&, HDC)
+int WindowReleaseDC(HWND hwnd, HDC dc)
 {
-    return false;
+    Window* w = Find(hwnd);
+    if (!dc || GetWindowOfDC(dc) != hwnd)
+        return 0;
+    DeleteDC(dc);
+    if (w) {
+        if (w->openDCs > 0)
+            --w->openDCs;
+        qtwindow::Repaint(*w, QRegion(QRect(QPoint(0, 0), w->ClientInWindow().size())));
+    }
+    return 1;
 }
 
-HBRUSH DefaultControlBrush(UINT, HDC)
+bool RegionOfHandle(HRGN region, QRegion& out)
 {
-    return nullptr;
+    return QRegionOfRgn(region, out);
 }
 
-HDC WindowGetDC(HWND)
+int SetRegionOfHandle(HRGN region, const QRegion& value)
 {
-    return nullptr;
+    int kind = SetQRegionOfRgn(region, value);
+    return kind == ERROR ? 0 : kind;
 }
 
-int WindowReleaseDC(HWND, HDC)
+bool EraseWithClassBrush(Window& w, HDC dc)
 {
-    return 0;
+    HBRUSH b = w.cls->background;
+    if (!b || !dc)
+        return false;
+    // (HBRUSH)(COLOR_x + 1) names a system colour, as the platform allows.
+    ULONG_PTR v = reinterpret_cast<ULONG_PTR>(b);
+    if (v > 0 && v <= COLOR_INFOBK + 1)
+        b = SystemBrush(int(v - 1));
+    QSize s = w.ClientInWindow().size();
+    RECT r{0, 0, s.width(), s.height()};
+    FillRect(dc, &r, b);
+    return true;
+}
+
+HBRUSH DefaultControlBrush(UINT ctlColorMessage, HDC dc)
+{
+    bool window = ctlColorMessage == WM_CTLCOLOREDIT || ctlColorMessage == WM_CTLCOLORLISTBOX;
+    int back = window ? COLOR_WINDOW : COLOR_BTNFACE;
+    if (dc) {
+        SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+        SetBkColor(dc, GetSysColor(back));
+    }
+    return SystemBrush(back);
 }
 
 } // namespace wincore
 
-CDC* AfxDCFromHandle(HDC)
+CDC* AfxDCFromHandle(HDC dc)
 {
-    return nullptr;
+    return dc ? CDC::FromHandle(dc) : nullptr;
 }
 
-HDC AfxDCHandle(CDC*)
+HDC AfxDCHandle(CDC* dc)
 {
-    return nullptr;
+    return dc ? dc->GetSafeHdc() : nullptr;
 }
 
-HFONT AfxFontHandle(CFont*)
+HFONT AfxFontHandle(CFont* font)
 {
-    return nullptr;
+    return font ? static_cast<HFONT>(font->GetSafeHandle()) : nullptr;
 }
 
-CFont* AfxFontFromHandle(HFONT)
+CFont* AfxFontFromHandle(HFONT font)
 {
-    return nullptr;
+    return font ? CFont::FromHandle(font) : nullptr;
 }
 
-HRGN AfxRgnHandle(CRgn*)
+HRGN AfxRgnHandle(CRgn* region)
 {
-    return nullptr;
+    return region ? static_cast<HRGN>(region->GetSafeHandle()) : nullptr;
 }
