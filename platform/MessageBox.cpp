@@ -6,6 +6,7 @@
 #include "platform/QtText.h"
 #include "platform/ResourceApi.h"
 #include "platform/UiScript.h"
+#include "platform/WinUser.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -87,7 +88,7 @@ int Scripted(LPCSTR text, LPCSTR caption, UINT type)
 
 } // namespace
 
-int MessageBox(HWND, LPCSTR text, LPCSTR caption, UINT type)
+int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 {
     if (!text)
         text = "";
@@ -104,7 +105,7 @@ int MessageBox(HWND, LPCSTR text, LPCSTR caption, UINT type)
         std::abort();
     }
 
-    QMessageBox box;
+    QMessageBox box(qtwindow::WidgetOf(owner ? owner : GetActiveWindow()));
     box.setWindowTitle(QtTextFromBytes(caption));
     box.setText(QtTextFromBytes(text));
     switch (type & MB_ICONMASK) {

@@ -108,7 +108,7 @@ void PostKey(const QKeyEvent* e, bool down)
 {
     HWND target = KeyTarget();
     int vk = VirtualKey(e);
-    if (!target || vk == 0)
+    if (!target || (vk == 0 && (!down || e->text().isEmpty())))
         return;
     bool alt = (e->modifiers() & Qt::AltModifier) || vk == VK_F10;
     LPARAM l = 1 | (Extended(vk) ? (1 << 24) : 0) | (alt ? (1 << 29) : 0);
@@ -118,7 +118,10 @@ void PostKey(const QKeyEvent* e, bool down)
         l |= LPARAM(1u << 30);
     QPoint at = QCursor::pos();
     UINT msg = alt ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
-    wincore::PostInput(target, msg, WPARAM(vk), l, at);
+    // A character without a key of its own (composed, or from a layout's
+    // third level) comes as its WM_CHAR alone.
+    if (vk != 0)
+        wincore::PostInput(target, msg, WPARAM(vk), l, at);
     if (!down)
         return;
 
@@ -277,6 +280,18 @@ protected:
             p.setPen(QColor(128, 128, 128));
             p.drawRect(QRect(QPoint(0, 0), size() - QSize(1, 1)));
         }
+    }
+
+    // A window the user brings to the front becomes the layer's active one
+    // through its queue; a headless display activates nothing of its own.
+    void changeEvent(QEvent* e) override
+    {
+        if (e->type() == QEvent::ActivationChange && isActiveWindow() && !QtHostIsHeadless()) {
+            Window* w = Find(m_hwnd);
+            if (w && !w->IsChild() && GetActiveWindow() != m_hwnd)
+                PostMessage(m_hwnd, wincore::ActivateMessage(), 0, 0);
+        }
+        QWidget::changeEvent(e);
     }
 
     void closeEvent(QCloseEvent* e) override

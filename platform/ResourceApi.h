@@ -4,7 +4,11 @@
 
 #include "platform/WinHandles.h"
 
+#include <vector>
+
 class CString;
+struct HBITMAP__;
+typedef HBITMAP__* HBITMAP;
 
 // A resource identifier is a number below 0x10000 in a pointer, or a name.
 inline LPCSTR MAKEINTRESOURCEA(WORD id) { return reinterpret_cast<LPCSTR>(static_cast<ULONG_PTR>(id)); }
@@ -41,3 +45,17 @@ HINSTANCE AfxGetInstanceHandle();
 HINSTANCE AfxFindResourceHandle(LPCSTR name, LPCSTR type);
 // String `id` along the chain; FALSE and the empty string when none has it.
 BOOL AfxLoadString(UINT id, CString& text);
+
+// A bitmap resource (PNG or BMP) of that module, or along the chain for a
+// null module; null when there is none or it cannot be read.
+HBITMAP LoadBitmap(HINSTANCE module, LPCSTR name);
+
+// A toolbar resource: its buttons' size, their commands (0 for a
+// separator) and the image of the buttons side by side.
+struct ToolbarResource {
+    int buttonWidth = 0;
+    int buttonHeight = 0;
+    std::vector<UINT> commands;
+    HBITMAP image = nullptr;   ///< the caller's to delete
+};
+BOOL LoadToolbarResource(HINSTANCE module, LPCSTR name, ToolbarResource& out);

@@ -303,6 +303,12 @@ bool ScriptRunning()
     return UiScript::Running() != FALSE;
 }
 
+UINT ActivateMessage()
+{
+    static const UINT m = RegisterWindowMessage("layer: window activated");
+    return m;
+}
+
 void SetCreateHook(void (*hook)(HWND))
 {
     S().createHook = hook;
@@ -1436,6 +1442,10 @@ LRESULT DispatchMessage(const MSG* msg)
     }
     if (!msg->hwnd)
         return 0;
+    if (msg->message == ActivateMessage()) {
+        SetActiveWindow(msg->hwnd);
+        return 0;
+    }
     return SendMessage(msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }
 

@@ -124,6 +124,10 @@ void SetCursorScreenPos(QPoint p);
 // The help file request and the modal loop of dialogs use the script.
 bool ScriptRunning();
 
+// The layer's own message: the window system activated this window.
+// DispatchMessage makes it the active window; no window procedure sees it.
+UINT ActivateMessage();
+
 // Called for every new window before its first message, so the framework
 // can attach the object that is making it.
 void SetCreateHook(void (*hook)(HWND hwnd));

@@ -107,6 +107,12 @@ public:
     LRESULT OnUser5(WPARAM, LPARAM l) { Calls().push_back("frame:user5 " + std::to_string(l)); return 9; }
     void OnUpdateViewOnly(CCmdUI* ui) { ui->SetText("&View it\tCtrl+V"); }
     void OnUpdateFrameOnly(CCmdUI* ui) { ui->SetCheck(1); }
+    void OnUpdateDocOnly(CCmdUI* ui)
+    {
+        EXPECT_EQ(ui->m_nIndex, 1u) << "the item's position";
+        EXPECT_NE(ui->m_pMenu, nullptr);
+        ui->SetRadio(TRUE);
+    }
     DECLARE_MESSAGE_MAP()
 };
 
@@ -119,6 +125,7 @@ BEGIN_MESSAGE_MAP(TestFrame, BaseFrame)
     ON_MESSAGE(WM_USER + 5, &TestFrame::OnUser5)
     ON_UPDATE_COMMAND_UI(kViewOnly, &TestFrame::OnUpdateViewOnly)
     ON_UPDATE_COMMAND_UI(kFrameOnly, &TestFrame::OnUpdateFrameOnly)
+    ON_UPDATE_COMMAND_UI(kDocOnly, &TestFrame::OnUpdateDocOnly)
 END_MESSAGE_MAP()
 
 // Application, frame (made with new: it deletes itself), view and document.
@@ -224,7 +231,7 @@ TEST(CommandRouting, MenuItemsFollowTheirUpdateHandlers)
         const char* text;
     } rows[] = {
         {kViewOnly, 0, "&View it\tCtrl+V"},
-        {kDocOnly, 0, "&Document"},
+        {kDocOnly, MF_CHECKED, "&Document"},
         {kFrameOnly, MF_CHECKED, "&Frame"},
         {kAppOnly, 0, "&Application"},
         {kNobody, MF_GRAYED | MF_DISABLED, "&Nobody"},
@@ -238,6 +245,11 @@ TEST(CommandRouting, MenuItemsFollowTheirUpdateHandlers)
         EXPECT_STREQ(text, row.text);
     }
     EXPECT_EQ(popup->GetMenuState(7, MF_BYPOSITION) >> 8, 1u) << "the sub-menu keeps its one item";
+    MENUITEMINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_FTYPE;
+    ASSERT_TRUE(popup->GetMenuItemInfo(kDocOnly, &info));
+    EXPECT_EQ(info.fType & MFT_RADIOCHECK, UINT(MFT_RADIOCHECK)) << "a radio check";
 }
 
 TEST(CommandRouting, AcceleratorsOfTheFrame)

@@ -4,6 +4,8 @@
 #include "platform/WinUser.h"
 
 #include <QCoreApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
 
@@ -250,6 +252,39 @@ TEST(MessageQueue, PeekPullsInWaitingWindowSystemInput)
     EXPECT_EQ(GET_X_LPARAM(m.lParam), 20);
     EXPECT_EQ(GET_Y_LPARAM(m.lParam), 30);
     EXPECT_EQ(Drain(w), std::vector<std::string>{"user3:B"});
+}
+
+// Keys go to the focus window as virtual keys, their characters as
+// Windows-1252 bytes; closing a window is asked of it.
+TEST(MessageQueue, KeysAndClosingFromTheWindowSystem)
+{
+    Windows w;
+    SetFocus(w.b);
+    QWidget* widget = qtwindow::WidgetOf(w.a);
+    QCoreApplication::postEvent(widget, new QKeyEvent(QEvent::KeyPress, Qt::Key_E, Qt::NoModifier,
+                                                      QString(QChar(0xE9))));
+    QCoreApplication::postEvent(widget, new QKeyEvent(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier,
+                                                      QString(QChar(0x20AC))));
+    QCoreApplication::postEvent(widget, new QKeyEvent(QEvent::KeyRelease, Qt::Key_F1, Qt::NoModifier));
+    QCoreApplication::postEvent(widget, new QCloseEvent);
+    struct Got {
+        HWND hwnd;
+        UINT message;
+        WPARAM w;
+        bool operator==(const Got& o) const { return hwnd == o.hwnd && message == o.message && w == o.w; }
+    };
+    std::vector<Got> got;
+    MSG m;
+    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE))
+        if (m.message != WM_PAINT)
+            got.push_back(Got{m.hwnd, m.message, m.wParam});
+    EXPECT_EQ(got.size(), 5u);
+    EXPECT_TRUE((got == std::vector<Got>{{w.b, WM_KEYDOWN, 'E'},
+                                         {w.b, WM_CHAR, 0xE9},
+                                         {w.b, WM_CHAR, 0x80},
+                                         {w.b, WM_KEYUP, VK_F1},
+                                         {w.a, WM_CLOSE, 0}}));
+    EXPECT_TRUE(IsWindow(w.a)) << "closing is the window's to decide";
 }
 
 TEST(MessageQueue, PostingToAStaleWindowFails)

@@ -1,6 +1,8 @@
 #include "platform/CString.h"
 #include "platform/ResourceApi.h"
 #include "platform/ResourceModule.h"
+#include "platform/WinUser.h"
+#include "platform/wingdi.h"
 
 #include <gtest/gtest.h>
 
@@ -110,6 +112,38 @@ TEST(Resources, ModulesComeAndGo)
         s.LoadString(1301);
         EXPECT_STREQ(s, "Program text") << "and after the program registered before it";
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(Resources, BitmapsAndToolbars)
+{
+    HBITMAP b = LoadBitmap(nullptr, MAKEINTRESOURCE(310));
+    ASSERT_NE(b, nullptr);
+    BITMAP info{};
+    ASSERT_EQ(GetObject(b, sizeof info, &info), int(sizeof info));
+    EXPECT_EQ(info.bmWidth, 32);
+    EXPECT_EQ(info.bmHeight, 16);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, b);
+    EXPECT_EQ(GetPixel(dc, 3, 3), RGB(255, 0, 0));
+    EXPECT_EQ(GetPixel(dc, 20, 3), RGB(0, 0, 255));
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(b);
+    EXPECT_EQ(LoadBitmap(nullptr, MAKEINTRESOURCE(311)), nullptr);
+
+    ToolbarResource tb;
+    ASSERT_TRUE(LoadToolbarResource(nullptr, MAKEINTRESOURCE(300), tb));
+    EXPECT_EQ(tb.buttonWidth, 16);
+    EXPECT_EQ(tb.buttonHeight, 16);
+    EXPECT_EQ(tb.commands, (std::vector<UINT>{1000, 0, 1002}));
+    EXPECT_NE(tb.image, nullptr);
+    DeleteObject(tb.image);
+    EXPECT_FALSE(LoadToolbarResource(nullptr, MAKEINTRESOURCE(301), tb));
+    EXPECT_NE(LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(320)), nullptr);
 }
 
 } // namespace
