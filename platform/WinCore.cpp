@@ -1305,6 +1305,12 @@ void Retrieved(const MSG& m)
         SetKeyDown(int(m.wParam), false);
         break;
     default:
+        // Mouse messages carry the buttons' state (MK_ flags).
+        if (m.message >= WM_MOUSEFIRST && m.message <= WM_MBUTTONDBLCLK) {
+            SetKeyDown(VK_LBUTTON, (m.wParam & MK_LBUTTON) != 0);
+            SetKeyDown(VK_RBUTTON, (m.wParam & MK_RBUTTON) != 0);
+            SetKeyDown(VK_MBUTTON, (m.wParam & MK_MBUTTON) != 0);
+        }
         break;
     }
 }

@@ -252,6 +252,15 @@ TEST(MessageQueue, PeekPullsInWaitingWindowSystemInput)
     EXPECT_EQ(GET_X_LPARAM(m.lParam), 20);
     EXPECT_EQ(GET_Y_LPARAM(m.lParam), 30);
     EXPECT_EQ(Drain(w), std::vector<std::string>{"user3:B"});
+    EXPECT_GE(GetKeyState(VK_LBUTTON), 0) << "the button was up after its release";
+    PostMessage(w.a, WM_MOUSEMOVE, MK_LBUTTON | MK_RBUTTON, 0);
+    ASSERT_TRUE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_LT(GetKeyState(VK_LBUTTON), 0) << "a retrieved mouse message tells the buttons' state";
+    EXPECT_LT(GetKeyState(VK_RBUTTON), 0);
+    EXPECT_GE(GetKeyState(VK_MBUTTON), 0);
+    PostMessage(w.a, WM_MOUSEMOVE, 0, 0);
+    PeekMessage(&m, nullptr, 0, 0, PM_REMOVE);
+    EXPECT_GE(GetKeyState(VK_LBUTTON), 0);
 }
 
 // Keys go to the focus window as virtual keys, their characters as
