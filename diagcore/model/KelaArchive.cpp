@@ -1,5 +1,6 @@
 #include "diagcore/model/KelaArchive.h"
 
+#include "platform/CWinApp.h"
 #include "platform/MessageBox.h"
 #include "platform/ResourceApi.h"
 
@@ -36,12 +37,14 @@ const char* const kRenamedClassRests[] = {
 
 void BeginWait()
 {
-
+    if (CWinApp* app = AfxGetApp())
+        app->BeginWaitCursor();
 }
 
 void EndWait()
 {
-
+    if (CWinApp* app = AfxGetApp())
+        app->EndWaitCursor();
 }
 
 } // namespace
@@ -58,7 +61,8 @@ KelaArchive::~KelaArchive()
 
 void KelaArchive::RestoreWaitCursor()
 {
-
+    if (CWinApp* app = AfxGetApp())
+        app->RestoreWaitCursor();
 }
 
 void KelaArchive::CreateHeader()

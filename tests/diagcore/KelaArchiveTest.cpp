@@ -1,6 +1,7 @@
 #include "diagcore/model/KelaArchive.h"
 #include "diagcore/model/KelGrLineVertx.h"
 
+#include "platform/CWinApp.h"
 #include "platform/MessageBox.h"
 #include "platform/UiScript.h"
 
@@ -213,6 +214,26 @@ TEST(KelaArchiveDetection, QueryTellsOrAsks)
     WithArchive(Fixture("current-drawing.bin"), [](KelaArchive& ar, CMemFile&) {
         EXPECT_TRUE(ar.DetectFileQuery(100));   // the kind asked: nothing shown
     });
+}
+
+TEST(KelaArchiveState, TheWaitCursorRunsWhileAnArchiveLives)
+{
+    CWinApp app("Archive test");
+    EXPECT_EQ(app.GetWaitCursorCount(), 0);
+    {
+        CMemFile file;
+        CArchive ar(&file, CArchive::store);
+        KelaArchive outer(&ar);
+        EXPECT_EQ(app.GetWaitCursorCount(), 1);
+        {
+            KelaArchive inner(&ar);
+            EXPECT_EQ(app.GetWaitCursorCount(), 2);
+        }
+        outer.RestoreWaitCursor();
+        EXPECT_EQ(app.GetWaitCursorCount(), 1);
+        ar.Close();
+    }
+    EXPECT_EQ(app.GetWaitCursorCount(), 0);
 }
 
 class OldNames : public KelaArchive {
