@@ -7,12 +7,16 @@
 
 #include "platform/CDC.h"
 
+class CView;
 class KelOptions;
 
 class KelDraw {
 public:
     // Draws on dc, which the caller keeps.
     KelDraw(CDC* dc, KelOptions* options);
+    // Draws on a client DC of the view's window, made and owned here;
+    // prepared with the view's mapping when prepare is set.
+    KelDraw(CView* view, KelOptions* options, BOOL prepare);
     virtual ~KelDraw();
     KelDraw(const KelDraw&) = delete;
     KelDraw& operator=(const KelDraw&) = delete;
