@@ -6,3 +6,11 @@ COLORREF GetWindowEraseColor()
 }
 
 KelOptions::~KelOptions() = default;
+
+BOOL KelOptions::SetDrawLayer(KelLayer* layer)
+{
+    if (layer == m_pDrawLayer)
+        return FALSE;
+    m_pDrawLayer = layer;
+    return TRUE;
+}

@@ -7,6 +7,8 @@
 
 #include "platform/windef.h"
 
+class KelLayer;
+
 // The colour windows and tips are erased with: white, palette-relative.
 COLORREF GetWindowEraseColor();
 
@@ -33,6 +35,24 @@ public:
     BOOL IsShowSpecialLineVertices() const { return m_bShowSpecialLineVertices; }
     void SetShowSpecialLineVertices(BOOL show) { m_bShowSpecialLineVertices = show; }
 
+    // ---- Read by shapes and snap-point markers
+    // "Show Color": off draws everything black.
+    BOOL IsColorOn() const { return m_bColorOn; }
+    void SetColorOn(BOOL on) { m_bColorOn = on; }
+    COLORREF& GetSelectedShapeColor() { return m_selectedShapeColor; }
+    COLORREF& GetShapeColor_InactiveLayer() { return m_shapeColorInactiveLayer; }
+    COLORREF& GetSnapColor_ActiveLayer() { return m_snapColorActiveLayer; }
+    COLORREF& GetSelectedSnapColor() { return m_selectedSnapColor; }
+    COLORREF& GetSnapColor_InactiveLayer() { return m_snapColorInactiveLayer; }
+    // Device pixels: the radius of snap-point markers and the snap distance.
+    virtual WORD GetSnapRange() const { return m_snapRange; }
+    void SetSnapRange(WORD range) { m_snapRange = range; }
+    // The layer new graphics go on; graphics off it draw in the inactive
+    // colours. Held here until the layer manager answers it; FALSE when
+    // the layer already is the draw layer.
+    KelLayer* GetDrawLayer() const { return m_pDrawLayer; }
+    BOOL SetDrawLayer(KelLayer* layer);
+
 private:
     COLORREF m_enclosureColor = KelPaletteRGB(0, 0, 255);    ///< dotted enclosure
     COLORREF m_handleColor = KelPaletteRGB(0, 0, 0);         ///< handle squares
@@ -40,4 +60,13 @@ private:
     BOOL m_bCornerHandlesActive = TRUE;      ///< "Display Corner Handles"
     BOOL m_bSideHandlesActive = TRUE;        ///< "Display Side Handles"
     BOOL m_bShowSpecialLineVertices = TRUE;  ///< vertex marks
+
+    BOOL m_bColorOn = TRUE;                                      ///< "Show Color"
+    COLORREF m_selectedShapeColor = KelPaletteRGB(0, 255, 0);
+    COLORREF m_shapeColorInactiveLayer = KelPaletteRGB(192, 192, 192);
+    COLORREF m_snapColorActiveLayer = KelPaletteRGB(0, 0, 255);  ///< "Snap Points"
+    COLORREF m_selectedSnapColor = KelPaletteRGB(0, 255, 0);
+    COLORREF m_snapColorInactiveLayer = KelPaletteRGB(192, 192, 192);
+    WORD m_snapRange = 7;
+    KelLayer* m_pDrawLayer = nullptr;   ///< not owned
 };
