@@ -85,7 +85,7 @@ BOOL KelGraphicArc::HitTestHandles(Kel2Draw* draw, const KelOptions*, const KePo
 
 BOOL KelGraphicArc::IsFlat() const
 {
-    if (GetLineVertxCount() < 2)
+    if (GetLineVertxCount() < 4)
         return TRUE;
     const KePoint p0 = GetTopLeft(), p1 = GetBottomRight();
     return p0.x == p1.x || p0.y == p1.y;

@@ -37,6 +37,7 @@ public:
     // At right angles: handle 10 on the start point, 11 on the end point,
     // each a square centred on it.
     BOOL HitTestHandles(Kel2Draw* draw, const KelOptions* options, const KePoint& point, int& handle) override;
+    // The corners share an x or a y, or a vertex is missing.
     BOOL IsFlat() const override;
 
     // ---- Transforms
