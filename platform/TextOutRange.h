@@ -11,8 +11,9 @@
 // Draws the characters [first, first + count) of text (clamped to its
 // length) as TextOut(dc, x, y, text, length) would draw them, with the
 // DC's font, colours, background mode and text alignment; in the opaque
-// mode only their stretch of the background box is filled. The current
-// position is not moved. FALSE for a handle that is no DC or a negative
+// mode only their stretch of the background box is filled (turned by an
+// escapement that is no right angle, neighbouring stretches may meet a
+// pixel apart from the whole box). The current position is not moved. FALSE for a handle that is no DC or a negative
 // length, first or count.
 BOOL TextOutRangeA(HDC dc, int x, int y, LPCSTR text, int length, int first, int count);
 #define TextOutRange TextOutRangeA
