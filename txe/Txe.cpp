@@ -44,10 +44,15 @@ bool Apply(char*& buf, size_t pos, Edit edit, char ch)
     return false;
 }
 
+bool Valid(HDC dc, const char* buf)
+{
+    return dc && buf && GetObjectType(dc) != 0;
+}
+
 BOOL EditAndRedraw(HDC dc, char** buf, WORD pos, POINT origin, WORD hAlign, WORD vAlign, int angle,
                    COLORREF colour, Edit edit, char ch, int bkMode)
 {
-    if (!dc || !buf || !*buf || GetObjectType(dc) == 0)
+    if (!buf || !Valid(dc, *buf))
         return FALSE;
     const std::string before(*buf);
     if (!Apply(*buf, pos, edit, ch))
@@ -77,11 +82,6 @@ int DeviceHeight(HDC dc, LONG height)
     return std::abs(ends[1].y - ends[0].y);
 }
 
-bool Valid(HDC dc, const char* buf)
-{
-    return dc && buf && GetObjectType(dc) != 0;
-}
-
 WORD ToPos(size_t pos)
 {
     return WORD(std::min(pos, kMaxLength));
@@ -95,7 +95,7 @@ BOOL CaretUpDown(HDC dc, char* buf, WORD hAlign, WORD vAlign, int preferredX, WO
     const size_t line = layout.LineOf(*pos);
     if ((step < 0 && line == 0) || (step > 0 && line + 1 >= layout.Lines().size()))
         return FALSE;
-    const Line& to = layout.Lines()[line + step];
+    const Line& to = layout.Lines()[step < 0 ? line - 1 : line + 1];
     const size_t at = to.start + layout.NearestInLine(to, double(preferredX) - to.dx);
     if (at > kMaxLength)
         return FALSE;

@@ -14,8 +14,10 @@
 // centres), with the font's height from line to line; the offsets turn by
 // angle whole degrees counter-clockwise about the origin, and the
 // characters turn with the font's escapement, which the caller matches to
-// the angle. Points are logical units of the DC; the caret is placed in
-// the device pixels of its window.
+// the angle. Lines are drawn with the DC's text alignment, which for the
+// caret and for points must be the default (left, top). Points are
+// logical units of the DC; the caret is placed in the device pixels of
+// its window.
 //
 // Every function has C linkage. A null buffer (or DC, where one is taken)
 // makes a call fail (FALSE) and touch nothing; the trailing arguments that
