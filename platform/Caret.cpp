@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "platform/QtHost.h"
+#include "platform/UiScript.h"
 
 #include <cmath>
 #include <set>
@@ -33,11 +34,16 @@ struct Caret {
     CaretState state;
     std::vector<CaretPixel> shape;
     std::vector<std::pair<POINT, COLORREF>> drawnAt;   ///< what is inverted on the image now
+    HWND hiddenForPaint = nullptr;                     ///< BeginPaint hid it, EndPaint shows it
 };
 
+// The caret, gone with its window: the window's image went too, so there
+// is nothing to take off it.
 Caret& TheCaret()
 {
     static Caret caret;
+    if (caret.state.window && !IsWindow(caret.state.window))
+        caret = Caret();
     return caret;
 }
 
@@ -155,7 +161,7 @@ bool Owns(const Caret& c, HWND window)
 
 BOOL MakeCaret(HWND window, HBITMAP bitmap, int width, int height, int angle)
 {
-    if (!window || width < 0 || height < 0)
+    if (!IsWindow(window) || width < 0 || height < 0)
         return FALSE;
     width = width == 0 ? kBorderWidth : width;
     height = height == 0 ? kBorderHeight : height;
@@ -270,9 +276,28 @@ std::vector<POINT> GetCaretPixels()
     return pixels;
 }
 
+void CaretPaintBegins(HWND window)
+{
+    Caret& c = TheCaret();
+    if (c.state.window == window && !c.hiddenForPaint && HideCaret(window))
+        c.hiddenForPaint = window;
+}
+
+void CaretPaintEnds(HWND window)
+{
+    Caret& c = TheCaret();
+    if (c.hiddenForPaint == window) {
+        c.hiddenForPaint = nullptr;
+        ShowCaret(window);
+    }
+}
+
 BOOL MessageBeep(UINT type)
 {
-    Beeps().push_back(type);
+    // Kept for tests only: a program that runs for days beeps as often
+    // as it likes.
+    if (UiScript::Running())
+        Beeps().push_back(type);
     if (!QtHostIsHeadless())
         QApplication::beep();
     return TRUE;

@@ -8,10 +8,12 @@
 // drawing it again removes it; a window the layer cannot give a DC for
 // keeps the caret as state only. It does not blink.
 //
-// Windows are not part of the layer yet: the owner is taken as the handle
-// given, which must not be null.
+// The owner must be a live window; when it is destroyed its caret goes
+// with it. A window's painting hides its caret from BeginPaint to
+// EndPaint, so that what is painted never shows through an inverted bar.
 #pragma once
 
+#include "platform/WinUser.h"
 #include "platform/wingdi.h"
 
 #include <vector>
@@ -45,8 +47,12 @@ BOOL GetCaretState(CaretState* state);
 // The client pixels the caret covers at its position, each once.
 std::vector<POINT> GetCaretPixels();
 
-// The warning beep. Sounds only where someone can hear it (not on a
-// headless display); every beep is recorded.
-BOOL MessageBeep(UINT type);
-// The layer's own, for tests: the beeps since the last call, by type.
+// For the window layer: a window's painting begins and ends.
+void CaretPaintBegins(HWND window);
+void CaretPaintEnds(HWND window);
+
+// MessageBeep (WinUser.h) sounds only where someone can hear it (not on a
+// headless display); while a UI script runs (tests) every beep is
+// recorded. The layer's own, for tests: the beeps recorded since the last
+// call, by type.
 std::vector<UINT> TakeMessageBeeps();

@@ -35,81 +35,115 @@ bool Connected(const std::set<std::pair<LONG, LONG>>& pixels)
 
 TEST_F(CaretWindow, IsHiddenUntilShownAndCountsHides)
 {
-    ASSERT_TRUE(CreateCaret(kWindow, nullptr, 2, 5));
+    ASSERT_TRUE(CreateCaret(window, nullptr, 2, 5));
     ASSERT_TRUE(SetCaretPos(3, 1));
     CaretState s;
     ASSERT_TRUE(GetCaretState(&s));
-    EXPECT_EQ(s.window, kWindow);
+    EXPECT_EQ(s.window, window);
     EXPECT_EQ(s.width, 2);
     EXPECT_EQ(s.height, 5);
     EXPECT_EQ(s.hideLevel, 1);
     EXPECT_FALSE(s.drawn);
     EXPECT_EQ(Picture(0, 0, 7, 7), Rows({".......", ".......", ".......", ".......", ".......", ".......", "......."}));
 
-    ASSERT_TRUE(ShowCaret(kWindow));
+    ASSERT_TRUE(ShowCaret(window));
     EXPECT_EQ(Picture(0, 0, 7, 7), Rows({".......", "...##..", "...##..", "...##..", "...##..", "...##..", "......."}));
     // Hidden twice, it takes two shows to come back.
-    ASSERT_TRUE(HideCaret(kWindow));
+    ASSERT_TRUE(HideCaret(window));
     ASSERT_TRUE(HideCaret(nullptr));
-    EXPECT_EQ(Window().Count(kBlack), 0);
-    ASSERT_TRUE(ShowCaret(kWindow));
-    EXPECT_EQ(Window().Count(kBlack), 0);
+    EXPECT_EQ(Count(kBlack), 0);
+    ASSERT_TRUE(ShowCaret(window));
+    EXPECT_EQ(Count(kBlack), 0);
     ASSERT_TRUE(ShowCaret(nullptr));
-    EXPECT_EQ(Window().Count(kBlack), 10);
+    EXPECT_EQ(Count(kBlack), 10);
     // One show too many changes nothing.
-    ASSERT_TRUE(ShowCaret(kWindow));
-    EXPECT_EQ(Window().Count(kBlack), 10);
-    ASSERT_TRUE(HideCaret(kWindow));
-    EXPECT_EQ(Window().Count(kBlack), 0);
+    ASSERT_TRUE(ShowCaret(window));
+    EXPECT_EQ(Count(kBlack), 10);
+    ASSERT_TRUE(HideCaret(window));
+    EXPECT_EQ(Count(kBlack), 0);
 }
 
 TEST_F(CaretWindow, InvertsWhatIsUnderItAndGivesItBack)
 {
-    Window().dc.FillSolidRect(0, 0, 4, 8, kRed);
-    ASSERT_TRUE(CreateCaret(kWindow, nullptr, 3, 2));
+    Fill(0, 0, 4, 8, kRed);
+    ASSERT_TRUE(CreateCaret(window, nullptr, 3, 2));
     ASSERT_TRUE(SetCaretPos(2, 2));
-    ASSERT_TRUE(ShowCaret(kWindow));
+    ASSERT_TRUE(ShowCaret(window));
     // Red inverts to cyan, white to black.
     const COLORREF cyan = RGB(0, 255, 255);
-    EXPECT_EQ(Window().At(2, 2), cyan);
-    EXPECT_EQ(Window().At(3, 3), cyan);
-    EXPECT_EQ(Window().At(4, 2), kBlack);
-    EXPECT_EQ(Window().At(5, 2), kWhite);
+    EXPECT_EQ(At(2, 2), cyan);
+    EXPECT_EQ(At(3, 3), cyan);
+    EXPECT_EQ(At(4, 2), kBlack);
+    EXPECT_EQ(At(5, 2), kWhite);
     // Moving takes it away from the old place.
     ASSERT_TRUE(SetCaretPos(10, 5));
-    EXPECT_EQ(Window().At(2, 2), kRed);
-    EXPECT_EQ(Window().At(4, 2), kWhite);
-    EXPECT_EQ(Window().At(10, 5), kBlack);
+    EXPECT_EQ(At(2, 2), kRed);
+    EXPECT_EQ(At(4, 2), kWhite);
+    EXPECT_EQ(At(10, 5), kBlack);
     POINT p{};
     ASSERT_TRUE(GetCaretPos(&p));
     EXPECT_EQ(p.x, 10);
     EXPECT_EQ(p.y, 5);
     // Destroying it while shown restores the image.
     ASSERT_TRUE(DestroyCaret());
-    EXPECT_EQ(Window().Count(kBlack), 0);
-    EXPECT_EQ(Window().Count(kRed), 32);
+    EXPECT_EQ(Count(kBlack), 0);
+    EXPECT_EQ(Count(kRed), 32);
 }
 
-TEST_F(CaretWindow, ANewCaretReplacesTheOld)
+TEST_F(CaretWindow, ANewCaretReplacesTheOldAndGoesWithItsWindow)
 {
-    ASSERT_TRUE(CreateCaret(kWindow, nullptr, 1, 4));
-    ASSERT_TRUE(ShowCaret(kWindow));
-    ASSERT_EQ(Window().Count(kBlack), 4);
-    const HWND other = reinterpret_cast<HWND>(0x5678);
-    ASSERT_TRUE(CreateCaret(other, nullptr, 1, 4));
-    EXPECT_EQ(Window().Count(kBlack), 0);
+    ASSERT_TRUE(CreateCaret(window, nullptr, 1, 4));
+    ASSERT_TRUE(ShowCaret(window));
+    ASSERT_EQ(Count(kBlack), 4);
+    CWnd other;
+    ASSERT_TRUE(other.CreateEx(0, nullptr, "other", WS_POPUP, 100, 0, 20, 20, nullptr, nullptr));
+    ASSERT_TRUE(CreateCaret(other.m_hWnd, nullptr, 1, 4));
+    EXPECT_EQ(Count(kBlack), 0);
     // Only the owner shows and hides it.
-    EXPECT_FALSE(ShowCaret(kWindow));
-    EXPECT_FALSE(HideCaret(kWindow));
+    EXPECT_FALSE(ShowCaret(window));
+    EXPECT_FALSE(HideCaret(window));
     CaretState s;
     ASSERT_TRUE(GetCaretState(&s));
-    EXPECT_EQ(s.window, other);
+    EXPECT_EQ(s.window, other.m_hWnd);
     EXPECT_EQ(s.hideLevel, 1);
-    // A window the layer has no DC for keeps the caret as state.
-    EXPECT_TRUE(ShowCaret(other));
+    EXPECT_TRUE(ShowCaret(other.m_hWnd));
     ASSERT_TRUE(GetCaretState(&s));
     EXPECT_EQ(s.hideLevel, 0);
-    EXPECT_FALSE(s.drawn);
+    EXPECT_TRUE(s.drawn);
+    // Its window destroyed, there is no caret; a handle that is no window
+    // gets none.
+    other.DestroyWindow();
+    EXPECT_FALSE(GetCaretState(&s));
+    EXPECT_FALSE(SetCaretPos(2, 2));
+    EXPECT_FALSE(CreateCaret(reinterpret_cast<HWND>(0x5678), nullptr, 1, 4));
+}
+
+// Painting takes the caret off before it draws and puts it back after, so
+// the new picture shows no trace of the old bar.
+TEST_F(CaretWindow, PaintingHidesTheCaretMeanwhile)
+{
+    ASSERT_TRUE(CreateCaret(window, nullptr, 2, 3));
+    ASSERT_TRUE(SetCaretPos(5, 5));
+    ASSERT_TRUE(ShowCaret(window));
+    ASSERT_EQ(Count(kBlack), 6);
+    m_wnd.paper = kBlue;
+    m_wnd.InvalidateRect(nullptr, FALSE);
+    PumpMessages();
+    const COLORREF yellow = RGB(255, 255, 0);
+    EXPECT_EQ(Count(yellow), 6);
+    EXPECT_EQ(At(5, 5), yellow);
+    CaretState s;
+    ASSERT_TRUE(GetCaretState(&s));
+    EXPECT_EQ(s.hideLevel, 0);
+    ASSERT_TRUE(HideCaret(window));
+    EXPECT_EQ(Count(kBlue), kSide * kSide);
+    // A hidden caret stays hidden through a paint.
+    m_wnd.paper = kRed;
+    m_wnd.InvalidateRect(nullptr, FALSE);
+    PumpMessages();
+    EXPECT_EQ(Count(kRed), kSide * kSide);
+    ASSERT_TRUE(GetCaretState(&s));
+    EXPECT_EQ(s.hideLevel, 1);
 }
 
 TEST_F(CaretWindow, CallsWithoutACaretFail)
@@ -118,42 +152,42 @@ TEST_F(CaretWindow, CallsWithoutACaretFail)
     EXPECT_FALSE(DestroyCaret());
     EXPECT_FALSE(SetCaretPos(1, 1));
     EXPECT_FALSE(GetCaretPos(&p));
-    EXPECT_FALSE(ShowCaret(kWindow));
+    EXPECT_FALSE(ShowCaret(window));
     EXPECT_FALSE(HideCaret(nullptr));
     CaretState s;
     EXPECT_FALSE(GetCaretState(&s));
     EXPECT_EQ(s.window, nullptr);
     EXPECT_TRUE(GetCaretPixels().empty());
     EXPECT_FALSE(CreateCaret(nullptr, nullptr, 1, 1));
-    EXPECT_FALSE(CreateCaret(kWindow, nullptr, -1, 4));
-    EXPECT_FALSE(CreateTurnedCaret(kWindow, 1, 100000, 30));
+    EXPECT_FALSE(CreateCaret(window, nullptr, -1, 4));
+    EXPECT_FALSE(CreateTurnedCaret(window, 1, 100000, 30));
     EXPECT_FALSE(GetCaretState(&s));
 }
 
 TEST_F(CaretWindow, ShapesBySizeGreyAndBitmap)
 {
     // A size of 0 is the border's, one pixel.
-    ASSERT_TRUE(CreateCaret(kWindow, nullptr, 0, 0));
+    ASSERT_TRUE(CreateCaret(window, nullptr, 0, 0));
     CaretState s;
     ASSERT_TRUE(GetCaretState(&s));
     EXPECT_EQ(s.width, 1);
     EXPECT_EQ(s.height, 1);
 
     // Grey inverts half of each channel.
-    ASSERT_TRUE(CreateCaret(kWindow, reinterpret_cast<HBITMAP>(1), 2, 2));
-    ASSERT_TRUE(ShowCaret(kWindow));
-    EXPECT_EQ(Window().At(0, 0), RGB(127, 127, 127));
-    EXPECT_EQ(Window().Count(RGB(127, 127, 127)), 4);
+    ASSERT_TRUE(CreateCaret(window, reinterpret_cast<HBITMAP>(1), 2, 2));
+    ASSERT_TRUE(ShowCaret(window));
+    EXPECT_EQ(At(0, 0), RGB(127, 127, 127));
+    EXPECT_EQ(Count(RGB(127, 127, 127)), 4);
 
     // A bitmap gives the shape and the size: set pixels invert.
     // Rows of one-bit pixels padded to 16 bits: (0, 0) and (2, 1) set.
     const BYTE bits[] = {0x80, 0x00, 0x20, 0x00};
     CBitmap bitmap;
     ASSERT_TRUE(bitmap.CreateBitmap(3, 2, 1, 1, bits));
-    ASSERT_TRUE(CreateCaret(kWindow, bitmap, 50, 50));
+    ASSERT_TRUE(CreateCaret(window, bitmap, 50, 50));
     bitmap.DeleteObject();   // the shape was read when the caret was made
     ASSERT_TRUE(SetCaretPos(1, 1));
-    ASSERT_TRUE(ShowCaret(kWindow));
+    ASSERT_TRUE(ShowCaret(window));
     ASSERT_TRUE(GetCaretState(&s));
     EXPECT_EQ(s.width, 3);
     EXPECT_EQ(s.height, 2);
@@ -178,8 +212,8 @@ TEST_F(CaretWindow, ATurnedCaretLiesAcrossTheTurnedLine)
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(testing::Message() << "angle " << k.angle);
-        Window().Fill(kWhite);
-        ASSERT_TRUE(CreateTurnedCaret(kWindow, k.width, k.height, k.angle));
+        Fill(0, 0, kSide, kSide, kWhite);
+        ASSERT_TRUE(CreateTurnedCaret(window, k.width, k.height, k.angle));
         ASSERT_TRUE(SetCaretPos(30, 30));
         CaretState s;
         ASSERT_TRUE(GetCaretState(&s));
@@ -192,12 +226,12 @@ TEST_F(CaretWindow, ATurnedCaretLiesAcrossTheTurnedLine)
         for (const POINT& c : k.corners)
             EXPECT_TRUE(pixels.count({30 + c.x, 30 + c.y})) << c.x << ", " << c.y;
         // Shown, exactly those pixels are inverted; hidden, none.
-        ASSERT_TRUE(ShowCaret(kWindow));
-        EXPECT_EQ(Window().Count(kBlack), int(pixels.size()));
+        ASSERT_TRUE(ShowCaret(window));
+        EXPECT_EQ(Count(kBlack), int(pixels.size()));
         for (const auto& [x, y] : pixels)
-            EXPECT_EQ(Window().At(x, y), kBlack);
-        ASSERT_TRUE(HideCaret(kWindow));
-        EXPECT_EQ(Window().Count(kBlack), 0);
+            EXPECT_EQ(At(x, y), kBlack);
+        ASSERT_TRUE(HideCaret(window));
+        EXPECT_EQ(Count(kBlack), 0);
     }
 }
 

@@ -52,7 +52,7 @@ TEST_F(CaretWindow, EveryPositionsCaretMapsBackToIt)
         TextCanvas canvas(500, 500, TextFont("Arial", -28, c.angle));
         TxeText t(kText);
         const POINT origin = canvas.Centre();
-        ASSERT_TRUE(txe_CreateAndDisplayCaret(kWindow, canvas.Hdc(), t.buf, origin, 0, c.hAlign, c.vAlign, c.angle, 1));
+        ASSERT_TRUE(txe_CreateAndDisplayCaret(window, canvas.Hdc(), t.buf, origin, 0, c.hAlign, c.vAlign, c.angle, 1));
         for (WORD pos = 0; pos <= t.Length(); ++pos) {
             SCOPED_TRACE(testing::Message() << "pos " << pos);
             ASSERT_TRUE(txe_SetCaret_ByInsertionPos(canvas.Hdc(), t.buf, origin, pos, c.hAlign, c.vAlign, c.angle));
@@ -81,7 +81,7 @@ TEST_F(CaretWindow, TheCaretIsPlacedInDevicePixels)
         canvas.dc.LPtoDP(&height);
         TxeText t(kText);
         const POINT origin{0, 0};
-        ASSERT_TRUE(txe_CreateAndDisplayCaret(kWindow, canvas.Hdc(), t.buf, origin, 0, 2, 5, angle, 1));
+        ASSERT_TRUE(txe_CreateAndDisplayCaret(window, canvas.Hdc(), t.buf, origin, 0, 2, 5, angle, 1));
         CaretState s;
         ASSERT_TRUE(GetCaretState(&s));
         EXPECT_EQ(s.height, height.cy);
@@ -128,10 +128,10 @@ TEST_F(CaretWindow, TheCaretIsABarOfLineHeightAtThePosition)
     for (const Expect& k : cases) {
         SCOPED_TRACE(testing::Message() << "angle " << k.angle << " h " << k.hAlign << " v " << k.vAlign << " pos "
                                         << k.pos);
-        ASSERT_TRUE(txe_CreateAndDisplayCaret(kWindow, canvas.Hdc(), t.buf, origin, k.pos, k.hAlign, k.vAlign, k.angle, 1));
+        ASSERT_TRUE(txe_CreateAndDisplayCaret(window, canvas.Hdc(), t.buf, origin, k.pos, k.hAlign, k.vAlign, k.angle, 1));
         CaretState s;
         ASSERT_TRUE(GetCaretState(&s));
-        EXPECT_EQ(s.window, kWindow);
+        EXPECT_EQ(s.window, window);
         EXPECT_EQ(s.width, 1);
         EXPECT_EQ(s.height, h);
         EXPECT_EQ(s.angle, k.angle);
@@ -142,7 +142,7 @@ TEST_F(CaretWindow, TheCaretIsABarOfLineHeightAtThePosition)
         EXPECT_EQ(s.pos.y, origin.y + LONG(std::lround(k.cy * h)));
     }
     EXPECT_FALSE(txe_CreateAndDisplayCaret(nullptr, canvas.Hdc(), t.buf, origin, 0, 1, 4, 0, 1));
-    EXPECT_FALSE(txe_CreateAndDisplayCaret(kWindow, canvas.Hdc(), nullptr, origin, 0, 1, 4, 0, 1));
+    EXPECT_FALSE(txe_CreateAndDisplayCaret(window, canvas.Hdc(), nullptr, origin, 0, 1, 4, 0, 1));
     EXPECT_FALSE(txe_SetCaret_ByInsertionPos(canvas.Hdc(), nullptr, origin, 0, 1, 4, 0));
 }
 
@@ -174,7 +174,7 @@ TEST_F(CaretWindow, ClicksOnAndOffTheTurnedExtent)
         const double w = e.right, h = e.bottom;
         const double left = c.hAlign == 1 ? 0 : c.hAlign == 3 ? -w : -double(LONG(w) / 2);
         const double top = c.vAlign == 4 ? 0 : c.vAlign == 6 ? -h : -double(LONG(h) / 2);
-        ASSERT_TRUE(txe_CreateAndDisplayCaret(kWindow, canvas.Hdc(), t.buf, origin, 0, c.hAlign, c.vAlign, c.angle, 1));
+        ASSERT_TRUE(txe_CreateAndDisplayCaret(window, canvas.Hdc(), t.buf, origin, 0, c.hAlign, c.vAlign, c.angle, 1));
         for (const Click& k : clicks) {
             SCOPED_TRACE(Name(c) + " " + k.name);
             const FramePoint at = Turn({left + k.fx * w + k.dx, top + k.fy * h + k.dy}, c.angle);
