@@ -112,13 +112,6 @@ int ShowCursor(BOOL show)
     return show ? ++Table().shown : --Table().shown;
 }
 
-BOOL MessageBeep(UINT)
-{
-    if (!QtHostIsHeadless())
-        QApplication::beep();
-    return TRUE;
-}
-
 namespace qtwindow {
 
 void SetWaitCursor(BOOL on)

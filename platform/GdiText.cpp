@@ -13,6 +13,7 @@
 #include "platform/GdiInternal.h"
 #include "platform/QtHost.h"
 #include "platform/QtText.h"
+#include "platform/TextOutRange.h"
 
 #include <cmath>
 #include <cstdio>
@@ -251,8 +252,10 @@ double Advance(const RealizedFont& rf, const QString& s)
 
 // Draws one run of text at a device point with the given alignment,
 // optionally clipped further to a device rectangle. Text takes no raster
-// operation: it is always copied.
-void DrawRun(Dc& dc, QPoint at, const QString& text, UINT align, const QRect* clip, bool opaque)
+// operation: it is always copied. Only the characters [first, end) are
+// drawn, each where the whole run puts it.
+void DrawRun(Dc& dc, QPoint at, const QString& text, UINT align, const QRect* clip, bool opaque,
+             int first = 0, int end = -1)
 {
     const RealizedFont& rf = Realize(dc);
     QRegion region;
@@ -276,6 +279,28 @@ void DrawRun(Dc& dc, QPoint at, const QString& text, UINT align, const QRect* cl
     else if (align & TA_BOTTOM)
         baseline = -rf.tm.tmDescent;
 
+    const int count = int(run.glyphs.size());
+    end = end < 0 ? count : std::min(end, count);
+    first = std::clamp(first, 0, end);
+    // The part's stretch of the run, rounded as the whole run's width is,
+    // so that the parts of a run tile its box.
+    QList<QPointF> positions;
+    positions.reserve(end - first);
+    double x = 0, from = 0;
+    for (int i = 0; i < count; ++i) {
+        if (i == first)
+            from = x;
+        if (i == end)
+            break;
+        if (i >= first)
+            positions.append(QPointF(x0 + x, baseline));
+        x += run.advances[i].x();
+    }
+    if (first == count)
+        from = x;
+    const int left = x0 + int(std::lround(from));
+    const int partWidth = int(std::lround(x)) - int(std::lround(from));
+
     QPainter p(dc.Surface());
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setRenderHint(QPainter::TextAntialiasing, false);
@@ -284,20 +309,13 @@ void DrawRun(Dc& dc, QPoint at, const QString& text, UINT align, const QRect* cl
     p.translate(at);
     if (dc.s.font->lf.lfEscapement != 0)
         p.rotate(-dc.s.font->lf.lfEscapement / 10.0);   // tenths of a degree, counter-clockwise
-    if (opaque && w > 0)
-        p.fillRect(QRect(x0, baseline - rf.tm.tmAscent, w, rf.tm.tmHeight), QColor::fromRgb(ToPixel(dc.s.bkColour)));
-    if (run.glyphs.isEmpty())
+    if (opaque && partWidth > 0)
+        p.fillRect(QRect(left, baseline - rf.tm.tmAscent, partWidth, rf.tm.tmHeight), QColor::fromRgb(ToPixel(dc.s.bkColour)));
+    if (positions.isEmpty())
         return;
-    QList<QPointF> positions;
-    positions.reserve(run.glyphs.size());
-    double x = x0;
-    for (const QPointF& a : run.advances) {
-        positions.append(QPointF(x, baseline));
-        x += a.x();
-    }
     QGlyphRun glyphs;
     glyphs.setRawFont(rf.raw);
-    glyphs.setGlyphIndexes(run.glyphs);
+    glyphs.setGlyphIndexes(run.glyphs.mid(first, end - first));
     glyphs.setPositions(positions);
     const QColor ink = QColor::fromRgb(ToPixel(dc.s.textColour));
     p.setPen(ink);
@@ -306,9 +324,9 @@ void DrawRun(Dc& dc, QPoint at, const QString& text, UINT align, const QRect* cl
     // text and as thick as the font says.
     const int thickness = std::max(1, int(std::lround(rf.raw.lineThickness())));
     if (dc.s.font->lf.lfUnderline)
-        p.fillRect(QRect(x0, baseline + std::max(1, int(std::lround(rf.raw.underlinePosition()))), w, thickness), ink);
+        p.fillRect(QRect(left, baseline + std::max(1, int(std::lround(rf.raw.underlinePosition()))), partWidth, thickness), ink);
     if (dc.s.font->lf.lfStrikeOut)
-        p.fillRect(QRect(x0, baseline - int(std::lround(rf.raw.xHeight() / 2)), w, thickness), ink);
+        p.fillRect(QRect(left, baseline - int(std::lround(rf.raw.xHeight() / 2)), partWidth, thickness), ink);
 }
 
 QRect DeviceBox(const Dc& dc, const RECT& r)
@@ -359,6 +377,20 @@ BOOL ExtTextOutA(HDC hdc, int x, int y, UINT options, const RECT* r, LPCSTR text
         at = dc->s.position;
     DrawRun(*dc, ToDevice(*dc, at.x, at.y), s, dc->s.textAlign, (options & ETO_CLIPPED) && r ? &box : nullptr,
             dc->s.bkMode == OPAQUE && !(options & ETO_OPAQUE));
+    return TRUE;
+}
+
+BOOL TextOutRangeA(HDC hdc, int x, int y, LPCSTR text, int length, int first, int count)
+{
+    Dc* dc = FindDc(hdc);
+    if (!dc || length < 0 || (!text && length > 0) || first < 0 || count < 0)
+        return FALSE;
+    const QString s = QtTextFromBytes(text, length);
+    POINT at{x, y};
+    if (dc->s.textAlign & TA_UPDATECP)
+        at = dc->s.position;
+    const int end = first > length - count ? length : first + count;
+    DrawRun(*dc, ToDevice(*dc, at.x, at.y), s, dc->s.textAlign, nullptr, dc->s.bkMode == OPAQUE, first, end);
     return TRUE;
 }
 

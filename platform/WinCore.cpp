@@ -1,5 +1,6 @@
 #include "platform/WinCore.h"
 
+#include "platform/Caret.h"
 #include "platform/LayerClock.h"
 #include "platform/QtHost.h"
 #include "platform/QtWindow.h"
@@ -1234,6 +1235,7 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint)
     paint->rcPaint = region.isEmpty() ? RECT{0, 0, 0, 0} : RECT{b.left(), b.top(), b.right() + 1, b.bottom() + 1};
     w->update = QRegion();
     w->painting = true;
+    CaretPaintBegins(hwnd);
     paint->hdc = MakeWindowDC(*w, &region);
     if (w->erase) {
         w->erase = false;
@@ -1250,6 +1252,7 @@ BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint)
     if (!w)
         return TRUE;
     w->painting = false;
+    CaretPaintEnds(hwnd);
     if (paint) {
         const RECT& r = paint->rcPaint;
         qtwindow::Repaint(*w, QRegion(QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1))));
