@@ -119,15 +119,18 @@ void KelDrawText(CDC* dc, const char* text, POINT anchor, WORD hAlign, WORD vAli
         const int length = end ? int(end - line) : int(std::strlen(line));
         // The full width: a long line in small logical units passes 65535.
         const LONG w = dc->GetTextExtent(line, length).cx;
+        // Codes outside left/centre/right and top/middle/bottom (a style
+        // can hold baseline) lay out as centre, as the model measures them.
         LONG dx = 0, dy = 0;
         switch (hAlign) {
-        case 2: dx = -(w / 2); break;
+        case 1: dx = 0; break;
         case 3: dx = -w; break;
+        default: dx = -(w / 2); break;
         }
         switch (vAlign) {
         case 4: dy = i * h; break;
-        case 5: dy = i * h + (lines * h) / -2; break;
         case 6: dy = (i - lines) * h; break;
+        default: dy = i * h + (lines * h) / -2; break;
         }
         RotateCoord(0, 0, &dx, &dy, angle);
         if (length > 0)

@@ -240,7 +240,7 @@ protected:
 TEST_F(KelDrawTextTest, LinesStackByTheVerticalAlignment)
 {
     struct Case { const char* name; WORD vAlign; int firstTop; };
-    const Case cases[] = {{"bottom", 6, 70}, {"middle", 5, 85}, {"top", 4, 100}};
+    const Case cases[] = {{"bottom", 6, 70}, {"middle", 5, 85}, {"top", 4, 100}, {"baseline: middle", 7, 85}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         m.Device([&] { m.dc.FillSolidRect(0, 0, 200, 200, kWhite); });
@@ -258,7 +258,7 @@ TEST_F(KelDrawTextTest, LinesStackByTheVerticalAlignment)
 TEST_F(KelDrawTextTest, HorizontalAlignmentOffsetsByTheWidth)
 {
     struct Case { const char* name; WORD hAlign; LONG left; };
-    const Case cases[] = {{"left", 1, 100}, {"centre", 2, 100 - w3 / 2}, {"right", 3, 100 - w3}, {"out of range", 9, 100}};
+    const Case cases[] = {{"left", 1, 100}, {"centre", 2, 100 - w3 / 2}, {"right", 3, 100 - w3}, {"out of range: centre", 9, 100 - w3 / 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         m.Device([&] { m.dc.FillSolidRect(0, 0, 200, 200, kWhite); });
