@@ -14,20 +14,25 @@ KeRect& KeRect::operator|=(const RECT& r)
     return *this;
 }
 
+namespace {
+// One past a coordinate, wrapping as a 32-bit value at the top of the range.
+LONG OnePast(LONG v) { return LONG(DWORD(v) + 1); }
+} // namespace
+
 KeRect& KeRect::operator|=(const POINT& p)
 {
     if (IsRectNull()) {
-        SetRect(p.x, p.y, p.x + 1, p.y + 1);
+        SetRect(p.x, p.y, OnePast(p.x), OnePast(p.y));
         return *this;
     }
     if (p.x < left)
         left = p.x;
     else if (p.x >= right)
-        right = p.x + 1;
+        right = OnePast(p.x);
     if (p.y < top)
         top = p.y;
     else if (p.y >= bottom)
-        bottom = p.y + 1;
+        bottom = OnePast(p.y);
     return *this;
 }
 

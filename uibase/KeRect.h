@@ -15,6 +15,7 @@ public:
     KeRect(const CRect& r) : CRect(r) {}
     KeRect(const RECT& r) : CRect(r) {}
 
+    KeRect(const KeRect& r) = default;
     KeRect& operator=(const KeRect& r) = default;
     KeRect& operator=(const CRect& r) { CRect::operator=(r); return *this; }
 
