@@ -2,6 +2,7 @@
 
 #include "uibase/KeHelpers.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -124,11 +125,59 @@ BOOL IsAngleInArc(double x, double y, double cx, double cy, double sx, double sy
     return (a > s && a < kTwoPi) || a < e;   // the arc passes angle 0
 }
 
+namespace {
+
+// Resource limit, not a format maximum: a box wider or taller than this is
+// measured from the arc's extreme points rather than unit by unit, since a
+// file can name a box of any size and the scan would take minutes.
+constexpr double kMaxScannedArcSide = 65536;
+
+// The box of the arc from its end points and the ends of the axes that lie
+// on it, in the scan's form: left and top inclusive, right as the last
+// column, bottom one past the last row.
+void ArcEnclosureFromExtremes(double cx, double cy, double rx, double ry, LONG sx, LONG sy, LONG ex, LONG ey,
+                              KeRect* result)
+{
+    double minX = cx, maxX = cx, minY = cy, maxY = cy;
+    bool any = false;
+    auto take = [&](double x, double y) {
+        if (!any) {
+            minX = maxX = x;
+            minY = maxY = y;
+            any = true;
+        }
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
+    };
+    const double axes[4][2] = {{cx - rx, cy}, {cx + rx, cy}, {cx, cy - ry}, {cx, cy + ry}};
+    for (const auto& p : axes)
+        if (IsAngleInArc(p[0], p[1], cx, cy, sx, sy, ex, ey))
+            take(p[0], p[1]);
+    for (const LONG* end : {&sx, &ex}) {
+        const double dx = end[0] - cx, dy = (end == &sx ? sy : ey) - cy;
+        const double q = std::sqrt((dx / rx) * (dx / rx) + (dy / ry) * (dy / ry));
+        if (q > 0 && std::isfinite(q))
+            take(cx + dx / q, cy + dy / q);
+    }
+    result->left = DoubleToInt(std::floor(minX));
+    result->top = DoubleToInt(std::floor(minY));
+    result->right = DoubleToInt(std::floor(maxX));
+    result->bottom = DoubleToInt(std::floor(maxY) + 1);
+}
+
+} // namespace
+
 void CalcArcEnclosure(LONG left, LONG top, LONG right, LONG bottom, LONG sx, LONG sy, LONG ex, LONG ey,
                       KeRect* result)
 {
     const double rx = (double(right) - left) / 2, ry = (double(bottom) - top) / 2;
     const double cx = left + rx, cy = top + ry;
+    if (std::fabs(rx) * 2 > kMaxScannedArcSide || std::fabs(ry) * 2 > kMaxScannedArcSide) {
+        ArcEnclosureFromExtremes(cx, cy, rx, ry, sx, sy, ex, ey, result);
+        return;
+    }
     auto onArc = [&](double x, double y) { return IsAngleInArc(x, y, cx, cy, sx, sy, ex, ey); };
     // Half the chord of the ellipse at offset t from the centre along the
     // axis of radius r, the other radius being q.

@@ -267,6 +267,33 @@ TEST(KelPlaneGeometry, CalcArcEnclosureIsWithinAUnitOfTheArcsBox)
     }
 }
 
+TEST(KelPlaneGeometry, HugeArcsAreMeasuredFromTheirExtremesAtOnce)
+{
+    // Boxes a file may name, far beyond what a unit-by-unit scan can cover
+    // in reasonable time: the answer stays within a unit of the true box.
+    const struct {
+        const char* name;
+        RECT r;
+        POINT start, end;
+    } cases[] = {
+        {"a quarter of a huge circle", {0, 0, 4000000, 4000000}, {6000000, 2000000}, {2000000, -1000000}},
+        {"half a wide ellipse", {-1000000000, 0, 1000000000, 200}, {1000000000, 100}, {-1000000000, 100}},
+        {"the whole huge ellipse", {0, 0, 300000, 100000}, {300000, 50000}, {300000, 50000}},
+        {"across angle 0", {-300000, -100000, 300000, 100000}, {300000, 150000}, {300000, -150000}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        KeRect box;
+        CalcArcEnclosure(c.r.left, c.r.top, c.r.right, c.r.bottom, c.start.x, c.start.y, c.end.x, c.end.y, &box);
+        const Box want = AnalyticArcBox(c.r.left, c.r.top, c.r.right, c.r.bottom, c.start.x, c.start.y, c.end.x,
+                                        c.end.y);
+        EXPECT_NEAR(box.left, want.left, 1);
+        EXPECT_NEAR(box.right, want.right, 1);
+        EXPECT_NEAR(box.top, want.top, 1);
+        EXPECT_NEAR(box.bottom - 1, want.bottom, 1);
+    }
+}
+
 TEST(KelPlaneGeometry, CalcArcEnclosureOfTheWholeEllipseIsItsScanBox)
 {
     // Start equal to end draws the full ellipse; its box is the limits of
