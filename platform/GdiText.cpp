@@ -19,6 +19,8 @@
 #include <cstdio>
 #include <cstring>
 #include <set>
+#include <string>
+#include <vector>
 #include <strings.h>
 
 namespace gdi {
@@ -541,7 +543,18 @@ const EnumeratedFace kEnumerated[] = {
 
 constexpr LONG kEnumeratedCellHeight = 16;
 
+bool g_catalogueReplaced = false;
+std::vector<std::string> g_catalogue;   ///< the faces tests enumerate instead
+
 } // namespace
+
+void SetEnumeratedFontFamilies(const char* const* faces, int count)
+{
+    g_catalogueReplaced = faces != nullptr;
+    g_catalogue.clear();
+    for (int i = 0; faces && i < count; ++i)
+        g_catalogue.emplace_back(faces[i]);
+}
 
 int EnumFontFamiliesA(HDC hdc, LPCSTR family, FONTENUMPROCA proc, LPARAM data)
 {
@@ -549,11 +562,14 @@ int EnumFontFamiliesA(HDC hdc, LPCSTR family, FONTENUMPROCA proc, LPARAM data)
         return 0;
     QtHostEnsureApplication();
     const QStringList installed = QFontDatabase::families();
+    std::vector<EnumeratedFace> replaced;
+    for (const std::string& face : g_catalogue)
+        replaced.push_back({face.c_str(), "", VARIABLE_PITCH | FF_SWISS, TRUETYPE_FONTTYPE});
     int result = 0;
-    for (const EnumeratedFace& e : kEnumerated) {
+    for (const EnumeratedFace& e : g_catalogueReplaced ? replaced : std::vector<EnumeratedFace>(std::begin(kEnumerated), std::end(kEnumerated))) {
         if (family && !SameFace(family, e.face))
             continue;
-        if (!installed.contains(QString::fromLatin1(e.family)))
+        if (!g_catalogueReplaced && !installed.contains(QString::fromLatin1(e.family)))
             continue;
         LOGFONT lf{};
         lf.lfHeight = kEnumeratedCellHeight;

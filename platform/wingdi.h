@@ -458,6 +458,11 @@ typedef FONTENUMPROCA FONTENUMPROC;
 int EnumFontFamiliesA(HDC dc, LPCSTR family, FONTENUMPROCA proc, LPARAM data);
 #define EnumFontFamilies EnumFontFamiliesA
 
+// For tests: the families enumerated instead of the installed ones, each a
+// TrueType family with that face; count 0 enumerates nothing, a null list
+// brings back the installed families.
+void SetEnumeratedFontFamilies(const char* const* faces, int count);
+
 // ---- Helpers -----------------------------------------------------------
 
 // a * b / c in 64 bits, halves rounded away from zero; -1 when c is 0 or

@@ -70,6 +70,7 @@ protected:
                      const POINT* next) const;
 
 private:
+    friend class KelLineStyle;
     void DrawSegments(Kel2Draw* draw, const POINT* points, size_t count, size_t first, size_t last,
                       COLORREF color) const;
 

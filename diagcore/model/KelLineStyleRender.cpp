@@ -50,11 +50,11 @@ Segment Canonical(POINT v, POINT w, const POINT* prev, const POINT* next)
 }
 
 // Calls draw(v, w, prev, next) for the segments [first, last) of points.
-template <class Fn> void ForSegments(const Points& points, size_t first, size_t last, Fn draw)
+template <class Fn> void ForSegments(const POINT* points, size_t count, size_t first, size_t last, Fn draw)
 {
-    for (size_t i = first; i < last && i + 1 < points.size(); ++i)
+    for (size_t i = first; i < last && i + 1 < count; ++i)
         draw(points[i], points[i + 1], i > 0 ? &points[i - 1] : nullptr,
-             i + 2 < points.size() ? &points[i + 2] : nullptr);
+             i + 2 < count ? &points[i + 2] : nullptr);
 }
 
 // The platform's hatch styles are 0 to 5; a pattern byte outside them (from
@@ -222,9 +222,8 @@ int PenWidthOf(const KelLineStylePrimitive& stroke)
 void KelLineStylePrimitive::DrawSegments(Kel2Draw* draw, const POINT* points, size_t count,
                                          size_t first, size_t last, COLORREF color) const
 {
-    const Points all(points, points + count);
     if (ModeOf(*this) == StrokeMode::dashes) {
-        ForSegments(all, first, last, [&](const POINT& v, const POINT& w, const POINT* p, const POINT* n) {
+        ForSegments(points, count, first, last, [&](const POINT& v, const POINT& w, const POINT* p, const POINT* n) {
             Kel2DrawDashSegment(draw, color, v, w, p, n);
         });
         return;
@@ -232,7 +231,7 @@ void KelLineStylePrimitive::DrawSegments(Kel2Draw* draw, const POINT* points, si
     CDC* dc = draw->GetDC();
     CPen pen(int(m_pen), PenWidthOf(*this), color);
     CPen* old = dc->SelectObject(&pen);
-    ForSegments(all, first, last, [&](const POINT& v, const POINT& w, const POINT* p, const POINT* n) {
+    ForSegments(points, count, first, last, [&](const POINT& v, const POINT& w, const POINT* p, const POINT* n) {
         DrawSegment(draw, v, w, p, n);
     });
     dc->SelectObject(old);
@@ -303,7 +302,12 @@ void KelLineStyle::DrawObject(Kel2Draw* draw, const KelGrLineVertxList* vertices
     if (vertices && vertices->GetCount() > 2)
         FillLines(draw, vertices);
     const COLORREF color = ChosenColor(draw, m_color);
-    ForStrokes(m_strokes, [&](const KelLineStylePrimitive& s) { s.DrawObject(draw, vertices, color); });
+    // The points once for every stroke: long streams are drawn on each repaint.
+    const Points points = PointsOf(vertices);
+    if (points.size() >= 2)
+        ForStrokes(m_strokes, [&](const KelLineStylePrimitive& s) {
+            s.DrawSegments(draw, points.data(), points.size(), 0, points.size() - 1, color);
+        });
     if (IsTicked())
         DrawTicks(draw, vertices, color);
 }

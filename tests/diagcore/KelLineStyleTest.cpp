@@ -329,6 +329,9 @@ TEST(KelLineStyleMgr, DamagedListsEndInTheArchiveException)
     // The plain style base where a line style must stand.
     Bytes base;
     base.u32(1).u8(0x80).className("KelGraphicStyle").text("x");
+    // A text style where a line style must stand.
+    Bytes textStyle;
+    textStyle.u32(1).u8(0x80).className("KelTextStyle").text("T").u8(0).zeros(28).text("").u8(1).u8(4).u32(0);
     // More styles counted than the file holds.
     Bytes counted;
     counted.u32(1000000);
@@ -337,6 +340,7 @@ TEST(KelLineStyleMgr, DamagedListsEndInTheArchiveException)
         {"stroke with two owners", shared.v, CArchiveException::badIndex},
         {"style base in a line-style list", base.v, CArchiveException::badClass},
         {"count beyond the file", counted.v, CArchiveException::endOfFile},
+        {"a text style in a line-style list", textStyle.v, CArchiveException::badClass},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);

@@ -164,6 +164,50 @@ TEST(KelTextStyleMgr, DefaultStylesFromTheInstalledFaces)
     EXPECT_TRUE(temp.GetLogFont() == font);
 }
 
+TEST(KelTextStyleMgr, WithoutTheFacesNothingIsAdded)
+{
+    const char* const others[] = {"Some Other Face"};
+    for (int count : {0, 1}) {
+        SCOPED_TRACE(count ? "other faces only" : "an empty catalogue");
+        SetEnumeratedFontFamilies(others, count);
+        KelTextStyleMgr mgr;
+        mgr.CreateDefTextStyles();
+        EXPECT_EQ(mgr.GetCount(), 0);
+        KeLogFont font;
+        font.lfHeight = 5;
+        KelTextStyleMgr::GetDefaultLogFont(font);
+        KeLogFont zero;
+        zero.Empty();
+        EXPECT_TRUE(font == zero);
+        EXPECT_EQ(font.lfOrientation, 0);
+    }
+    SetEnumeratedFontFamilies(nullptr, 0);
+    KelTextStyleMgr back;
+    back.CreateDefTextStyles();
+    EXPECT_EQ(back.GetCount(), 3);
+}
+
+TEST(KelTextStyleMgr, DamagedListsEndInTheArchiveException)
+{
+    Bytes twice;   // one style listed twice: two claims
+    twice.u32(2).u8(0x80).className("KelTextStyle").text("A").u8(0).zeros(28).text("").u8(1).u8(4).u32(0);
+    twice.u8(0x40).u16(2);
+    Bytes lineStyle;   // a line style where a text style must stand
+    lineStyle.u32(1).u8(0x80).className("KelLineStyle").text("L").u32(0).u8(0).u32(0).u8(0).u16(0).u16(0).u32(0).u8(0);
+    const struct { const char* name; ByteVec bytes; int cause; } rows[] = {
+        {"a style listed twice", twice.v, CArchiveException::badIndex},
+        {"a line style in a text-style list", lineStyle.v, CArchiveException::badClass},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(LoadCause(r.bytes, [](KeArchive& ar) {
+                      KelTextStyleMgr mgr;
+                      mgr.Load(ar);
+                  }),
+                  r.cause);
+    }
+}
+
 TEST(KelTextStyleMgr, LookupsAndUniqueNames)
 {
     KelTextStyleMgr mgr;
