@@ -8,6 +8,7 @@ build_pkgs=(g++ cmake ninja-build make libgtest-dev libgmock-dev libbenchmark-de
             python3 python3-ezdxf python3-fonttools)
 fuzz_pkgs=(clang libclang-rt-14-dev)
 build_pkgs+=(locales)        # a decimal-comma locale for the DXF number tests
+build_pkgs+=(locales-all)    # de_DE.UTF-8 without generating locales
 fuzz_pkgs+=(librecad-data)   # DXF files written by other programs: fuzz seeds
 
 want=()
