@@ -1,11 +1,18 @@
 #include "diagcore/model/KelGrid.h"
 
+#include "diagcore/model/Kel2Draw.h"
+#include "diagcore/model/KelOptions.h"
+#include "platform/CGdiObject.h"
+#include "platform/CView.h"
 #include "uibase/KeArchive.h"
+#include "uibase/KeDrawHelpers.h"
 #include "uibase/KeHelpers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <vector>
 
 KE_IMPLEMENT_CLASS(KelGrid, "KelGrid")
 
@@ -114,4 +121,81 @@ BOOL KelGrid::ConstrainOutsideRect(KePoint* p, int, WORD, WORD flags, int&, KeRe
             p->y = Nearer(p->y, lo, hi);
     }
     return TRUE;
+}
+
+void KelGrid::Draw(CView* view, Kel2Draw* draw, KeRect* area, int width, int height) const
+{
+    CDC* dc = draw ? draw->GetDC() : nullptr;
+    const double s = m_spacing;
+    if (!view || !dc || !std::isfinite(s) || s <= 0 || !FitsInt(s))
+        return;
+    RECT cell = {0, 0, DoubleToInt(s), DoubleToInt(s)};
+    KelLPRecttoDP(dc, &cell);
+    if (std::abs(cell.right - cell.left) <= 2 || std::abs(cell.bottom - cell.top) <= 2)
+        return;
+
+    CRect shown;
+    view->GetClientRect(&shown);
+    dc->DPtoLP(&shown);
+    shown.NormalizeRect();
+    CRect visible;
+    visible.IntersectRect(&shown, CRect(1 - width / 2, 1 - height / 2, width / 2, height / 2));
+    if (area && !(area->left == 0 && area->top == 0 && area->right == 0 && area->bottom == 0)) {
+        CRect within(*area);
+        within.NormalizeRect();
+        visible.IntersectRect(CRect(visible), &within);
+    }
+    if (visible.IsRectEmpty())
+        return;
+
+    // The first multiples inside the rectangle: a dot left of or above it
+    // would be drawn over a neighbouring repaint's and XOR it away.
+    const double x0 = std::ceil(visible.left / s) * s;
+    const double y0 = std::ceil(visible.top / s) * s;
+    std::vector<int> columns;
+    for (double x = x0; x < visible.right; x += s) {
+        CPoint p(DoubleToInt(x), 0);
+        dc->LPtoDP(&p);
+        columns.push_back(p.x);
+    }
+    std::vector<int> rows;
+    for (double y = y0; y < visible.bottom; y += s) {
+        CPoint p(0, DoubleToInt(y));
+        dc->LPtoDP(&p);
+        rows.push_back(p.y);
+    }
+    if (columns.empty() || rows.empty())
+        return;
+    const auto [minX, maxX] = std::minmax_element(columns.begin(), columns.end());
+    const int left = *minX;
+    const int rowWidth = *maxX - left + 1;
+
+    CDC rowDC;
+    if (!rowDC.CreateCompatibleDC(dc))
+        return;
+    CBitmap row;
+    if (!row.CreateCompatibleBitmap(dc, rowWidth, 1)) {
+        rowDC.DeleteDC();
+        return;
+    }
+    CBitmap* old = rowDC.SelectObject(&row);
+    const COLORREF colour = draw->GetOptions() ? draw->GetOptions()->GetGridColor() : GetSysColor(COLOR_WINDOWTEXT);
+    // Inverted, the row is black but for the dots; XOR then leaves every
+    // other pixel as it was.
+    rowDC.PatBlt(0, 0, rowWidth, 1, WHITENESS);
+    for (int x : columns)
+        rowDC.SetPixel(x - left, 0, colour);
+    rowDC.PatBlt(0, 0, rowWidth, 1, DSTINVERT);
+
+    const int saved = dc->SaveDC();
+    dc->SetMapMode(MM_TEXT);
+    dc->SetWindowOrg(0, 0);
+    dc->SetViewportOrg(0, 0);
+    for (int y : rows)
+        dc->BitBlt(left, y, rowWidth, 1, &rowDC, 0, 0, SRCINVERT);
+    dc->RestoreDC(saved);
+
+    rowDC.SelectObject(old);
+    row.DeleteObject();
+    rowDC.DeleteDC();
 }

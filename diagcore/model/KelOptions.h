@@ -5,7 +5,7 @@
 // getters give references, so callers change a colour in place.
 #pragma once
 
-#include "platform/windef.h"
+#include "platform/wingdi.h"
 
 class KelLayer;
 
@@ -26,6 +26,9 @@ public:
     COLORREF& GetEnclosureColor() { return m_enclosureColor; }
     COLORREF& GetHandleColor() { return m_handleColor; }
     COLORREF& GetSelectedLineColor() { return m_selectedLineColor; }
+
+    // The grid's dots.
+    COLORREF& GetGridColor() { return m_gridColor; }
 
     BOOL IsCornerHandlesActive() const { return m_bCornerHandlesActive; }
     void SetCornerHandlesActive(BOOL active) { m_bCornerHandlesActive = active; }
@@ -57,6 +60,7 @@ private:
     COLORREF m_enclosureColor = KelPaletteRGB(0, 0, 255);    ///< dotted enclosure
     COLORREF m_handleColor = KelPaletteRGB(0, 0, 0);         ///< handle squares
     COLORREF m_selectedLineColor = KelPaletteRGB(0, 255, 0); ///< marks of selected vertices
+    COLORREF m_gridColor = GetSysColor(COLOR_WINDOWTEXT);
     BOOL m_bCornerHandlesActive = TRUE;      ///< "Display Corner Handles"
     BOOL m_bSideHandlesActive = TRUE;        ///< "Display Side Handles"
     BOOL m_bShowSpecialLineVertices = TRUE;  ///< vertex marks
