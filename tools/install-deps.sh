@@ -9,6 +9,7 @@ build_pkgs=(g++ cmake ninja-build make libgtest-dev libgmock-dev libbenchmark-de
 fuzz_pkgs=(clang libclang-rt-14-dev)
 build_pkgs+=(locales)        # a decimal-comma locale for the DXF number tests
 fuzz_pkgs+=(librecad-data)   # DXF files written by other programs: fuzz seeds
+build_pkgs+=(xdg-utils)      # xdg-open: embedded objects open in the desktop's program
 
 want=()
 for group in "${@:-build}"; do
