@@ -402,12 +402,9 @@ BOOL COleClientItem::Draw(CDC* dc, LPCRECT bounds, DVASPECT aspect)
     gdi::Dc* d = gdi::FindDc(dc->GetSafeHdc());
     if (!d)
         return FALSE;
-    // Inclusive corners are converted, as every half-open rectangle is.
-    POINT corners[2] = {{bounds->left, bounds->top}, {bounds->right - 1, bounds->bottom - 1}};
+    POINT corners[2] = {{bounds->left, bounds->top}, {bounds->right, bounds->bottom}};
     ::LPtoDP(dc->GetSafeHdc(), corners, 2);
-    const QRect target = gdi::HalfOpenRect(std::min(corners[0].x, corners[1].x), std::min(corners[0].y, corners[1].y),
-                                           std::max(corners[0].x, corners[1].x) + 1,
-                                           std::max(corners[0].y, corners[1].y) + 1);
+    const QRect target = gdi::HalfOpenRect(corners[0].x, corners[0].y, corners[1].x, corners[1].y);
     const QRegion clip = gdi::EffectiveClip(*d).intersected(target);
     if (target.isEmpty() || clip.isEmpty())
         return TRUE;
