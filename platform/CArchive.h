@@ -11,7 +11,7 @@
 #include <cstring>
 #include <vector>
 
-class CObject;
+class CDocument;
 
 static_assert(std::endian::native == std::endian::little,
               "archives move values in host order, which must be little-endian");
@@ -62,7 +62,7 @@ public:
     CString m_strFileName;   ///< the file's path, for exceptions
     // The document being read or written, when a document serialises:
     // embedded items read through the archive join it.
-    CObject* m_pDocument = nullptr;
+    CDocument* m_pDocument = nullptr;
 
 private:
     template <class T> CArchive& Put(T v)

@@ -5,12 +5,12 @@
 // leave it when deleted.
 #pragma once
 
-#include "platform/CObject.h"
+#include "platform/CDocument.h"
 #include "platform/CPtrList.h"
 
 class COleClientItem;
 
-class COleDocument : public CObject {
+class COleDocument : public CDocument {
 public:
     COleDocument() = default;
     ~COleDocument() override;
@@ -29,10 +29,6 @@ public:
     // items stay in the document.
     virtual void OnCloseDocument();
 
-    virtual void SetModifiedFlag(BOOL modified = TRUE) { m_bModified = modified; }
-    virtual BOOL IsModified() { return m_bModified; }
-
 protected:
-    CPtrList m_docItemList;     ///< COleClientItem*, owned
-    BOOL m_bModified = FALSE;   ///< changed since last saved
+    CPtrList m_docItemList;   ///< COleClientItem*, owned
 };

@@ -8,6 +8,8 @@
 
 namespace {
 
+using namespace ole_test;
+
 TEST(KelGraphicRef, IsOnePointThreeMillimetresAtFractionalResolution)
 {
     Canvas canvas(4, 4);

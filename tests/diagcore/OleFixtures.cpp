@@ -2,6 +2,8 @@
 
 #include "platform/CFile.h"
 
+namespace ole_test {
+
 Canvas::Canvas(int w, int h) : width(w), height(h), draw(&dc, &options)
 {
     dc.CreateCompatibleDC(nullptr);
@@ -85,3 +87,5 @@ KelContainer* ItemFromRecord(COleDocument& document, const ItemFields& f)
     item->Serialize(ar);
     return item;
 }
+
+} // namespace ole_test

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace ole_test {
+
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kRed = RGB(255, 0, 0);
@@ -65,3 +67,5 @@ Bytes& NewOleGraphicHead(Bytes& b, LONG x, LONG y);
 
 // An item read from the record's bytes into the document.
 KelContainer* ItemFromRecord(COleDocument& document, const ItemFields& f);
+
+} // namespace ole_test
