@@ -58,7 +58,6 @@ public:
     COLORREF& GetUnselectedRefColor() { return m_unselectedRefColor; }
     BOOL IsShowRefPoint() const { return m_bShowRefPoint; }
     void SetShowRefPoint(BOOL show) { m_bShowRefPoint = show; }
-    void ToggleShowRefPoint() { m_bShowRefPoint = !m_bShowRefPoint; }
 
 private:
     COLORREF m_enclosureColor = KelPaletteRGB(0, 0, 255);    ///< dotted enclosure
