@@ -11,6 +11,8 @@
 #include <cstring>
 #include <vector>
 
+class CDocument;
+
 static_assert(std::endian::native == std::endian::little,
               "archives move values in host order, which must be little-endian");
 
@@ -58,6 +60,9 @@ public:
     void ReadExact(void* buffer, UINT count);
 
     CString m_strFileName;   ///< the file's path, for exceptions
+    // The document being read or written, when a document serialises:
+    // embedded items read through the archive join it.
+    CDocument* m_pDocument = nullptr;
 
 private:
     template <class T> CArchive& Put(T v)

@@ -4,12 +4,12 @@
 #pragma once
 
 #include "platform/CCmdTarget.h"
+#include "platform/CPtrList.h"   // POSITION, one type for every collection
 #include "platform/CString.h"
 
 #include <vector>
 
 class CView;
-typedef void* POSITION;
 
 class CDocument : public CCmdTarget {
 public:

@@ -10,6 +10,7 @@ fuzz_pkgs=(clang libclang-rt-14-dev)
 build_pkgs+=(locales)        # a decimal-comma locale for the DXF number tests
 build_pkgs+=(locales-all)    # de_DE.UTF-8 without generating locales
 fuzz_pkgs+=(librecad-data)   # DXF files written by other programs: fuzz seeds
+build_pkgs+=(xdg-utils)      # xdg-open: embedded objects open in the desktop's program
 
 want=()
 for group in "${@:-build}"; do

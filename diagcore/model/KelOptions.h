@@ -56,6 +56,12 @@ public:
     KelLayer* GetDrawLayer() const { return m_pDrawLayer; }
     BOOL SetDrawLayer(KelLayer* layer);
 
+    // The reference point: its two colours and "Display Reference Point".
+    COLORREF& GetSelectedRefColor() { return m_selectedRefColor; }
+    COLORREF& GetUnselectedRefColor() { return m_unselectedRefColor; }
+    BOOL IsShowRefPoint() const { return m_bShowRefPoint; }
+    void SetShowRefPoint(BOOL show) { m_bShowRefPoint = show; }
+
 private:
     COLORREF m_enclosureColor = KelPaletteRGB(0, 0, 255);    ///< dotted enclosure
     COLORREF m_handleColor = KelPaletteRGB(0, 0, 0);         ///< handle squares
@@ -73,4 +79,8 @@ private:
     COLORREF m_snapColorInactiveLayer = KelPaletteRGB(192, 192, 192);
     WORD m_snapRange = 7;
     KelLayer* m_pDrawLayer = nullptr;   ///< not owned
+
+    COLORREF m_selectedRefColor = KelPaletteRGB(0, 255, 0);     ///< a selected reference point
+    COLORREF m_unselectedRefColor = KelPaletteRGB(255, 0, 255); ///< "Reference Point"
+    BOOL m_bShowRefPoint = TRUE;                                ///< "Display Reference Point"
 };
