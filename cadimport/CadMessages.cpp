@@ -2,6 +2,7 @@
 
 #include "cadimport/CadStringIds.h"
 #include "cadimport/CadStrings.h"
+#include "cadimport/CadTransfer.h"
 #include "platform/FileApi.h"
 #include "platform/MessageBox.h"
 
@@ -286,6 +287,7 @@ BOOL InitMessages()
     g_log.headerPending = FALSE;
     g_log.count = 0;
     g_log.firstWrite = TRUE;
+    SetArrowMeasure(0, -40);
     return TRUE;
 }
 

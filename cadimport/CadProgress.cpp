@@ -13,6 +13,7 @@ constexpr DWORD kNoPercent = 0xFFFFFFFF;
 struct ProgressState {
     BOOL started = FALSE;
     BOOL cancelled = FALSE;
+    BOOL cancelShown = FALSE;
     CString status;
     ULONGLONG total = 0;
     DWORD lastPercent = kNoPercent;
@@ -51,6 +52,7 @@ BOOL ProgressStart(const char* path, int fd)
     g_progress = ProgressState();
     g_progress.started = TRUE;
     g_progress.status = ProgressStatusText(path);
+    g_progress.cancelShown = TRUE;
     struct stat st {};
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
         g_progress.total = ULONGLONG(st.st_size);
@@ -58,6 +60,16 @@ BOOL ProgressStart(const char* path, int fd)
 }
 
 void ProgressSetTotal(ULONGLONG total) { g_progress.total = total; }
+
+void ProgressSetStatus(UINT id)
+{
+    CadLoadString(id, g_progress.status);
+    g_progress.lastPercent = kNoPercent;
+}
+
+void ProgressShowCancel(BOOL show) { g_progress.cancelShown = show; }
+
+void ProgressOnCommand() { g_progress.cancelled = TRUE; }
 
 BOOL ProgressStep(ULONGLONG position)
 {
@@ -74,3 +86,5 @@ void ProgressClose() { g_progress.started = FALSE; }
 CString ProgressStatus() { return g_progress.status; }
 ULONGLONG ProgressTotal() { return g_progress.total; }
 DWORD ProgressLastPercent() { return g_progress.lastPercent; }
+BOOL ProgressCancelShown() { return g_progress.cancelShown; }
+BOOL ProgressIsOpen() { return g_progress.started; }

@@ -15,6 +15,12 @@ DWORD ProgressPercent(ULONGLONG position, ULONGLONG total);
 // file's size, the position is kept.
 BOOL ProgressStart(const char* path, int fd);
 void ProgressSetTotal(ULONGLONG total);
+// The status line becomes string id; the percentage is hidden until the
+// next step shows one.
+void ProgressSetStatus(UINT id);
+void ProgressShowCancel(BOOL show);
+// The dialog's commands: any of them (Cancel) cancels the import.
+void ProgressOnCommand();
 // FALSE once the user cancelled.
 BOOL ProgressStep(ULONGLONG position);
 void ProgressClose();
@@ -22,4 +28,6 @@ void ProgressClose();
 // What the progress shows now.
 CString ProgressStatus();
 ULONGLONG ProgressTotal();
-DWORD ProgressLastPercent();   ///< 0xFFFFFFFF before the first step
+DWORD ProgressLastPercent();   ///< 0xFFFFFFFF before the first step and after a status
+BOOL ProgressCancelShown();
+BOOL ProgressIsOpen();

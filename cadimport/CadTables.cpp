@@ -2,6 +2,7 @@
 
 #include "cadimport/CadBlock.h"
 #include "cadimport/CadHelpers.h"
+#include "cadimport/CadLibrary.h"
 #include "cadimport/CadMessages.h"
 #include "cadimport/CadStringIds.h"
 
@@ -72,6 +73,7 @@ void CadFreeTables()
     g_layerIndex.clear();
     g_lineTypeIndex.clear();
     g_styleIndex.clear();
+    ClearBlockIndex();
 }
 
 WORD FindLayer(const char* name) { return Find(g_layerIndex, name); }

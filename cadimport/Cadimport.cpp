@@ -2,6 +2,7 @@
 
 #include "cadimport/CadBlock.h"
 #include "cadimport/CadTables.h"
+#include "cadimport/DxfImport.h"
 
 #include <cstring>
 
@@ -83,4 +84,8 @@ int Cadimport_GetStreams(CADIMPORT_TFER*, FSTREAM** headers, void** vertices)
 
 int Cadimport_GetArrows(CADIMPORT_TFER*, FARROW** arrows) { return Hand(CadState().arrows, arrows); }
 
-void MyCleanMem() { CadFreeTables(); }
+void MyCleanMem()
+{
+    if (!ImportRunning())
+        CadFreeTables();
+}

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "platform/CString.h"
+#include "platform/WinHandles.h"
 #include "platform/windef.h"
 
 #include <cstddef>
@@ -75,6 +76,79 @@ struct DXFLIB_HDRSTRUCT {
     double extents[4];  ///< min x, min y, max x, max y
 };
 
+// The block library's primitives: in the primitive data each is a WORD type
+// followed by its payload, so payloads stand unaligned and are copied in
+// and out with memcpy. Coordinates are relative to the block's base point.
+enum DXFLIB_PRIMTYPE : WORD {
+    DXFLIB_LINE = 0,
+    DXFLIB_POLYLINE = 1,    ///< 2 is never written
+    DXFLIB_CIRCLE = 3,
+    DXFLIB_ARC = 4,
+    DXFLIB_INSERT = 5,
+    DXFLIB_TEXT = 6,
+};
+
+struct DXFLIB_LINE_DATA {
+    double x1, y1, x2, y2;
+    WORD lineType;
+    BYTE pad[6];
+};
+
+// Followed by vertexCount FPOINTs.
+struct DXFLIB_POLYLINE_DATA {
+    WORD vertexCount;
+    WORD lineType;
+};
+
+struct DXFLIB_CIRCLE_DATA {
+    double x, y, radius;
+    WORD lineType;
+    BYTE pad[6];
+};
+
+struct DXFLIB_ARC_DATA {
+    double x, y, radius;
+    double startAngle;  ///< degrees, anticlockwise to the end
+    double endAngle;
+    WORD lineType;
+    BYTE pad[6];
+};
+
+struct DXFLIB_INSERT_DATA {
+    char name[32];      ///< NUL-terminated when shorter than 32
+    WORD nameEnd;       ///< 0: ends a 32-character name
+    BYTE pad[6];
+    double x, y;
+    double scale;
+};
+
+// Followed by charCount characters, without a terminator.
+struct DXFLIB_TEXT_DATA {
+    WORD style;         ///< position in the text-style list
+    WORD layer;
+    BYTE pad1[4];
+    double x, y;
+    double rotation;    ///< whole degrees, -359 to 359
+    double height;
+    double italic;      ///< 0 or 1; 255 leaves the style's own
+    WORD charCount;
+    BYTE pad2[6];
+};
+
+static_assert(sizeof(DXFLIB_LINE_DATA) == 40, "record layout");
+static_assert(sizeof(DXFLIB_POLYLINE_DATA) == 4, "record layout");
+static_assert(sizeof(DXFLIB_CIRCLE_DATA) == 32 && offsetof(DXFLIB_CIRCLE_DATA, lineType) == 24,
+              "record layout");
+static_assert(sizeof(DXFLIB_ARC_DATA) == 48 && offsetof(DXFLIB_ARC_DATA, lineType) == 40,
+              "record layout");
+static_assert(sizeof(DXFLIB_INSERT_DATA) == 64 && offsetof(DXFLIB_INSERT_DATA, x) == 40 &&
+              offsetof(DXFLIB_INSERT_DATA, y) == 48 && offsetof(DXFLIB_INSERT_DATA, scale) == 56,
+              "record layout");
+static_assert(sizeof(DXFLIB_TEXT_DATA) == 56 && offsetof(DXFLIB_TEXT_DATA, x) == 8 &&
+              offsetof(DXFLIB_TEXT_DATA, rotation) == 24 && offsetof(DXFLIB_TEXT_DATA, height) == 32 &&
+              offsetof(DXFLIB_TEXT_DATA, italic) == 40 && offsetof(DXFLIB_TEXT_DATA, charCount) == 48,
+              "record layout");
+
 static_assert(sizeof(FPOINT) == 16, "record layout");
 static_assert(sizeof(FARROW) == 40 && offsetof(FARROW, angle) == 24, "record layout");
 static_assert(sizeof(FSYMBOL) == 56 && offsetof(FSYMBOL, block) == 32 &&
@@ -87,6 +161,13 @@ static_assert(sizeof(FTEXTHDR) == 48 && offsetof(FTEXTHDR, rotation) == 20 &&
 static_assert(sizeof(DXFLIB_HDRSTRUCT) == 80 && offsetof(DXFLIB_HDRSTRUCT, primOffset) == 36 &&
               offsetof(DXFLIB_HDRSTRUCT, primCount) == 40 &&
               offsetof(DXFLIB_HDRSTRUCT, extents) == 48, "record layout");
+
+// Reads the DXF file open on fd from its position to the end and turns it
+// into the tables: y downwards, fitted to A0, in tenths of a millimetre.
+// The owner parents every box and window of the import. TRUE when the
+// drawing was read and converted; the tables hold what was read either way,
+// until MyCleanMem. An import started while one runs fails at once.
+BOOL LoadMyDXFFile(int fd, HWND owner, HINSTANCE instance, char* path);
 
 CADIMPORT_TFER* GetCadimportTfer();
 
@@ -109,5 +190,6 @@ int Cadimport_GetText(CADIMPORT_TFER* tfer, FTEXTHDR** headers, char** character
 int Cadimport_GetStreams(CADIMPORT_TFER* tfer, FSTREAM** headers, void** vertices);
 int Cadimport_GetArrows(CADIMPORT_TFER* tfer, FARROW** arrows);
 
-// Frees every table of the last import and empties the ten slots.
+// Frees every table of the last import and empties the ten slots; nothing
+// while an import runs, whose tables are still being filled.
 void MyCleanMem();

@@ -4,6 +4,7 @@
 #include "cadimport/CadMessages.h"
 #include "cadimport/CadStringIds.h"
 #include "cadimport/CadTables.h"
+#include "cadimport/DxfEntities.h"
 
 namespace {
 
@@ -156,7 +157,21 @@ BOOL ReadSections(DxfContext& ctx)
             return FALSE;
         if (ctx.AtEof())
             break;
-        if (LookupKeyword(group.text, kDxfSectionKeywords) == kKwTables && !ReadTables(ctx, group))
+        BOOL ok = TRUE;
+        switch (LookupKeyword(group.text, kDxfSectionKeywords)) {
+        case kKwTables:
+            ok = ReadTables(ctx, group);
+            break;
+        case kKwBlocks:
+            ok = ReadBlocks(ctx, group);
+            break;
+        case kKwEntities:
+            ok = ReadEntities(ctx, group);
+            break;
+        default:
+            break;   // HEADER and the others: the next scan passes over them
+        }
+        if (!ok)
             return FALSE;
     }
     LogMessage(IDS_CAD_UNEXPECTED_EOF);

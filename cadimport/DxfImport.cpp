@@ -1,0 +1,142 @@
+#include "cadimport/DxfImport.h"
+
+#include "cadimport/CadBlock.h"
+#include "cadimport/CadLibrary.h"
+#include "cadimport/CadMessages.h"
+#include "cadimport/CadProgress.h"
+#include "cadimport/CadStringIds.h"
+#include "cadimport/CadTables.h"
+#include "cadimport/CadText.h"
+#include "cadimport/CadTransfer.h"
+#include "cadimport/Cadimport.h"
+#include "cadimport/DxfEntities.h"
+#include "cadimport/DxfSections.h"
+
+#include <cfloat>
+#include <cmath>
+#include <initializer_list>
+#include <new>
+
+namespace {
+
+constexpr double kNoFitScale = 1e36;
+
+struct Paper {
+    double width, height;   ///< tenths of a millimetre
+};
+// The first row of each series: the fit always takes the largest paper.
+constexpr Paper kMetricFirst = {8410, 11890};   // A0
+constexpr Paper kInchFirst = {9144, 10668};     // E
+
+CadDrawingSpec g_spec;
+BOOL g_running = FALSE;
+
+void ScaleAll(double f, BOOL scaleArrows)
+{
+    ScaleDrawing(f, scaleArrows);
+    ScaleBlockLibrary(f);
+}
+
+// Ends the run whatever way it leaves.
+struct RunningMark {
+    RunningMark() { g_running = TRUE; }
+    ~RunningMark() { g_running = FALSE; }
+};
+
+} // namespace
+
+double MaxPaperScale(const CadExtents& extents, double unitsFactor, BOOL metric)
+{
+    const CadExtents e = extents.Scaled(unitsFactor);
+    const double dx = e.maxX - e.minX;
+    const double dy = e.maxY - e.minY;
+    // Extents that overflowed tell nothing: the scale stays.
+    if (e.IsAllZero() || !e.IsWithin(DBL_MAX) || !std::isfinite(dx) || !std::isfinite(dy))
+        return kNoFitScale;
+    double longSide = dx > dy ? dx : dy;
+    double shortSide = dx > dy ? dy : dx;
+    if (longSide == 0)
+        longSide = shortSide;
+    if (shortSide == 0)
+        shortSide = longSide;
+    const Paper paper = metric ? kMetricFirst : kInchFirst;
+    const double paperShort = paper.width < paper.height ? paper.width : paper.height;
+    const double paperLong = paper.width < paper.height ? paper.height : paper.width;
+    const double byShort = (paperShort - 1.0) / shortSide;
+    const double byLong = (paperLong - 1.0) / longSide;
+    return byShort < byLong ? byShort : byLong;
+}
+
+CadExtents DimensionPass()
+{
+    CadExtentsWalk walk;
+    CadExtents e;
+    for (BOOL (*step)(CadExtents*) : {SymbolExtents, StreamExtents, ArrowExtents, TextExtents})
+        if (step(&e))
+            walk.Add(e);
+    return walk.extents;
+}
+
+INT RunImport(DxfContext& ctx)
+{
+    if (!InitMessages())
+        return 0;
+    ProgressStart(ctx.path, ctx.fd);
+    SetLogHeader(IDS_CAD_LOG_HEADER, FALSE, ctx.path.GetString());
+    if (!ReadSections(ctx)) {
+        ProgressClose();
+        return 0;
+    }
+    ProgressShowCancel(FALSE);
+    ProgressSetStatus(IDS_CAD_PLEASE_WAIT);
+
+    MirrorDrawing();
+    MirrorBlockLibrary();
+    const INT result = ComputeBlockExtents() ? 1 : 0;
+    if (DrawingIsEmpty() && BlockCount(CadState().blockHeaders) == 0) {
+        MessageBoxById(IDS_CAD_NO_CONTENT);
+        ProgressClose();
+        return 0;
+    }
+    ProgressClose();
+
+    g_spec = CadDrawingSpec();
+    g_spec.extents = DimensionPass();
+    const double maxScale = MaxPaperScale(g_spec.extents, g_spec.unitsFactor, g_spec.metric);
+    if (g_spec.scale > maxScale)
+        g_spec.scale = maxScale;
+    ScaleAll(g_spec.unitsFactor, FALSE);
+    ScaleAll(g_spec.scale, TRUE);
+    ShowWarningCount();
+    return result;
+}
+
+const CadDrawingSpec& LastDrawingSpec() { return g_spec; }
+
+BOOL ImportRunning() { return g_running; }
+
+BOOL LoadMyDXFFile(int fd, HWND owner, HINSTANCE, char* path)
+{
+    // The progress step lets the owner's messages run while the tables are
+    // half filled: a second import must not start on them.
+    if (g_running)
+        return FALSE;
+    RunningMark running;
+    SetImportOwner(owner);
+    // An import that was not cleaned up leaves its tables: start afresh.
+    CadFreeTables();
+    ResetSymbolIds();
+    g_spec = CadDrawingSpec();
+    INT result = 0;
+    try {
+        DxfContext ctx(fd, path ? path : "");
+        CadMeasureOpen(owner);
+        result = RunImport(ctx);
+    } catch (const std::bad_alloc&) {
+        LogMessage(IDS_CAD_NO_MEMORY);
+        ProgressClose();
+        result = 0;
+    }
+    CadMeasureClose();
+    return result != 0;
+}
