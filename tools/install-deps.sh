@@ -11,6 +11,7 @@ build_pkgs+=(locales)        # a decimal-comma locale for the DXF number tests
 build_pkgs+=(locales-all)    # de_DE.UTF-8 without generating locales
 fuzz_pkgs+=(librecad-data)   # DXF files written by other programs: fuzz seeds
 build_pkgs+=(xdg-utils)      # xdg-open: embedded objects open in the desktop's program
+build_pkgs+=(librecad-data)  # the same files, each imported by the tests
 
 want=()
 for group in "${@:-build}"; do
