@@ -10,24 +10,18 @@
 #include "cadimport/Cadimport.h"
 #include "platform/UiScript.h"
 
-#include <atomic>
-#include <chrono>
-#include <condition_variable>
-#include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
 #include <map>
-#include <mutex>
 #include <set>
 #include <sstream>
-#include <thread>
 #include <unistd.h>
 
 namespace {
 
 using DxfSamplesTest = CadTest;
 
-constexpr auto kTimeLimit = std::chrono::seconds(30);   // per file, sanitizers included
+constexpr double kTimeLimit = 30;   // seconds per file, sanitizers included
 
 struct SampleNames {
     bool read = false;                 ///< ezdxf could read the file
@@ -65,57 +59,6 @@ std::map<std::string, SampleNames> LoadNames(const std::string& path)
     return names;
 }
 
-// Aborts the run, naming the file, when one import takes too long: a hang
-// must fail, not stall the suite.
-class Watchdog {
-public:
-    Watchdog() : m_thread([this] { Watch(); }) {}
-    ~Watchdog()
-    {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_done = true;
-        }
-        m_wake.notify_all();
-        m_thread.join();
-    }
-    void Start(const std::string& file)
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_file = file;
-        m_deadline = std::chrono::steady_clock::now() + kTimeLimit;
-        m_armed = true;
-        m_wake.notify_all();
-    }
-    void Stop()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_armed = false;
-    }
-
-private:
-    void Watch()
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        while (!m_done) {
-            if (m_armed && std::chrono::steady_clock::now() > m_deadline) {
-                std::fprintf(stderr, "import of %s takes longer than %lld s\n", m_file.c_str(),
-                             (long long)kTimeLimit.count());
-                std::abort();
-            }
-            m_wake.wait_for(lock, std::chrono::milliseconds(200));
-        }
-    }
-
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    std::string m_file;
-    std::chrono::steady_clock::time_point m_deadline;
-    bool m_armed = false;
-    bool m_done = false;
-    std::thread m_thread;
-};
-
 // Messages that end an import with its reason.
 bool LogTellsAStop(const std::string& log)
 {
@@ -142,7 +85,7 @@ TEST_F(DxfSamplesTest, EverySampleImportsOrSaysWhyNot)
                                    << CAD_SAMPLE_DIR;
     const auto names = LoadNames(std::string(CAD_FIXTURE_DIR) + "/sample-names.txt");
 
-    Watchdog watchdog;
+    Watchdog watchdog(kTimeLimit);
     int imported = 0;
     for (const std::string& file : files) {
         SCOPED_TRACE(file);
@@ -155,7 +98,7 @@ TEST_F(DxfSamplesTest, EverySampleImportsOrSaysWhyNot)
         const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
         ASSERT_GE(fd, 0);
         std::string path = file;
-        watchdog.Start(file);
+        watchdog.Start("the import of " + file);
         const BOOL ok = LoadMyDXFFile(fd, nullptr, nullptr, path.data());
         watchdog.Stop();
         ::close(fd);
