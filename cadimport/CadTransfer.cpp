@@ -164,11 +164,13 @@ CadExtents ArrowBox(double x, double y, double scale, double angle, double measu
     const double cx = ox / measure + x;
     const double cy = oy / measure + y;
     const double half = kArrowHalfSize / measure * scale;
+    // Only the four angles from 0 give a size; the negative right angles
+    // turn the offset but measure as any other angle.
     double hw = 0, hh = 0;
-    if (a == 0 || a == 180 || a == -180) {
+    if (a == 0 || a == 180) {
         hw = half;
         hh = 2 * half;
-    } else if (a == 90 || a == 270 || a == -90 || a == -270) {
+    } else if (a == 90 || a == 270) {
         hw = 2 * half;
         hh = half;
     }
