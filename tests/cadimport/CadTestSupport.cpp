@@ -88,8 +88,11 @@ BOOL CadTest::ImportDxf(const std::string& bytes)
 
 namespace {
 
+// Mirroring leaves -0, which means 0.
 std::string Num(double v)
 {
+    if (v == 0)
+        v = 0;
     char s[64];
     std::snprintf(s, sizeof(s), "%g", v);
     return s;
