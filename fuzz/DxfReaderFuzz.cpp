@@ -1,9 +1,9 @@
-// Reads any bytes as a DXF file: groups, sections and the TABLES section
-// into the name lists. Every input must end in a clean read or a stop,
-// never a fault, a hang or a leak; the tables are freed after each.
-#include "cadimport/CadMessages.h"
+// Imports any bytes as a DXF file, the whole way: groups, sections, tables,
+// blocks and entities, then mirror, block extents, paper fit and scaling.
+// Every input must end in TRUE or FALSE, never a fault, a hang or a leak;
+// the tables are freed after each. Boxes take their neutral answer.
 #include "cadimport/Cadimport.h"
-#include "cadimport/DxfSections.h"
+#include "platform/UiScript.h"
 
 #include <cstdlib>
 #include <string>
@@ -26,10 +26,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     if (size == 0 || ::write(fd, data, size) == ssize_t(size)) {
         ::lseek(fd, 0, SEEK_SET);
-        InitMessages();
-        DxfContext ctx(fd, "fuzz.dxf");
-        ReadSections(ctx);
+        UiScript::Begin([](const CString&) {});
+        char path[] = "fuzz.dxf";
+        LoadMyDXFFile(fd, nullptr, nullptr, path);
         MyCleanMem();
+        UiScript::End();
     }
     ::close(fd);
     return 0;
