@@ -162,6 +162,8 @@ void StoreExtents(const Frame& f)
     g_marks[f.block] = kMeasured;
 }
 
+// Nested insertions are followed on a stack of our own: a file may chain
+// blocks deeper than the thread's stack would go.
 BOOL MeasureBlock(WORD index)
 {
     CadTables& t = CadState();
