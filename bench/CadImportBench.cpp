@@ -98,6 +98,8 @@ int main(int argc, char** argv)
     static std::string dir = "/tmp/cadimport-bench-XXXXXX";
     if (::mkdtemp(dir.data()))
         ::setenv("XDG_STATE_HOME", dir.c_str(), 1);
+    // Text is measured with the layer's fonts, which need no display.
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

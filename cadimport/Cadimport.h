@@ -9,6 +9,7 @@
 #include "platform/CString.h"
 #include "platform/WinHandles.h"
 #include "platform/windef.h"
+#include "platform/wingdi.h"
 
 #include <cstddef>
 
@@ -168,6 +169,18 @@ static_assert(sizeof(DXFLIB_HDRSTRUCT) == 80 && offsetof(DXFLIB_HDRSTRUCT, primO
 // drawing was read and converted; the tables hold what was read either way,
 // until MyCleanMem. An import started while one runs fails at once.
 BOOL LoadMyDXFFile(int fd, HWND owner, HINSTANCE instance, char* path);
+
+// Text conversions shared by the import's measuring and the program. Font
+// heights are whole numbers, so both first bring the height to 10 or more.
+//
+// The drawing height of a text of DXF height `height` in the font of lf:
+// lf's height becomes the cell for 1.5 times the height (the change stays
+// in lf) and the result is the negative character height that keeps the
+// font's proportions. 0 for a height of 0 or one that is not finite.
+double DxfTextHtToWin(HDC dc, LOGFONT* lf, double height);
+// Moves a base-line point to the top of the character cell (y grows
+// downwards) for the font of lf as it stands.
+void DxfTextPosToWin(HDC dc, LOGFONT* lf, double height, FPOINT* point);
 
 CADIMPORT_TFER* GetCadimportTfer();
 

@@ -16,6 +16,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     static std::string dir = "/tmp/dxf-fuzz-XXXXXX";
     if (::mkdtemp(dir.data()))
         ::setenv("XDG_STATE_HOME", dir.c_str(), 1);
+    // Text is measured with the layer's fonts, which need no display.
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     return 0;
 }
 
