@@ -5,12 +5,21 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <unordered_map>
 
 namespace {
 
+// An import measures thousands of texts in a handful of fonts: the metrics
+// of a font on the import's context, and the font a box is measured in,
+// are kept while the context is open. Realising a font is what costs.
 struct MeasureState {
     HDC dc = nullptr;
     HWND owner = nullptr;   ///< whose client context dc is; null for a memory context
+    std::unordered_map<std::string, TEXTMETRIC> metrics;
+    HFONT boxFont = nullptr;      ///< selected into dc while it is kept
+    HGDIOBJ dcFont = nullptr;     ///< what boxFont displaced
+    LOGFONT boxLogFont{};
 };
 
 MeasureState g_measure;
@@ -30,9 +39,18 @@ double PrecisionFactor(double& height)
     return f;
 }
 
+std::string FontKey(const LOGFONT& lf)
+{
+    LOGFONT copy = lf;
+    // The face name's bytes after its terminator mean nothing.
+    const size_t used = ::strnlen(copy.lfFaceName, LF_FACESIZE);
+    std::memset(copy.lfFaceName + used, 0, LF_FACESIZE - used);
+    return std::string(reinterpret_cast<const char*>(&copy), sizeof(copy));
+}
+
 // The font's metrics on dc, measured with the viewport set to the window
 // (a one-to-one mapping); the context is left as it was.
-BOOL MeasureFont(HDC dc, const LOGFONT& lf, TEXTMETRIC* tm)
+BOOL MeasureFontOnce(HDC dc, const LOGFONT& lf, TEXTMETRIC* tm)
 {
     HFONT font = CreateFontIndirect(&lf);
     if (!font)
@@ -50,6 +68,41 @@ BOOL MeasureFont(HDC dc, const LOGFONT& lf, TEXTMETRIC* tm)
     SelectObject(dc, old);
     DeleteObject(font);
     return ok;
+}
+
+BOOL MeasureFont(HDC dc, const LOGFONT& lf, TEXTMETRIC* tm)
+{
+    if (dc != g_measure.dc)
+        return MeasureFontOnce(dc, lf, tm);
+    const std::string key = FontKey(lf);
+    const auto known = g_measure.metrics.find(key);
+    if (known != g_measure.metrics.end()) {
+        *tm = known->second;
+        return TRUE;
+    }
+    if (!MeasureFontOnce(dc, lf, tm))
+        return FALSE;
+    g_measure.metrics.emplace(key, *tm);
+    return TRUE;
+}
+
+// Selects the font of lf into the import's context, keeping the last one
+// while texts share it. FALSE when it cannot be made.
+BOOL SelectBoxFont(const LOGFONT& lf)
+{
+    if (g_measure.boxFont && FontKey(lf) == FontKey(g_measure.boxLogFont))
+        return TRUE;
+    HFONT font = CreateFontIndirect(&lf);
+    if (!font)
+        return FALSE;
+    HGDIOBJ displaced = SelectObject(g_measure.dc, font);
+    if (g_measure.boxFont)
+        DeleteObject(g_measure.boxFont);
+    else
+        g_measure.dcFont = displaced;
+    g_measure.boxFont = font;
+    g_measure.boxLogFont = lf;
+    return TRUE;
 }
 
 } // namespace
@@ -92,6 +145,10 @@ void CadMeasureOpen(HWND owner)
 
 void CadMeasureClose()
 {
+    if (g_measure.boxFont) {
+        SelectObject(g_measure.dc, g_measure.dcFont);
+        DeleteObject(g_measure.boxFont);
+    }
     if (g_measure.dc) {
         if (g_measure.owner)
             ReleaseDC(g_measure.owner, g_measure.dc);
@@ -120,8 +177,7 @@ BOOL CadTextBox(const LOGFONT& font, double height, const char* text, CadExtents
         return TRUE;
     }
     lf.lfHeight = CadRound(hw * f);
-    HFONT hfont = CreateFontIndirect(&lf);
-    HGDIOBJ old = hfont ? SelectObject(dc, hfont) : nullptr;
+    const BOOL selected = SelectBoxFont(lf);
     // Lines are separated by carriage returns; an empty one counts but is
     // not measured.
     LONG width = 0, lineHeight = 0;
@@ -130,7 +186,7 @@ BOOL CadTextBox(const LOGFONT& font, double height, const char* text, CadExtents
         const char* end = std::strchr(line, '\r');
         const int length = int(end ? end - line : std::strlen(line));
         SIZE size{};
-        if (hfont && length > 0 && GetTextExtentPoint32(dc, line, length, &size) && size.cx > width) {
+        if (selected && length > 0 && GetTextExtentPoint32(dc, line, length, &size) && size.cx > width) {
             width = size.cx;
             lineHeight = size.cy;
         }
@@ -139,10 +195,6 @@ BOOL CadTextBox(const LOGFONT& font, double height, const char* text, CadExtents
             break;
         }
         line = end + 1;
-    }
-    if (hfont) {
-        SelectObject(dc, old);
-        DeleteObject(hfont);
     }
     *box = {point.x, point.y, point.x + width / f, point.y + double(lineHeight) * lines / f};
     return TRUE;
