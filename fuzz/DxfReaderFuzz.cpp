@@ -10,22 +10,13 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    // The log of the warnings goes to a folder of the fuzzer's own.
-    static std::string dir = "/tmp/dxf-fuzz-XXXXXX";
-    if (::mkdtemp(dir.data()))
-        ::setenv("XDG_STATE_HOME", dir.c_str(), 1);
-    // Text is measured with the layer's fonts, which need no display.
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    return 0;
-}
+namespace {
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+void Import(const void* data, size_t size)
 {
     const int fd = ::memfd_create("dxf", MFD_CLOEXEC);
     if (fd < 0)
-        return 0;
+        return;
     if (size == 0 || ::write(fd, data, size) == ssize_t(size)) {
         ::lseek(fd, 0, SEEK_SET);
         UiScript::Begin([](const CString&) {});
@@ -35,5 +26,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         UiScript::End();
     }
     ::close(fd);
+}
+
+} // namespace
+
+// Font lookups for a new face leave fontconfig's own allocations behind
+// (not ours to free).
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    // The log of the warnings goes to a folder of the fuzzer's own.
+    static std::string dir = "/tmp/dxf-fuzz-XXXXXX";
+    if (::mkdtemp(dir.data()))
+        ::setenv("XDG_STATE_HOME", dir.c_str(), 1);
+    // Text is measured with the layer's fonts, which need no display.
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // The font machinery keeps what it allocates on first use for good:
+    // let that happen before the inputs, whose leaks are counted.
+    const char text[] = "0\nSECTION\n2\nENTITIES\n0\nTEXT\n1\nx\n40\n1\n0\nENDSEC\n0\nEOF\n";
+    Import(text, sizeof(text) - 1);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    Import(data, size);
     return 0;
 }
