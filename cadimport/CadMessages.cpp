@@ -1,10 +1,12 @@
 #include "cadimport/CadMessages.h"
 
+#include "cadimport/CadMessageWindow.h"
 #include "cadimport/CadStringIds.h"
 #include "cadimport/CadStrings.h"
 #include "cadimport/CadTransfer.h"
 #include "platform/FileApi.h"
 #include "platform/MessageBox.h"
+#include "platform/WinUser.h"
 
 #include <cerrno>
 #include <cstdarg>
@@ -138,20 +140,33 @@ void WriteToLog(const CString& message)
 // whatever state the owner is in.
 void ShowWinFailure()
 {
-    MessageBox(nullptr, g_errors.winFailureText, g_errors.winFailureCaption,
+    MessageBox(GetFocus(), g_errors.winFailureText, g_errors.winFailureCaption,
                MB_OK | MB_ICONSTOP | MB_SYSTEMMODAL);
 }
 
-// Shows what is pending and forgets it once shown.
+BOOL MouseButtonDown()
+{
+    return GetKeyState(VK_LBUTTON) < 0 || GetKeyState(VK_RBUTTON) < 0;
+}
+
+// Shows what is pending and forgets it once shown. A box must not come up
+// under a button the user still holds: the command comes round again.
 void ShowPendingErrors()
 {
+    if (MouseButtonDown()) {
+        if (g_owner)
+            PostMessage(g_owner, WM_COMMAND, kAppErrShow, 0);
+        return;
+    }
     if (g_errors.pendingId == kAppErrNone)
         return;
     CString caption;
     CadLoadString(IDS_CAD_WIN_FAILURE_CAPTION, caption);
-    if (MessageBox(nullptr, g_errors.text, caption, MB_OK | MB_ICONEXCLAMATION) != 0) {
+    if (MessageBox(GetFocus(), g_errors.text, caption, MB_OK | MB_ICONEXCLAMATION) != 0) {
         g_errors.text.Empty();
         g_errors.pendingId = kAppErrNone;
+        if (g_errors.closeOwner && g_owner)
+            PostMessage(g_owner, WM_CLOSE, 0, 0);
     }
 }
 
@@ -169,6 +184,10 @@ BOOL RecordError(UINT id, BOOL closeOwner, va_list args)
     if (g_errors.pendingId == kAppErrNone) {
         g_errors.pendingId = id;
         g_errors.text = text;
+        // The owner is told once; it may ask for the errors with the same
+        // command.
+        if (g_owner)
+            PostMessage(g_owner, WM_COMMAND, kAppErrShow, 0);
     } else {
         g_errors.text += text;
     }
@@ -201,6 +220,7 @@ BOOL LogMessage(UINT id, ...)
 
 void WriteLogMessage(const CString& message)
 {
+    ShowInMessageWindow(g_owner, message);
     WriteToLog(message);
 }
 
@@ -283,6 +303,8 @@ HWND ImportOwner() { return g_owner; }
 BOOL InitMessages()
 {
     AppError(kAppErrInit, 0);
+    if (!RegisterMessageWindowClass())
+        return FALSE;
     g_log.header.Empty();
     g_log.headerPending = FALSE;
     g_log.count = 0;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/CString.h"
+#include "platform/WinHandles.h"
 
 // "Importing: " and the first 12 characters of the file name (after the
 // last '/'; blanks and tabs at either end of the path removed).
@@ -12,7 +13,8 @@ CString ProgressStatusText(const char* path);
 DWORD ProgressPercent(ULONGLONG position, ULONGLONG total);
 
 // Starts the progress of an import of the open file fd; the total is the
-// file's size, the position is kept.
+// file's size, the position is kept. The modeless dialog "DXF Import"
+// comes up over the import's owner, its Cancel shown.
 BOOL ProgressStart(const char* path, int fd);
 void ProgressSetTotal(ULONGLONG total);
 // The status line becomes string id; the percentage is hidden until the
@@ -21,7 +23,9 @@ void ProgressSetStatus(UINT id);
 void ProgressShowCancel(BOOL show);
 // The dialog's commands: any of them (Cancel) cancels the import.
 void ProgressOnCommand();
-// FALSE once the user cancelled.
+// Runs every message waiting for the thread (the dialog's through the
+// dialog) and shows the percentage of position. FALSE once the user
+// cancelled.
 BOOL ProgressStep(ULONGLONG position);
 void ProgressClose();
 
@@ -31,3 +35,4 @@ ULONGLONG ProgressTotal();
 DWORD ProgressLastPercent();   ///< 0xFFFFFFFF before the first step and after a status
 BOOL ProgressCancelShown();
 BOOL ProgressIsOpen();
+HWND ProgressDialog();          ///< null when none is shown

@@ -11,6 +11,8 @@
 #include "cadimport/Cadimport.h"
 #include "cadimport/DxfEntities.h"
 #include "cadimport/DxfSections.h"
+#include "platform/CWinApp.h"
+#include "platform/WinUser.h"
 
 #include <cfloat>
 #include <cmath>
@@ -69,6 +71,7 @@ double MaxPaperScale(const CadExtents& extents, double unitsFactor, BOOL metric)
 
 CadExtents DimensionPass()
 {
+    CWaitCursor wait;
     CadExtentsWalk walk;
     CadExtents e;
     for (BOOL (*step)(CadExtents*) : {SymbolExtents, StreamExtents, ArrowExtents, TextExtents})
@@ -123,6 +126,8 @@ BOOL LoadMyDXFFile(int fd, HWND owner, HINSTANCE, char* path)
         return FALSE;
     RunningMark running;
     SetImportOwner(owner);
+    // Nothing of the owner may act on the half-filled tables meanwhile.
+    const BOOL reenable = owner && !EnableWindow(owner, FALSE);
     // An import that was not cleaned up leaves its tables: start afresh.
     CadFreeTables();
     ResetSymbolIds();
@@ -138,5 +143,7 @@ BOOL LoadMyDXFFile(int fd, HWND owner, HINSTANCE, char* path)
         result = 0;
     }
     CadMeasureClose();
+    if (reenable)
+        EnableWindow(owner, TRUE);
     return result != 0;
 }
