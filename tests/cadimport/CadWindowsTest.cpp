@@ -8,6 +8,7 @@
 #include "cadimport/CadProgress.h"
 #include "cadimport/CadStringIds.h"
 #include "cadimport/Cadimport.h"
+#include "cadimport/DxfImport.h"
 #include "platform/MessageBox.h"
 #include "platform/UiScript.h"
 #include "platform/WinUser.h"
@@ -221,6 +222,25 @@ TEST_F(CadWindowsTest, ProgressDialogAndCancelWhileTheOwnerIsDisabled)
     EnableWindow(m_owner, FALSE);
     EXPECT_TRUE(Import(many, m_owner));
     EXPECT_FALSE(IsWindowEnabled(m_owner));
+}
+
+// Text is measured on the owner's client context; without an owner on a
+// memory context of the same resolution, so the fit is the same.
+TEST_F(CadWindowsTest, TextMeasuresAlikeWithAndWithoutAnOwner)
+{
+    const std::string dxf = Entities({"0", "TEXT", "1", "Feed water to the boiler", "40", "500", "10", "100",
+                                      "20", "50", "0", "LINE", "10", "0", "20", "0", "11", "10", "21", "10"});
+    ASSERT_TRUE(Import(dxf, m_owner));
+    const CadDrawingSpec withOwner = LastDrawingSpec();
+    ASSERT_TRUE(Import(dxf, nullptr));
+    const CadDrawingSpec without = LastDrawingSpec();
+    EXPECT_GT(withOwner.extents.maxX, 600) << "the text's width counts";
+    EXPECT_EQ(withOwner.extents.minX, without.extents.minX);
+    EXPECT_EQ(withOwner.extents.minY, without.extents.minY);
+    EXPECT_EQ(withOwner.extents.maxX, without.extents.maxX);
+    EXPECT_EQ(withOwner.extents.maxY, without.extents.maxY);
+    EXPECT_EQ(withOwner.scale, without.scale);
+    EXPECT_LT(withOwner.scale, 1) << "a text of height 500 makes the drawing too tall for A0";
 }
 
 TEST_F(CadWindowsTest, ErrorChannelCommandsTheOwner)
