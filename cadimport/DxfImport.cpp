@@ -30,7 +30,7 @@ struct Paper {
 constexpr Paper kMetricFirst = {8410, 11890};   // A0
 constexpr Paper kInchFirst = {9144, 10668};     // E
 
-CadDrawingSpec g_spec;
+CadDrawingSetup g_setup;
 BOOL g_running = FALSE;
 
 void ScaleAll(double f, BOOL scaleArrows)
@@ -103,18 +103,18 @@ INT RunImport(DxfContext& ctx)
     }
     ProgressClose();
 
-    g_spec = CadDrawingSpec();
-    g_spec.extents = DimensionPass();
-    const double maxScale = MaxPaperScale(g_spec.extents, g_spec.unitsFactor, g_spec.metric);
-    if (g_spec.scale > maxScale)
-        g_spec.scale = maxScale;
-    ScaleAll(g_spec.unitsFactor, FALSE);
-    ScaleAll(g_spec.scale, TRUE);
+    g_setup = CadDrawingSetup();
+    g_setup.extents = DimensionPass();
+    const double maxScale = MaxPaperScale(g_setup.extents, g_setup.unitsFactor, g_setup.metric);
+    if (g_setup.scale > maxScale)
+        g_setup.scale = maxScale;
+    ScaleAll(g_setup.unitsFactor, FALSE);
+    ScaleAll(g_setup.scale, TRUE);
     ShowWarningCount();
     return result;
 }
 
-const CadDrawingSpec& LastDrawingSpec() { return g_spec; }
+const CadDrawingSetup& LastDrawingSetup() { return g_setup; }
 
 BOOL ImportRunning() { return g_running; }
 
@@ -131,7 +131,7 @@ BOOL LoadMyDXFFile(int fd, HWND owner, HINSTANCE, char* path)
     // An import that was not cleaned up leaves its tables: start afresh.
     CadFreeTables();
     ResetSymbolIds();
-    g_spec = CadDrawingSpec();
+    g_setup = CadDrawingSetup();
     INT result = 0;
     try {
         DxfContext ctx(fd, path ? path : "");

@@ -8,7 +8,7 @@
 #include "cadimport/DxfReader.h"
 #include "platform/WinHandles.h"
 
-struct CadDrawingSpec {
+struct CadDrawingSetup {
     CadExtents extents;          ///< of the drawing, from the dimension pass
     double unitsFactor = 10.0;   ///< drawing units per DXF unit
     double scale = 1.0;          ///< reduced by the paper fit, never enlarged
@@ -28,7 +28,7 @@ CadExtents DimensionPass();
 // the result of the block extents pass.
 INT RunImport(DxfContext& ctx);
 
-// The last import's drawing specification.
-const CadDrawingSpec& LastDrawingSpec();
+// The last import's extents, units and scale.
+const CadDrawingSetup& LastDrawingSetup();
 // TRUE while LoadMyDXFFile runs.
 BOOL ImportRunning();

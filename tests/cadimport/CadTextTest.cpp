@@ -152,7 +152,7 @@ TEST_F(CadTextTest, TextCellsReachUpFromTheBaseLine)
                "0", "ENDSEC", "0", "EOF"});
     ASSERT_TRUE(ImportDxf(dxf));
     const DXFLIB_HDRSTRUCT* h = BlockAt<DXFLIB_HDRSTRUCT>(CadState().blockHeaders, 0);
-    const CadExtents& drawing = LastDrawingSpec().extents;
+    const CadExtents& drawing = LastDrawingSetup().extents;
     EXPECT_LT(h->extents[1], -70) << "most of a cell of height 10 is above its base line";
     EXPECT_GT(h->extents[3], 0) << "the descenders reach below it";
     EXPECT_GT(h->extents[2], 0);

@@ -231,9 +231,9 @@ TEST_F(CadWindowsTest, TextMeasuresAlikeWithAndWithoutAnOwner)
     const std::string dxf = Entities({"0", "TEXT", "1", "Feed water to the boiler", "40", "500", "10", "100",
                                       "20", "50", "0", "LINE", "10", "0", "20", "0", "11", "10", "21", "10"});
     ASSERT_TRUE(Import(dxf, m_owner));
-    const CadDrawingSpec withOwner = LastDrawingSpec();
+    const CadDrawingSetup withOwner = LastDrawingSetup();
     ASSERT_TRUE(Import(dxf, nullptr));
-    const CadDrawingSpec without = LastDrawingSpec();
+    const CadDrawingSetup without = LastDrawingSetup();
     EXPECT_GT(withOwner.extents.maxX, 600) << "the text's width counts";
     EXPECT_EQ(withOwner.extents.minX, without.extents.minX);
     EXPECT_EQ(withOwner.extents.minY, without.extents.minY);

@@ -75,11 +75,11 @@ void DumpTables(const std::string& dir)
         layers += std::string(Cadimport_GetLayerName(t)) + "\n";
     WriteBytes(dir + "/layers", layers.data(), layers.size());
 
-    const CadDrawingSpec& spec = LastDrawingSpec();
+    const CadDrawingSetup& fit = LastDrawingSetup();
     char line[256];
-    std::snprintf(line, sizeof(line), "%.17g %.17g %.17g %.17g %.17g\n", spec.scale, spec.extents.minX,
-                  spec.extents.minY, spec.extents.maxX, spec.extents.maxY);
-    WriteBytes(dir + "/spec", line, std::strlen(line));
+    std::snprintf(line, sizeof(line), "%.17g %.17g %.17g %.17g %.17g\n", fit.scale, fit.extents.minX,
+                  fit.extents.minY, fit.extents.maxX, fit.extents.maxY);
+    WriteBytes(dir + "/fit", line, std::strlen(line));
 }
 
 // The checker's output and its exit status.
@@ -126,7 +126,7 @@ TEST_F(DxfFixturesTest, TablesAgreeWithEzdxf)
         EXPECT_EQ(BlockCount(t.textHeaders), c.texts);
         EXPECT_EQ(BlockCount(t.blockHeaders), c.blocks);
         if (!c.fit) {
-            EXPECT_EQ(LastDrawingSpec().scale, 1.0) << "the drawing fixture fits at scale 1";
+            EXPECT_EQ(LastDrawingSetup().scale, 1.0) << "the drawing fixture fits at scale 1";
         }
         const std::string dir = m_stateDir + "/dump-" + c.file;
         std::filesystem::create_directories(dir);

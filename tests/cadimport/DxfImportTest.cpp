@@ -96,8 +96,8 @@ TEST_F(DxfImportTest, DrawingsFitToA0InTenthsOfAMillimetre)
         SCOPED_TRACE(c.name);
         MyCleanMem();
         ASSERT_TRUE(ImportDxf(c.dxf));
-        EXPECT_NEAR(LastDrawingSpec().scale, c.scale, 1e-12);
-        ExpectExtents(LastDrawingSpec().extents, c.extents);
+        EXPECT_NEAR(LastDrawingSetup().scale, c.scale, 1e-12);
+        ExpectExtents(LastDrawingSetup().extents, c.extents);
         if (!c.tables.empty()) {
             EXPECT_EQ(DescribeTables(), c.tables);
         }
@@ -108,10 +108,10 @@ TEST_F(DxfImportTest, DrawingsFitToA0InTenthsOfAMillimetre)
     MyCleanMem();
     ASSERT_TRUE(ImportDxf(cases[2].dxf));
     ASSERT_EQ(Cadimport_GetArrows(GetCadimportTfer(), &arrows), 1);
-    const double f = 10 * LastDrawingSpec().scale;
+    const double f = 10 * LastDrawingSetup().scale;
     EXPECT_NEAR(arrows[0].x, 10 * f, 1e-9);
     EXPECT_NEAR(arrows[0].y, -20 * f, 1e-9);
-    EXPECT_NEAR(arrows[0].scale, 2 * LastDrawingSpec().scale, 1e-12);
+    EXPECT_NEAR(arrows[0].scale, 2 * LastDrawingSetup().scale, 1e-12);
     EXPECT_EQ(arrows[0].angle, 90);
 }
 
@@ -193,7 +193,7 @@ TEST_F(DxfImportTest, BlockExtentsAreMeasuredInTheFilesFrame)
             if (l.rfind("block", 0) == 0 || l.rfind("  ", 0) == 0)
                 library.push_back(l);
         EXPECT_EQ(library, c.library);
-        ExpectExtents(LastDrawingSpec().extents, c.drawing);
+        ExpectExtents(LastDrawingSetup().extents, c.drawing);
     }
 }
 
@@ -286,7 +286,7 @@ void ExpectAllFinite()
 {
     for (const auto& line : DescribeTables())
         EXPECT_TRUE(line.find("inf") == std::string::npos && line.find("nan") == std::string::npos) << line;
-    const CadDrawingSpec& s = LastDrawingSpec();
+    const CadDrawingSetup& s = LastDrawingSetup();
     EXPECT_TRUE(std::isfinite(s.scale) && s.scale > 0) << s.scale;
     EXPECT_TRUE(s.extents.IsWithin(1e308));
 }

@@ -8,7 +8,7 @@ the paper fit's scale).
 
 DUMPDIR holds one file per table (arrows, symbols, texts, chars, streams,
 vertices, blocks, blockdata, styles: the bytes as handed over), layers (the
-ten slot names, a line each) and spec (scale, then the drawing's extents in
+ten slot names, a line each) and fit (scale, then the drawing's extents in
 DXF units). With --fit the file has no text, and the drawing's extents, the
 scale and the block extents are checked against ezdxf's bounding boxes too.
 Prints each disagreement; the exit status is 1 when there is one.
@@ -85,9 +85,9 @@ class Dump:
         styles = d.joinpath("styles").read_bytes()
         self.styles = [cstr(styles[i:i + 32]) for i in range(0, len(styles), 32 + LOGFONT.size)]
         self.layers = d.joinpath("layers").read_text(encoding="cp1252").split("\n")[:10]
-        spec = d.joinpath("spec").read_text().split()
-        self.scale = float(spec[0])
-        self.extents = [float(v) for v in spec[1:5]]
+        fit = d.joinpath("fit").read_text().split()
+        self.scale = float(fit[0])
+        self.extents = [float(v) for v in fit[1:5]]
 
     def text_at(self, offset):
         return cstr(self.chars[offset:])
