@@ -109,8 +109,11 @@ BOOL ProgressStart(const char* path, int fd)
     struct stat st {};
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
         g_progress.total = ULONGLONG(st.st_size);
-    // The import goes on without a dialog when none can be made.
-    CreateDialogParam(CadModule(), MAKEINTRESOURCE(WORD(IDD_CAD_PROGRESS)), ImportOwner(), ProgressProc, 0);
+    // The import goes on without a dialog when none can be made. Without an
+    // owner (a caller with no window of its own) it shows none, as it shows
+    // no messages window.
+    if (ImportOwner())
+        CreateDialogParam(CadModule(), MAKEINTRESOURCE(WORD(IDD_CAD_PROGRESS)), ImportOwner(), ProgressProc, 0);
     if (g_progress.dialog)
         ShowWindow(g_progress.dialog, SW_SHOWNOACTIVATE);
     return TRUE;

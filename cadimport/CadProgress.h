@@ -14,7 +14,8 @@ DWORD ProgressPercent(ULONGLONG position, ULONGLONG total);
 
 // Starts the progress of an import of the open file fd; the total is the
 // file's size, the position is kept. The modeless dialog "DXF Import"
-// comes up over the import's owner, its Cancel shown.
+// comes up over the import's owner, its Cancel shown; without an owner
+// there is no dialog.
 BOOL ProgressStart(const char* path, int fd);
 void ProgressSetTotal(ULONGLONG total);
 // The status line becomes string id; the percentage is hidden until the

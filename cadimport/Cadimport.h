@@ -165,9 +165,11 @@ static_assert(sizeof(DXFLIB_HDRSTRUCT) == 80 && offsetof(DXFLIB_HDRSTRUCT, primO
 
 // Reads the DXF file open on fd from its position to the end and turns it
 // into the tables: y downwards, fitted to A0, in tenths of a millimetre.
-// The owner parents every box and window of the import. TRUE when the
-// drawing was read and converted; the tables hold what was read either way,
-// until MyCleanMem. An import started while one runs fails at once.
+// The owner parents every box and window of the import; without one the
+// import shows no window of its own (boxes still come), and measures text
+// on a 96 dpi memory context. TRUE when the drawing was read and
+// converted; the tables hold what was read either way, until MyCleanMem.
+// An import started while one runs fails at once.
 BOOL LoadMyDXFFile(int fd, HWND owner, HINSTANCE instance, char* path);
 
 // Text conversions shared by the import's measuring and the program. Font
