@@ -5,6 +5,7 @@
 #include "cadimport/CadStrings.h"
 #include "platform/WinUser.h"
 
+#include <chrono>
 #include <cstdio>
 #include <sys/stat.h>
 
@@ -22,7 +23,14 @@ struct ProgressState {
     DWORD lastPercent = kNoPercent;
     HWND dialog = nullptr;
     BOOL percentShown = FALSE;   ///< controls 514 and 515
+    BOOL pumped = FALSE;         ///< messages were run in this import
+    std::chrono::steady_clock::time_point lastPump;
 };
+
+// The reader steps every 32 groups, far more often than anyone can press
+// Cancel: the messages are run at most this often, which keeps a large
+// import from spending a quarter of its time in the message queue.
+constexpr auto kPumpInterval = std::chrono::milliseconds(10);
 
 ProgressState g_progress;
 
@@ -145,8 +153,14 @@ void ProgressOnCommand() { g_progress.cancelled = TRUE; }
 BOOL ProgressStep(ULONGLONG position)
 {
     // The owner's messages run too; the import has disabled it.
+    const auto now = std::chrono::steady_clock::now();
+    const BOOL pump = !g_progress.pumped || now - g_progress.lastPump >= kPumpInterval;
+    if (pump) {
+        g_progress.pumped = TRUE;
+        g_progress.lastPump = now;
+    }
     MSG msg{};
-    while (!g_progress.cancelled && PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    while (pump && !g_progress.cancelled && PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
         if (msg.message == WM_QUIT) {
             // The program's own loop must still see it.
             PostQuitMessage(int(msg.wParam));
