@@ -325,7 +325,8 @@ BOOL CadBlockBuilder::AddArc(double x, double y, double radius, double start, do
 BOOL CadBlockBuilder::AddInsert(const char* name, double x, double y, double scale)
 {
     DXFLIB_INSERT_DATA i{};
-    std::strncpy(i.name, name, sizeof(i.name));
+    // The field holds 32 characters, a terminator only when the name is shorter.
+    std::memcpy(i.name, name, strnlen(name, sizeof(i.name)));
     i.x = x - m_baseX;
     i.y = y - m_baseY;
     i.scale = scale;

@@ -5,13 +5,13 @@ set -euo pipefail
 
 build_pkgs=(g++ cmake ninja-build make libgtest-dev libgmock-dev libbenchmark-dev
             qt6-base-dev fonts-liberation2 fonts-dejavu-core
-            python3 python3-ezdxf python3-fonttools)
-fuzz_pkgs=(clang libclang-rt-14-dev)
-build_pkgs+=(locales)        # a decimal-comma locale for the DXF number tests
-build_pkgs+=(locales-all)    # de_DE.UTF-8 without generating locales
-fuzz_pkgs+=(librecad-data)   # DXF files written by other programs: fuzz seeds
-build_pkgs+=(xdg-utils)      # xdg-open: embedded objects open in the desktop's program
-build_pkgs+=(librecad-data)  # the same files, each imported by the tests
+            python3 python3-ezdxf python3-fonttools
+            locales        # a decimal-comma locale for the DXF number tests
+            locales-all    # de_DE.UTF-8 without generating locales
+            xdg-utils      # xdg-open: embedded objects open in the desktop's program
+            librecad-data) # DXF files written by other programs, each imported by the tests
+fuzz_pkgs=(clang libclang-rt-14-dev
+           librecad-data)  # the same files as fuzz seeds
 
 want=()
 for group in "${@:-build}"; do

@@ -65,7 +65,7 @@ void DumpTables(const std::string& dir)
         LOGFONT font{};
         const CString name = Cadimport_GetTextStyle(t, &font);
         char field[32] = {};
-        std::strncpy(field, name, sizeof(field));
+        std::memcpy(field, name.GetString(), strnlen(name, sizeof(field)));
         styles.append(field, sizeof(field));
         styles.append(reinterpret_cast<const char*>(&font), sizeof(font));
     }
