@@ -261,15 +261,18 @@ void KelSLPText::CalcAnchor(Kel2Draw* draw, const KePoint& origin, float sx, flo
         return;
     }
     // Flipped text is not mirrored: its centre goes where the mirror puts
-    // it, and the anchor keeps its place relative to the centre.
+    // it, and the anchor keeps its place relative to the centre. The
+    // extent is already scaled, so centre and offset are placed unscaled.
     KeRect r;
     CalcUnrotatedEnclosure(draw, r, sx, sy);
     const KePoint c = r.Centre();
-    const KePoint v(LONG(DWORD(m_position.x) - DWORD(c.x)), LONG(DWORD(m_position.y) - DWORD(c.y)));
+    KePoint at(0, 0);
+    ScaleRotateFlipPoint(&at, &m_position, sx, sy, 0, FALSE);
+    const KePoint v(LONG(DWORD(at.x) - DWORD(c.x)), LONG(DWORD(at.y) - DWORD(c.y)));
     const int a = -degrees - styleAngle;
-    const KePoint placedC = Place(c, origin, sx, sy, degrees, TRUE);
+    const KePoint placedC = Place(c, origin, 1, 1, degrees, TRUE);
     KePoint offset(0, 0);
-    ScaleRotateFlipPoint(&offset, &v, sx, sy, SHORT(a), FALSE);
+    ScaleRotateFlipPoint(&offset, &v, 1, 1, SHORT(a), FALSE);
     anchor = KePoint(LONG(DWORD(placedC.x) + DWORD(offset.x)), LONG(DWORD(placedC.y) + DWORD(offset.y)));
     angle = NormaliseAngle(a);
 }
