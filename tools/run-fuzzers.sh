@@ -6,6 +6,8 @@ build=$1
 seconds=$2
 root=$(cd "$(dirname "$0")/.." && pwd)
 status=0
+# Text measuring starts fontconfig, whose lifetime caches are not ours.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$root/tools/lsan.supp"
 for target in "$build"/fuzz/*_fuzz; do
   name=$(basename "$target" _fuzz)
   seeds="$root/fuzz/corpus/$name"

@@ -354,7 +354,7 @@ BOOL KelSLPSnapPt::Constrain(Kel2Draw* draw, const KePoint& origin, float sx, fl
 {
     const KePoint placed = Place(m_position, origin, sx, sy, degrees, flip);
     if (range == 0) {
-        if (placed != probe)
+        if (placed.x != probe.x || placed.y != probe.y)
             return FALSE;
         distance = 0;
         out = placed;

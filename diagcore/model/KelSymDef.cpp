@@ -151,6 +151,15 @@ void KelSymDef::SetSnapIndex(WORD from, WORD to)
     m_snapPoints.InsertBefore(m_snapPoints.FindIndex(to), moved);
 }
 
+namespace {
+
+BOOL SamePoint(const KePoint& a, const KePoint& b)
+{
+    return a.x == b.x && a.y == b.y;
+}
+
+} // namespace
+
 void KelSymDef::AdoptSnapIDs(const KelSymDef* other)
 {
     if (!other || other == this)
@@ -165,7 +174,7 @@ void KelSymDef::AdoptSnapIDs(const KelSymDef* other)
         if (!theirs)
             continue;
         for (size_t i = 0; i < mine.size(); ++i)
-            if (!taken[i] && mine[i] && mine[i]->GetPosition() == theirs->GetPosition()) {
+            if (!taken[i] && mine[i] && SamePoint(mine[i]->GetPosition(), theirs->GetPosition())) {
                 taken[i] = true;
                 ordered.AddTail(mine[i]);
                 break;

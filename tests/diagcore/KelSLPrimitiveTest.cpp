@@ -21,6 +21,8 @@ namespace {
 struct Library {
     KeObjList<KelGraphicStyle> styles;
     KelSLPList primitives;
+    // Written in place of the primitives when set: a file's foreign element.
+    KelGraphicStyle* foreign = nullptr;
 
     ~Library()
     {
@@ -35,7 +37,12 @@ struct Library {
     void Store(KeArchive& ar) const
     {
         styles.Store(ar);
-        primitives.Store(ar);
+        if (foreign) {
+            ar.WriteDWord(1);
+            ar << static_cast<const KelGraphicStyle*>(foreign);
+        } else {
+            primitives.Store(ar);
+        }
     }
 };
 
@@ -344,7 +351,7 @@ TEST(KelSLPrimitive, DamagedAndForeignRecordsEndCleanly)
          [](Library& lib) {
              auto* pen = new KeTestPen("Pen");
              lib.styles.AddTail(pen);
-             lib.primitives.AddTail(reinterpret_cast<KelSLPrimitive*>(pen));
+             lib.foreign = pen;
          },
          CArchiveException::badClass},
         {"sound: a line without a style", [](Library& lib) {
@@ -359,12 +366,9 @@ TEST(KelSLPrimitive, DamagedAndForeignRecordsEndCleanly)
             Library lib;
             row.build(lib);
             bytes = StoreWith([&](KeArchive& ar) { lib.Store(ar); });
-            // The shared vertex and the style in the primitive list are the
-            // fixture's, not the primitives'.
+            // The shared vertex is the first line's.
             if (std::string(row.name) == "two lines sharing one vertex")
                 lib.primitives.GetAt(1)->GetListOfVertx()->RemoveAll();
-            if (std::string(row.name) == "a primitive list holding a style")
-                lib.primitives.RemoveAll();
         }
         const int pens = KeTestPen::s_alive;
         {

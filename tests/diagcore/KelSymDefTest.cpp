@@ -117,9 +117,6 @@ TEST(KelSymDef, DamagedAndForeignDefinitionsEndCleanly)
              d.AddSnapPoint(new KelSLPLine(KePoint(0, 0), KePoint(1, 1)));
          },
          CArchiveException::badClass},
-        {"a style among the primitives",
-         [](KelSymDef& d) { d.AddPrimitive(reinterpret_cast<KelSLPrimitive*>(new KeTestPen("Pen"))); },
-         CArchiveException::badClass},
         {"one snap point in both lists",
          [](KelSymDef& d) {
              auto* s = new KelSLPSnapPt(KePoint(3, 3));
@@ -171,6 +168,25 @@ TEST(KelSymDef, DamagedAndForeignDefinitionsEndCleanly)
         delete back;
         EXPECT_EQ(KeTestPen::s_alive, pens);
     }
+}
+
+TEST(KelSymDef, AStyleAmongThePrimitivesIsRefused)
+{
+    KeTestPen pen("Pen");
+    KelSymDef def;
+    const ByteVec bytes = StoreWith([&](KeArchive& ar) {
+        ar.WriteObject(&def, def.GetKeRuntimeClass());
+        KeString("D").Store(ar);
+        KeString("").Store(ar);
+        ar.WriteDWord(1);
+        ar << static_cast<const KelGraphicStyle*>(&pen);
+        ar.WriteDWord(0);
+    });
+    const int pens = KeTestPen::s_alive;
+    KelSymDef* back = nullptr;
+    EXPECT_EQ(LoadCauseAt(bytes, 5, 0, [&](KeArchive& ar) { ar >> back; }), CArchiveException::badClass);
+    EXPECT_EQ(back, nullptr);
+    EXPECT_EQ(KeTestPen::s_alive, pens);
 }
 
 TEST(KelSymDef, CopiesAreDeep)
