@@ -1,6 +1,6 @@
 // A symbol definition: the shape of a plant item, a named list of
 // primitives and a separate, ordered list of snap points, plus the name of
-// its specification sheet. A placed symbol takes its definition as its
+// its data sheet. A placed symbol takes its definition as its
 // style and refers to the snap points by index, so their order is their
 // identity. The definition owns and deletes both lists' elements.
 //
