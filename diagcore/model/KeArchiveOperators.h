@@ -74,7 +74,11 @@ void KeReadOwnedObject(KeArchive& ar, T*& p)
 template <KeStorable T>
 KeArchive& operator<<(KeArchive& ar, const T* p)
 {
-    if (ar.WriteObject(p, p ? p->GetKeRuntimeClass() : nullptr))
+    if (!p) {
+        ar.WriteObject(nullptr, nullptr);   // the null tag
+        return ar;
+    }
+    if (ar.WriteObject(p, p->GetKeRuntimeClass()))
         p->Store(ar);
     return ar;
 }
