@@ -4,7 +4,7 @@
 // style and refers to the snap points by index, so their order is their
 // identity. The definition owns and deletes both lists' elements.
 //
-// Stored record: the name, the spec-sheet name, the primitives (a DWORD
+// Stored record: the name, the data-sheet name, the primitives (a DWORD
 // count, then each as an object reference with its record), then the
 // snap points the same way. Marks are not stored. A file's primitive list
 // must hold primitives and its snap-point list snap points only; each is
