@@ -7,6 +7,7 @@
 // Files may make objects that nothing owns (a style met first at a
 // graphic, a member met first at an association); the harness keeps every
 // object made by name so it can free what no owner did.
+#include "fuzz/RoundTripFuzz.h"
 #include "diagcore/model/KelGrAssociationMgr.h"
 #include "diagcore/model/KelLineStyle.h"
 
@@ -155,52 +156,11 @@ void Exercise(Drawing& d)
                 g->DeleteAllLinkedGraphics();
 }
 
-std::vector<BYTE> StoreDrawing(const Drawing& d)
-{
-    CMemFile file;
-    CArchive ar(&file, CArchive::store);
-    KeArchive ka(&ar);
-    d.Store(ka);
-    ar.Close();
-    return file.Data();
-}
-
-void LoadDrawing(const BYTE* data, size_t size, Drawing& d)
-{
-    CMemFile file(data, UINT(size));
-    CArchive ar(&file, CArchive::load);
-    KeArchive ka(&ar);
-    ka.SetVersion(4, 44);
-    d.Load(ka);
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    {
-        Drawing d;
-        bool read = false;
-        try {
-            LoadDrawing(data, size, d);
-            read = true;
-        } catch (const CException&) {
-        }
-        if (read) {
-            Exercise(d);
-            const std::vector<BYTE> once = StoreDrawing(d);
-            Drawing again;
-            try {
-                LoadDrawing(once.data(), once.size(), again);
-            } catch (const CException&) {
-                std::abort();   // what we wrote must read back
-            }
-            if (StoreDrawing(again) != once)
-                std::abort();
-            again.Free();
-        }
-        d.Free();
-    }
+    FuzzRoundTrip<Drawing>(data, size, 4, 44, [](Drawing& d) { Exercise(d); });
     FreeUnowned();
     return 0;
 }

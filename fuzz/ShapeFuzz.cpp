@@ -6,6 +6,7 @@
 //
 // A file may make a style that nothing owns (one met first at a graphic);
 // the harness keeps the styles made by name to free what no owner did.
+#include "fuzz/RoundTripFuzz.h"
 #include "diagcore/model/Kel2Draw.h"
 #include "diagcore/model/KelGraphicArc.h"
 #include "diagcore/model/KelGraphicEllipse.h"
@@ -136,52 +137,11 @@ void Exercise(Drawing& d)
     dc.SelectObject(old);
 }
 
-std::vector<BYTE> StoreDrawing(const Drawing& d)
-{
-    CMemFile file;
-    CArchive ar(&file, CArchive::store);
-    KeArchive ka(&ar);
-    d.Store(ka);
-    ar.Close();
-    return file.Data();
-}
-
-void LoadDrawing(const BYTE* data, size_t size, Drawing& d)
-{
-    CMemFile file(data, UINT(size));
-    CArchive ar(&file, CArchive::load);
-    KeArchive ka(&ar);
-    ka.SetVersion(4, 44);
-    d.Load(ka);
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    {
-        Drawing d;
-        bool read = false;
-        try {
-            LoadDrawing(data, size, d);
-            read = true;
-        } catch (const CException&) {
-        }
-        if (read) {
-            Exercise(d);
-            const std::vector<BYTE> once = StoreDrawing(d);
-            Drawing again;
-            try {
-                LoadDrawing(once.data(), once.size(), again);
-            } catch (const CException&) {
-                std::abort();   // what we wrote must read back
-            }
-            if (StoreDrawing(again) != once)
-                std::abort();
-            again.Free();
-        }
-        d.Free();
-    }
+    FuzzRoundTrip<Drawing>(data, size, 4, 44, [](Drawing& d) { Exercise(d); });
     FreeUnowned();
     return 0;
 }

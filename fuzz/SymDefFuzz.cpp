@@ -6,6 +6,7 @@
 //
 // A file may make a style that nothing owns (one met first at a
 // primitive); the harness keeps the styles made by name to free them.
+#include "fuzz/RoundTripFuzz.h"
 #include "diagcore/model/Kel2Draw.h"
 #include "diagcore/model/KelLineStyle.h"
 #include "diagcore/model/KelOptions.h"
@@ -137,52 +138,11 @@ void Exercise(Library& lib)
     dc.SelectObject(old);
 }
 
-std::vector<BYTE> StoreLibrary(const Library& lib)
-{
-    CMemFile file;
-    CArchive ar(&file, CArchive::store);
-    KeArchive ka(&ar);
-    lib.Store(ka);
-    ar.Close();
-    return file.Data();
-}
-
-void LoadLibrary(const BYTE* data, size_t size, Library& lib)
-{
-    CMemFile file(data, UINT(size));
-    CArchive ar(&file, CArchive::load);
-    KeArchive ka(&ar);
-    ka.SetVersion(5, 0);
-    lib.Load(ka);
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    {
-        Library lib;
-        bool read = false;
-        try {
-            LoadLibrary(data, size, lib);
-            read = true;
-        } catch (const CException&) {
-        }
-        if (read) {
-            Exercise(lib);
-            const std::vector<BYTE> once = StoreLibrary(lib);
-            Library again;
-            try {
-                LoadLibrary(once.data(), once.size(), again);
-            } catch (const CException&) {
-                std::abort();   // what we wrote must read back
-            }
-            if (StoreLibrary(again) != once)
-                std::abort();
-            again.Free();
-        }
-        lib.Free();
-    }
+    FuzzRoundTrip<Library>(data, size, 5, 0, [](Library& lib) { Exercise(lib); });
     FreeUnowned();
     return 0;
 }
