@@ -1,5 +1,7 @@
 #include "diagcore/model/KelLineStyleMgr.h"
 
+#include "diagcore/model/KelManagedList.h"
+
 #include "uibase/KeArchive.h"
 
 #include <cstdio>
@@ -193,40 +195,22 @@ void KelLineStyleMgr::MakeUniqueStyleName(KeString& name) const
 
 void KelLineStyleMgr::AdoptUnlistedOrphans(KelPtrUpdate& update, KelLineStyleMgr& other)
 {
-    ForEachStyle(other.m_styles, [&](KelLineStyle* style) {
-        if (!update.IsInMap(style))
-            m_styles.AddTail(style);
-        return false;
-    });
+    KelAppendByMap(m_styles, other.m_styles, update, FALSE);
 }
 
 void KelLineStyleMgr::TransferListed(KelPtrUpdate& update, KelLineStyleMgr& other)
 {
-    ForEachStyle(other.m_styles, [&](KelLineStyle* style) {
-        if (update.IsInMap(style))
-            m_styles.AddTail(style);
-        return false;
-    });
-}
-
-void KelLineStyleMgr::MakeOrphans(KelPtrUpdate& update, BOOL listed)
-{
-    for (POSITION p = m_styles.GetHeadPosition(); p;) {
-        const POSITION at = p;
-        auto* style = static_cast<KelLineStyle*>(m_styles.GetNext(p));
-        if (style && (update.IsInMap(style) != FALSE) == (listed != FALSE))
-            m_styles.RemoveAt(at);
-    }
+    KelAppendByMap(m_styles, other.m_styles, update, TRUE);
 }
 
 void KelLineStyleMgr::UnlistedMakeOrphans(KelPtrUpdate& update)
 {
-    MakeOrphans(update, FALSE);
+    KelRemoveByMap(m_styles, update, FALSE);
 }
 
 void KelLineStyleMgr::ListedMakeOrphans(KelPtrUpdate& update)
 {
-    MakeOrphans(update, TRUE);
+    KelRemoveByMap(m_styles, update, TRUE);
 }
 
 void BuildDupLineStylesPtrMap(KelPtrMap<CObject>& map, const KelLineStyleMgr& target,

@@ -67,7 +67,6 @@ public:
 
 private:
     void DeleteStyles();
-    void MakeOrphans(KelPtrUpdate& update, BOOL listed);
 
     KeObjList<KelLineStyle> m_styles;   ///< owned
     DWORD m_timeStamp = 0;              ///< neither stored nor copied

@@ -1,5 +1,7 @@
 #include "diagcore/model/KelTextStyleMgr.h"
 
+#include "diagcore/model/KelManagedList.h"
+
 #include "platform/wingdi.h"
 #include "uibase/KeArchive.h"
 #include "uibase/KeHelpers.h"
@@ -163,36 +165,22 @@ void KelTextStyleMgr::MakeUniqueStyleName(KeString& name) const
 
 void KelTextStyleMgr::AdoptUnlistedOrphans(KelPtrUpdate& update, KelTextStyleMgr* other)
 {
-    for (POSITION p = other->m_styles.GetHeadPosition(); p;)
-        if (auto* style = static_cast<KelTextStyle*>(other->m_styles.GetNext(p)); style && !update.IsInMap(style))
-            m_styles.AddTail(style);
+    KelAppendByMap(m_styles, other->m_styles, update, FALSE);
 }
 
 void KelTextStyleMgr::TransferListed(KelPtrUpdate& update, KelTextStyleMgr* other)
 {
-    for (POSITION p = other->m_styles.GetHeadPosition(); p;)
-        if (auto* style = static_cast<KelTextStyle*>(other->m_styles.GetNext(p)); style && update.IsInMap(style))
-            m_styles.AddTail(style);
-}
-
-void KelTextStyleMgr::MakeOrphans(KelPtrUpdate& update, BOOL listed)
-{
-    for (POSITION p = m_styles.GetHeadPosition(); p;) {
-        const POSITION at = p;
-        auto* style = static_cast<KelTextStyle*>(m_styles.GetNext(p));
-        if (style && (update.IsInMap(style) != FALSE) == (listed != FALSE))
-            m_styles.RemoveAt(at);
-    }
+    KelAppendByMap(m_styles, other->m_styles, update, TRUE);
 }
 
 void KelTextStyleMgr::UnlistedMakeOrphans(KelPtrUpdate& update)
 {
-    MakeOrphans(update, FALSE);
+    KelRemoveByMap(m_styles, update, FALSE);
 }
 
 void KelTextStyleMgr::ListedMakeOrphans(KelPtrUpdate& update)
 {
-    MakeOrphans(update, TRUE);
+    KelRemoveByMap(m_styles, update, TRUE);
 }
 
 void BuildDupTextStylesPtrMap(KelPtrMap<CObject>& map, KelTextStyleMgr& kept, KelTextStyleMgr& loaded)

@@ -63,7 +63,6 @@ public:
 
 private:
     template <class Pred> KelTextStyle* FindFirst(Pred pred) const;
-    void MakeOrphans(KelPtrUpdate& update, BOOL listed);
 
     KeObjList<KelTextStyle> m_styles;   ///< owned
     DWORD m_timeStamp = 0;              ///< neither stored nor copied
