@@ -135,28 +135,7 @@ void KelGraphic::ReadStyles(KeArchive& ar)
     DeletePrivateStyle();
     m_pUsedStyle = m_pBaseStyle = nullptr;
 
-    BOOL usedNew = FALSE;
-    KelGraphicStyle* used = KeReadObjectAs<KelGraphicStyle>(ar, FALSE, &usedNew);
-    KelGraphicStyle* base = nullptr;
-    try {
-        base = KeReadObjectAs<KelGraphicStyle>(ar, FALSE);
-    } catch (...) {
-        // Nothing else can hold a style that was new here: the read ends.
-        if (usedNew) {
-            ar.ForgetObject(used);
-            delete used;
-        }
-        throw;
-    }
-    if (used && used != base) {
-        // A private copy is ours alone: it must be new here, and no later
-        // reference may reach it.
-        if (!usedNew)
-            Refuse(ar, CArchiveException::badIndex);
-        ar.ForgetObject(used);
-    }
-    m_pBaseStyle = base;
-    m_pUsedStyle = used;
+    KelReadUsedAndBaseStyle(ar, m_pUsedStyle, m_pBaseStyle);
 }
 
 void KelGraphic::ReadVertices(KeArchive& ar)

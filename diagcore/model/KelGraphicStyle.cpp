@@ -1,5 +1,7 @@
 #include "diagcore/model/KelGraphicStyle.h"
 
+#include "diagcore/model/KeArchiveOperators.h"
+
 #include "uibase/KeArchive.h"
 
 KE_IMPLEMENT_CLASS(KelGraphicStyle, "KelGraphicStyle")
@@ -87,4 +89,30 @@ void KelGraphicStyle::SetMarked(DWORD id, BOOL marked)
         m_marks.Remove(id);
     else if (!m_marks.Find(id))
         m_marks.Add(id);
+}
+
+void KelReadUsedAndBaseStyle(KeArchive& ar, KelGraphicStyle*& used, KelGraphicStyle*& base)
+{
+    used = base = nullptr;
+    BOOL usedNew = FALSE;
+    KelGraphicStyle* readUsed = KeReadObjectAs<KelGraphicStyle>(ar, FALSE, &usedNew);
+    KelGraphicStyle* readBase = nullptr;
+    try {
+        readBase = KeReadObjectAs<KelGraphicStyle>(ar, FALSE);
+    } catch (...) {
+        // Nothing else can hold a style that was new here: the read ends.
+        if (usedNew) {
+            ar.ForgetObject(readUsed);
+            delete readUsed;
+        }
+        throw;
+    }
+    if (readUsed && readUsed != readBase) {
+        // A private copy is the reader's alone.
+        if (!usedNew)
+            AfxThrowArchiveException(CArchiveException::badIndex, ar.GetFilePath());
+        ar.ForgetObject(readUsed);
+    }
+    used = readUsed;
+    base = readBase;
 }

@@ -72,3 +72,10 @@ private:
     BYTE m_flags = 0;       ///< bit 0 marked; not stored
     KelMarkArray m_marks;   ///< ids of the tasks that tagged the style; not stored
 };
+
+// Reads the used style and the base style of a graphic or primitive, in
+// that order. A used style other than the base is a private copy: it must
+// be new at this reference, and the archive then forgets it so no later
+// reference reaches it (badIndex otherwise). Either may be null; the
+// caller checks their kinds.
+void KelReadUsedAndBaseStyle(KeArchive& ar, KelGraphicStyle*& used, KelGraphicStyle*& base);
