@@ -24,6 +24,15 @@ using wincore::Window;
 
 namespace {
 
+// Marks a handler of Qt's that calls into a window synchronously.
+struct SyncCallback {
+    static inline int depth = 0;
+    SyncCallback() { ++depth; }
+    ~SyncCallback() { --depth; }
+    SyncCallback(const SyncCallback&) = delete;
+    SyncCallback& operator=(const SyncCallback&) = delete;
+};
+
 // Key codes of the window system as the platform's virtual keys.
 int VirtualKey(const QKeyEvent* e)
 {
@@ -428,6 +437,11 @@ void PumpEvents()
     if (!QCoreApplication::instance())
         return;
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+    // Qt frees destroyed windows' widgets only in an event loop of its own,
+    // which never runs here; no widget may go while a handler of Qt's waits
+    // for a window on the stack.
+    if (SyncCallback::depth == 0)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     // Window DCs may have drawn since: show their images.
     for (HWND h : wincore::AllWindows())
         if (Window* w = Find(h); w && w->openDCs > 0 && w->widget)
@@ -495,6 +509,7 @@ QMenu* PopupFor(QWidget* parent, const winmenu::Item& it, int index, HWND owner,
     auto* menu = new QMenu(ItemText(it), parent);
     HMENU sub = it.sub;
     QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, sub, index, owner, depth, post] {
+        SyncCallback inQt;
         SendMessage(owner, WM_INITMENUPOPUP, WPARAM(sub), MAKELPARAM(WORD(index), FALSE));
         FillMenu(menu, sub, owner, depth + 1, post);
     });

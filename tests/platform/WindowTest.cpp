@@ -1,6 +1,7 @@
 #include "platform/CWnd.h"
 #include "platform/WinUser.h"
 
+#include <QApplication>
 #include <gtest/gtest.h>
 
 #include <set>
@@ -195,3 +196,19 @@ TEST(Window, PermanentAndTemporaryObjects)
 }
 
 } // namespace
+
+// Without an event loop of Qt's own, nothing else would ever free them.
+TEST(Window, DestroyedWindowsFreeTheirWidgetsAtTheNextPump)
+{
+    DestroyWindow(Make("warm", nullptr));
+    MSG m;
+    PeekMessage(&m, nullptr, 0, 0, PM_NOREMOVE);
+    const qsizetype before = QApplication::allWidgets().size();
+    for (int i = 0; i < 30; ++i) {
+        HWND top = Make("top", nullptr);
+        Make("child", top, 1);
+        DestroyWindow(top);
+    }
+    PeekMessage(&m, nullptr, 0, 0, PM_NOREMOVE);
+    EXPECT_EQ(QApplication::allWidgets().size(), before);
+}
