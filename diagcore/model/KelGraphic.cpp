@@ -2,6 +2,7 @@
 
 #include "diagcore/model/KeArchiveOperators.h"
 #include "diagcore/model/KelDeletedGraphic.h"
+#include "diagcore/model/KelLayer.h"
 #include "diagcore/model/KelPlaneGeometry.h"
 #include "diagcore/model/KelPtrUpdate.h"
 #include "uibase/KeArchive.h"
@@ -111,17 +112,9 @@ void KelGraphic::Load(KeArchive& ar)
     if (!std::isfinite(m_verticalScale) || !std::isfinite(m_horizontalScale))
         Refuse(ar, CArchiveException::generic);
 
-    // No layer class exists yet, so a file naming a layer is refused.
-    CObject* layer = nullptr;
-    const BOOL layerNew = ar.ReadObject(layer);
-    if (layer) {
-        if (layerNew) {
-            ar.ForgetObject(layer);
-            delete layer;
-        }
-        Refuse(ar, CArchiveException::badClass);
-    }
-    m_pLayer = nullptr;
+    // The layer manager is written before the graphics: a layer first
+    // met here would belong to no manager.
+    m_pLayer = KelReadBackReference<KelLayer>(ar);
 
     ReadStyles(ar);
 
@@ -176,12 +169,7 @@ void KelGraphic::Store(KeArchive& ar) const
     ar.WriteShort(m_orientation);
     ar.WriteFloat(m_verticalScale);
     ar.WriteFloat(m_horizontalScale);
-    // The layer class comes with the layer manager; until then no graphic
-    // can be given a layer, and one that somehow has one is not written
-    // as if it had none.
-    if (m_pLayer)
-        AfxThrowArchiveException(CArchiveException::badClass, ar.GetFilePath());
-    ar.WriteObject(nullptr, nullptr);
+    ar << static_cast<const KelLayer*>(m_pLayer);
     ar << static_cast<const KelGraphicStyle*>(m_pUsedStyle);
     ar << static_cast<const KelGraphicStyle*>(m_pBaseStyle);
     if (!m_vertices.IsEmpty())
@@ -358,8 +346,8 @@ void KelGraphic::ReplacePtrs(KelPtrUpdate& update)
             m_pBaseStyle = nullptr;
         }
     }
-    // Layers are replaced here too once the layer class exists; no graphic
-    // can hold one before.
+    if (m_pLayer && update.GetOther(m_pLayer, other))
+        m_pLayer = dynamic_cast<KelLayer*>(other);
 }
 
 void KelGraphic::CreatePrivateStyleFromBase() {}

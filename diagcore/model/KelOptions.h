@@ -8,6 +8,8 @@
 #include "platform/wingdi.h"
 
 class KelLayer;
+class KelLayerMgr;
+class KelLayerView;
 
 // The colour windows and tips are erased with: white, palette-relative.
 COLORREF GetWindowEraseColor();
@@ -50,17 +52,27 @@ public:
     // Device pixels: the radius of snap-point markers and the snap distance.
     virtual WORD GetSnapRange() const { return m_snapRange; }
     void SetSnapRange(WORD range) { m_snapRange = range; }
-    // The layer new graphics go on; graphics off it draw in the inactive
-    // colours. Held here until the layer manager answers it; FALSE when
-    // the layer already is the draw layer.
-    KelLayer* GetDrawLayer() const { return m_pDrawLayer; }
-    BOOL SetDrawLayer(KelLayer* layer);
 
     // The reference point: its two colours and "Display Reference Point".
     COLORREF& GetSelectedRefColor() { return m_selectedRefColor; }
     COLORREF& GetUnselectedRefColor() { return m_unselectedRefColor; }
     BOOL IsShowRefPoint() const { return m_bShowRefPoint; }
     void SetShowRefPoint(BOOL show) { m_bShowRefPoint = show; }
+
+    // ---- Layers and views: the drawing's layer manager answers them
+    // (without one: no draw layer, no active view, no layer shown). The
+    // view's options refer to the manager, not owning it, until the
+    // drawing options hold it.
+    KelLayerMgr* GetLayerMgr() const { return m_pLayerMgr; }
+    void SetLayerMgr(KelLayerMgr* mgr) { m_pLayerMgr = mgr; }
+    // The layer new graphics go on; graphics off it draw in the inactive
+    // colours.
+    KelLayer* GetDrawLayer() const;
+    KelLayerView* GetActiveView() const;
+    // Whether graphics on the layer are drawn for that view.
+    BOOL IsLayerInView(KelLayer* layer, KelLayerView* view) const;
+    // FALSE, changing nothing, when the manager refuses the layer.
+    BOOL SetDrawLayer(KelLayer* layer);
 
 private:
     COLORREF m_enclosureColor = KelPaletteRGB(0, 0, 255);    ///< dotted enclosure
@@ -78,9 +90,10 @@ private:
     COLORREF m_selectedSnapColor = KelPaletteRGB(0, 255, 0);
     COLORREF m_snapColorInactiveLayer = KelPaletteRGB(192, 192, 192);
     WORD m_snapRange = 7;
-    KelLayer* m_pDrawLayer = nullptr;   ///< not owned
 
     COLORREF m_selectedRefColor = KelPaletteRGB(0, 255, 0);     ///< a selected reference point
     COLORREF m_unselectedRefColor = KelPaletteRGB(255, 0, 255); ///< "Reference Point"
     BOOL m_bShowRefPoint = TRUE;                                ///< "Display Reference Point"
+
+    KelLayerMgr* m_pLayerMgr = nullptr;   ///< not owned; may be null
 };

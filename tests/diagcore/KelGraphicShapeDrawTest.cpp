@@ -1,5 +1,7 @@
 // Shapes drawn on a memory DC, pixel by pixel: the colour each chooses,
 // ellipses and arcs at right angles and turned, and erasing.
+#include "diagcore/model/KelLayerMgr.h"
+
 #include "ShapeFixtures.h"
 
 #include <gtest/gtest.h>
@@ -42,12 +44,11 @@ void ExpectBoxNear(const RECT& got, const RECT& want)
     EXPECT_LE(std::abs(got.bottom - want.bottom), 1) << Str(got) << " against " << Str(want);
 }
 
-// A layer other than the draw layer; only its address is compared.
-KelLayer* OtherLayer()
-{
-    static int token;
-    return reinterpret_cast<KelLayer*>(&token);
-}
+// A manager whose draw layer is not the graphics' (they lie on none).
+struct OtherDrawLayer {
+    OtherDrawLayer() { mgr.CreateDefaultLayer(); }
+    KelLayerMgr mgr;
+};
 
 } // namespace
 
@@ -66,13 +67,14 @@ TEST(KelGraphicShapeDraw, ColourChoice)
         {"off the draw layer", FALSE, TRUE, TRUE, FALSE, TRUE, RGB(192, 192, 192)},
     };
     auto style = Hairline();
+    OtherDrawLayer otherLayer;
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         Canvas canvas(60, 60, kGrey);
         canvas.options.SetColorOn(row.colorOn);
         canvas.draw.m_bColorMode = row.colorMode;
         if (row.offLayer)
-            canvas.options.SetDrawLayer(OtherLayer());
+            canvas.options.SetLayerMgr(&otherLayer.mgr);
         KelGraphicRect rect = Rectangle(KeRect(10, 10, 50, 40), style.get());
         rect.SetSelected(row.selected);
         rect.Draw(&canvas.draw, row.erase);
@@ -84,7 +86,7 @@ TEST(KelGraphicShapeDraw, ColourChoice)
         turned.options.SetColorOn(row.colorOn);
         turned.draw.m_bColorMode = row.colorMode;
         if (row.offLayer)
-            turned.options.SetDrawLayer(OtherLayer());
+            turned.options.SetLayerMgr(&otherLayer.mgr);
         KelGraphicEllipse ellipse = Ellipse(KePoint(10, 20), KePoint(50, 40), style.get());
         ellipse.SetSelected(row.selected);
         ellipse.Rotate(&turned.draw, KePoint(30, 30), 30);

@@ -3,6 +3,8 @@
 #include "diagcore/interaction/KelTextTip.h"
 #include "diagcore/model/KelGraphicSnap.h"
 
+#include "diagcore/model/KelLayerMgr.h"
+
 #include "ShapeFixtures.h"
 
 #include <gtest/gtest.h>
@@ -17,11 +19,11 @@ namespace {
 constexpr COLORREF kGrey = RGB(128, 128, 128);
 constexpr COLORREF kOwn = RGB(10, 20, 30);
 
-KelLayer* OtherLayer()
-{
-    static int token;
-    return reinterpret_cast<KelLayer*>(&token);
-}
+// A manager whose draw layer is not the graphics' (they lie on none).
+struct OtherDrawLayer {
+    OtherDrawLayer() { mgr.CreateDefaultLayer(); }
+    KelLayerMgr mgr;
+};
 
 RECT InkBox(Canvas& canvas, COLORREF background)
 {
@@ -68,13 +70,14 @@ TEST(KelGraphicSnap, ColourChoice)
         {"on the draw layer", FALSE, FALSE, TRUE, TRUE, FALSE, FALSE, KelPaletteRGB(0, 0, 255)},
         {"off the draw layer", FALSE, FALSE, TRUE, TRUE, FALSE, TRUE, KelPaletteRGB(192, 192, 192)},
     };
+    OtherDrawLayer otherLayer;
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         Canvas canvas(4, 4);
         canvas.options.SetColorOn(row.colorOn);
         canvas.draw.m_bColorMode = row.colorMode;
         if (row.offLayer)
-            canvas.options.SetDrawLayer(OtherLayer());
+            canvas.options.SetLayerMgr(&otherLayer.mgr);
         KelGraphicSnap g;
         g.SetColor(kOwn, row.own);
         g.SetSelected(row.selected);
