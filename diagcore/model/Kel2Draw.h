@@ -22,3 +22,7 @@ public:
     BOOL m_bClipSaved = FALSE;    ///< the DC's state was saved to clip out clash gaps
     BOOL m_bColorMode = TRUE;     ///< selected and inactive graphics in the option colours
 };
+
+// The view's options the context carries, or those of a new drawing when
+// it carries none.
+KelOptions& KelOptionsOf(const Kel2Draw* draw);

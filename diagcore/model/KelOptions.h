@@ -74,6 +74,18 @@ public:
     // FALSE, changing nothing, when the manager refuses the layer.
     BOOL SetDrawLayer(KelLayer* layer);
 
+    // ---- Read by placed symbols, texts and arrows
+    COLORREF& GetSelectedSymbolColor() { return m_selectedSymbolColor; }
+    COLORREF& GetSymbolColor_InactiveLayer() { return m_symbolColorInactiveLayer; }
+    COLORREF& GetSelectedTextColor() { return m_selectedTextColor; }
+    COLORREF& GetTextColor_InactiveLayer() { return m_textColorInactiveLayer; }
+    COLORREF& GetArrowColor_ActiveLayer() { return m_arrowColorActiveLayer; }
+    COLORREF& GetSelectedArrowColor() { return m_selectedArrowColor; }
+    COLORREF& GetArrowColor_InactiveLayer() { return m_arrowColorInactiveLayer; }
+    // Placed symbols show their snap points.
+    BOOL IsShowSnapPoints() const { return m_bShowSnapPoints; }
+    void SetShowSnapPoints(BOOL show) { m_bShowSnapPoints = show; }
+
 private:
     COLORREF m_enclosureColor = KelPaletteRGB(0, 0, 255);    ///< dotted enclosure
     COLORREF m_handleColor = KelPaletteRGB(0, 0, 0);         ///< handle squares
@@ -96,4 +108,13 @@ private:
     BOOL m_bShowRefPoint = TRUE;                                ///< "Display Reference Point"
 
     KelLayerMgr* m_pLayerMgr = nullptr;   ///< not owned; may be null
+
+    COLORREF m_selectedSymbolColor = KelPaletteRGB(0, 255, 0);        ///< "Symbols(Selected)"
+    COLORREF m_symbolColorInactiveLayer = KelPaletteRGB(192, 192, 192);
+    COLORREF m_selectedTextColor = KelPaletteRGB(0, 255, 0);          ///< "Strings(Selected)"
+    COLORREF m_textColorInactiveLayer = KelPaletteRGB(192, 192, 192);
+    COLORREF m_arrowColorActiveLayer = KelPaletteRGB(255, 85, 2);     ///< "Arrows(Active Layer)"
+    COLORREF m_selectedArrowColor = KelPaletteRGB(0, 255, 0);
+    COLORREF m_arrowColorInactiveLayer = KelPaletteRGB(192, 192, 192);
+    BOOL m_bShowSnapPoints = FALSE;
 };
