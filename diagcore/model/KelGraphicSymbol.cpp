@@ -153,15 +153,25 @@ void KelGraphicSymbol::CalculateDisplayEnclosure(Kel2Draw* draw, KeRect& rect)
 
 void KelGraphicSymbol::ReplacePtrs(KelPtrUpdate& update)
 {
+    // Without a used definition (a file may give only a base) nothing is
+    // drawn whatever the base becomes, and the base class does it alone.
+    if (!GetUsedStyle()) {
+        KelGraphic::ReplacePtrs(update);
+        return;
+    }
+    KelGraphicStyle* def = GetBaseStyle();
     CObject* other = nullptr;
-    if (GetBaseStyle() && update.GetOther(GetBaseStyle(), other)) {
+    if (def && update.GetOther(def, other)) {
         // Anything but a definition would be drawn as one: it counts as
         // gone.
-        ReplaceBaseStyle(dynamic_cast<KelSymDef*>(other));
+        def = dynamic_cast<KelSymDef*>(other);
     }
-    // The layer. The base style is no longer in the map unless the map
-    // chains one definition to another.
+    // The base class replaces the layer. It must not see the definition:
+    // the map answers both ways, so it would turn the new one back into
+    // the old, and it would keep a gone one as a private copy.
+    ReplaceBaseStyle(nullptr);
     KelGraphic::ReplacePtrs(update);
+    ReplaceBaseStyle(def);
 }
 
 void KelGraphicSymbol::CreatePrivateStyleFromBase()
