@@ -257,6 +257,7 @@ TEST(KelGraphicText, FlipTurnsAndMovesWithoutMirroring)
         {"at 90, points of equal x", 90, {200, 0}, {200, 50}, 90, FALSE},
         {"at 90, points of equal y", 90, {200, 10}, {300, 10}, -90, TRUE},
         {"at 30, points of equal x", 30, {200, 0}, {200, 50}, 150, FALSE},
+        {"at 30, points of equal y", 30, {200, 10}, {300, 10}, -30, FALSE},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
