@@ -1,4 +1,5 @@
-// Reads any bytes as the shapes of a drawing: a style list, then the
+// Reads any bytes as the shapes, symbols, texts and arrows of a drawing:
+// a style list (symbol definitions among them), then the
 // graphic list, each element owned. Every input must end in an archive
 // exception or a clean read, never a fault, a leak or a double free. What
 // was read is measured, drawn, turned, mirrored and sized as the editor
@@ -9,14 +10,20 @@
 #include "fuzz/RoundTripFuzz.h"
 #include "diagcore/model/Kel2Draw.h"
 #include "diagcore/model/KelGraphicArc.h"
+#include "diagcore/model/KelGraphicArrow.h"
 #include "diagcore/model/KelGraphicEllipse.h"
 #include "diagcore/model/KelGraphicLineShape.h"
 #include "diagcore/model/KelGraphicList.h"
 #include "diagcore/model/KelGraphicSnap.h"
+#include "diagcore/model/KelGraphicSymbol.h"
+#include "diagcore/model/KelGraphicText.h"
 #include "diagcore/model/KelLineStyle.h"
 #include "diagcore/model/KelOptions.h"
+#include "diagcore/model/KelSymDef.h"
+#include "diagcore/model/KelTextStyle.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <unordered_set>
@@ -47,6 +54,26 @@ public:
     KelGraphicStyle* Clone() const override { return new FuzzLineStyle(*this); }
 };
 KE_IMPLEMENT_CLASS(FuzzLineStyle, "KelLineStyle")
+
+class FuzzTextStyle : public KelTextStyle {
+    KE_DECLARE_CLASS(FuzzTextStyle)
+public:
+    FuzzTextStyle() { g_live.insert(this); }
+    FuzzTextStyle(const FuzzTextStyle& other) : KelTextStyle(other) { g_live.insert(this); }
+    ~FuzzTextStyle() override { g_live.erase(this); }
+    KeRuntimeClass* GetKeRuntimeClass() const override;
+    KelGraphicStyle* Clone() const override { return new FuzzTextStyle(*this); }
+};
+KE_IMPLEMENT_CLASS(FuzzTextStyle, "KelTextStyle")
+
+class FuzzSymDef : public KelSymDef {
+    KE_DECLARE_CLASS(FuzzSymDef)
+public:
+    FuzzSymDef() { g_live.insert(this); }
+    ~FuzzSymDef() override { g_live.erase(this); }
+    KeRuntimeClass* GetKeRuntimeClass() const override;
+};
+KE_IMPLEMENT_CLASS(FuzzSymDef, "KelSymDef")
 
 struct Drawing {
     KeObjList<KelGraphicStyle> styles;
@@ -99,6 +126,51 @@ bool DrawingSized(const KelGraphic& g)
     return lo > -kLargestSpan && hi < kLargestSpan;
 }
 
+// A symbol draws its definition at its scales, a text in its font: both
+// are kept to a drawing's size as well.
+constexpr LONG kLargestLocal = 1 << 10;
+
+bool Local(const KePoint& v)
+{
+    return std::abs(LONGLONG(v.x)) < kLargestLocal && std::abs(LONGLONG(v.y)) < kLargestLocal;
+}
+
+bool LocalFont(const KeLogFont& f)
+{
+    return std::abs(LONGLONG(f.lfHeight)) < kLargestLocal && std::abs(LONGLONG(f.lfWidth)) < kLargestLocal;
+}
+
+bool Local(const KelSLPList& list)
+{
+    for (POSITION p = list.GetHeadPosition(); p;) {
+        const auto* primitive = static_cast<const KelSLPrimitive*>(list.GetNext(p));
+        for (int i = 0; primitive && i < primitive->GetListOfVertx()->GetCount(); ++i)
+            if (!Local(primitive->GetVertx(i)->GetPoint()))
+                return false;
+        if (const auto* text = dynamic_cast<const KelSLPText*>(primitive)) {
+            const auto* style = dynamic_cast<const KelTextStyle*>(text->GetUsedStyle());
+            if (!Local(text->GetPosition()) || (style && !LocalFont(style->GetLogFont())))
+                return false;
+        }
+        if (const auto* snap = dynamic_cast<const KelSLPSnapPt*>(primitive))
+            if (!Local(snap->GetPosition()))
+                return false;
+    }
+    return true;
+}
+
+bool StylesSized(const KelGraphic& g)
+{
+    if (const auto* text = dynamic_cast<const KelGraphicText*>(&g))
+        return LocalFont(text->GetLogFont()) && text->GetText().GetLength() < 256;
+    if (const auto* symbol = dynamic_cast<const KelGraphicSymbol*>(&g)) {
+        const KelSymDef* def = symbol->GetUsedSymDef();
+        return std::fabs(g.GetHorizontalScale()) <= 16 && std::fabs(g.GetVerticalScale()) <= 16 &&
+               (!def || (Local(*def->GetListOfPrimitives()) && Local(*def->GetListOfSnapPts())));
+    }
+    return true;
+}
+
 void Exercise(Drawing& d)
 {
     CDC dc;
@@ -110,7 +182,7 @@ void Exercise(Drawing& d)
     Kel2Draw draw(&dc, &options);
     for (POSITION p = d.graphics.GetHeadPosition(); p;) {
         auto* g = static_cast<KelGraphic*>(d.graphics.GetNext(p));
-        if (!g || !DrawingSized(*g))
+        if (!g || !DrawingSized(*g) || !StylesSized(*g))
             continue;
         KePoint a(3, 0), b(3, 9), c(0, 4), e(8, 4);
         g->CalcAndUpdateDisplayEnclosure(&draw);
@@ -129,6 +201,29 @@ void Exercise(Drawing& d)
         g->Draw(&draw, FALSE);
         if (auto* arc = dynamic_cast<KelGraphicArc*>(g))
             arc->EvaluateStartEndPoints();
+        if (auto* symbol = dynamic_cast<KelGraphicSymbol*>(g)) {
+            options.SetShowSnapPoints(TRUE);
+            symbol->Draw(&draw, FALSE);
+            for (WORD i = 0; i <= symbol->GetSnapPointCount(); ++i) {
+                KePoint at(0, 0);
+                symbol->GetSnapPointPos(i, at);
+            }
+            KePoint out(0, 0);
+            int distance = 0;
+            WORD index = 0;
+            symbol->Constrain(&draw, symbol->GetPosition(), out, 7, 0, distance, index);
+            symbol->FastErase(&draw);
+            options.SetShowSnapPoints(FALSE);
+        }
+        if (auto* text = dynamic_cast<KelGraphicText*>(g)) {
+            const COLORREF colour = text->GetTextColor();
+            text->SetTextColor(RGB(1, 2, 3));
+            text->SetTextColor(colour);
+            text->SetAlignment(KelTextStyle::alignRight, KelTextStyle::alignBottom);
+            text->CalcAndUpdateDisplayEnclosure(&draw);
+        }
+        if (auto* arrow = dynamic_cast<KelGraphicArrow*>(g))
+            arrow->FlipToOrient();
         if (auto* snap = dynamic_cast<KelGraphicSnap*>(g)) {
             snap->UpdateToolTips(nullptr, &draw);
             std::unique_ptr<KelGraphic> copy(snap->Clone());

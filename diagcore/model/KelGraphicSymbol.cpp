@@ -131,10 +131,13 @@ void KelGraphicSymbol::FastErase(Kel2Draw* draw)
 
 // ---- Measuring
 
+// A definition's texts are measured on a device context: without one (or
+// a definition) the enclosure stays as it is.
+
 void KelGraphicSymbol::CalculateBasicEnclosure(Kel2Draw* draw, KeRect& rect)
 {
     KelSymDef* def = GetUsedSymDef();
-    if (!def) {
+    if (!def || !draw || !draw->GetDC()) {
         rect = GetDisplayEnclosure();
         return;
     }
@@ -144,7 +147,8 @@ void KelGraphicSymbol::CalculateBasicEnclosure(Kel2Draw* draw, KeRect& rect)
 
 void KelGraphicSymbol::CalculateDisplayEnclosure(Kel2Draw* draw, KeRect& rect)
 {
-    if (KelSymDef* def = GetUsedSymDef())
+    KelSymDef* def = GetUsedSymDef();
+    if (def && draw && draw->GetDC())
         def->CalculateDisplayEnclosure(draw, rect, GetPosition(), GetHorizontalScale(), GetVerticalScale(),
                                        GetOrientation(), IsFlipped(), TRUE);
 }

@@ -109,8 +109,10 @@ void KelGraphicText::DrawObject(Kel2Draw* draw, BOOL erase)
 
 void KelGraphicText::CalculateDisplayEnclosure(Kel2Draw* draw, KeRect& rect)
 {
+    // Measuring takes a device context; without one (or a style) the
+    // enclosure stays as it is.
     const KelTextStyle* style = GetUsedTextStyle();
-    if (!style)
+    if (!style || !draw || !draw->GetDC())
         return;
     KeLogFont turned(style->GetLogFont());
     turned.lfEscapement = LONG(GetOrientation()) * 10;

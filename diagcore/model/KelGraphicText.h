@@ -70,7 +70,6 @@ public:
     void SetAlignment(WORD bits);
     void SetAlignment(WORD horizontal, WORD vertical);
 
-protected:
     // Chooses the colour into the drawing context (the style's own, or a
     // chosen one); always 0.
     COLORREF GetPenColor(Kel2Draw* draw, BOOL erase);

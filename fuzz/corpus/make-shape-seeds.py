@@ -79,6 +79,38 @@ seeds = {
                                      + u32(1) + cls(b"KelGrLineVertx") + u32(1) + u32(2)),
 }
 
+# Symbols, texts and arrows. A text style's record is its name, flags, font
+# (five LONGs, eight bytes, the face), the two alignment codes and colour;
+# a definition's its name, data-sheet name, primitives and snap points, each
+# a count and references; a primitive's its flags, used and base style,
+# vertices when flag bit 1 is set, and a snap point's own position after.
+def text_style(name=b"Label"):
+    return (cls(b"KelTextStyle") + text(name) + u8(0) + u32(-20) + u32(0) + u32(0) + u32(0) + u32(400)
+            + bytes(8) + text(b"DejaVu Sans") + u8(1) + u8(4) + u32(0x02000000))
+
+# The line style 2 (stroke 4), then the definition: class 5, object 6,
+# its rectangle class 7, object 8, the vertex class 9, vertices 10 to 14,
+# the snap-point class 15 and snap points 16 and 17.
+def symdef():
+    box = u32(5) + cls(b"KelGrLineVertx") + u32(0) + u32(0)
+    for x, y in [(0, 50), (40, 50), (40, 0), (0, 0)]:
+        box += old(9) + u32(x) + u32(y)
+    return (cls(b"KelSymDef") + text(b"Tank") + text(b"") + u32(1) + cls(b"KelSLPRect") + u8(0x02)
+            + back(2) + back(2) + box + u32(2) + cls(b"KelSLPSnapPt") + u8(0) + NULL + NULL + u32(20) + u32(0)
+            + old(15) + u8(0) + NULL + NULL + u32(20) + u32(50))
+
+seeds.update({
+    "arrow": start(1) + cls(b"KelGraphicArrow") + head(x=40, y=30, orientation=30, vs=0.5) + NULL + NULL,
+    "flipped-arrow": start(1) + cls(b"KelGraphicArrow") + head(0x04, x=40, y=30) + SHARED,
+    "text": (u32(1) + text_style() + u32(1) + cls(b"KelGraphicText") + head(x=5, y=5, orientation=90)
+             + back(2) + back(2) + text(b"Two\rlines") + u32(7)),
+    "text-on-a-line-style": start(1) + cls(b"KelGraphicText") + head() + SHARED + text(b"x") + u32(0),
+    "symbol": (u32(2) + line_style() + symdef() + u32(1) + cls(b"KelGraphicSymbol")
+               + head(0x04, x=30, y=30, orientation=90, hs=0.5) + back(6) + back(6)),
+    "symbol-on-a-line-style": start(1) + cls(b"KelGraphicSymbol") + head() + SHARED,
+    "symbol-without-definition": start(1) + cls(b"KelGraphicSymbol") + head() + NULL + NULL,
+})
+
 here = os.path.join(os.path.dirname(os.path.abspath(__file__)), "shape")
 os.makedirs(here, exist_ok=True)
 for name, data in seeds.items():

@@ -358,4 +358,13 @@ TEST(KelGraphicText, WithoutAStyle)
     t.Flip(&canvas.draw, a, b);
     t.Rotate(&canvas.draw, KePoint(0, 0), 90);
     EXPECT_EQ(t.GetUsedStyle(), nullptr);
+
+    // Without a device context a styled text cannot be measured either:
+    // it turns, and its enclosure moves with its position only.
+    Style style;
+    KelGraphicText styled = Text(&style.text, "Styled", {10, 0});
+    styled.SetDisplayEnclosure(KeRect(10, 0, 50, 20));
+    styled.Rotate(nullptr, KePoint(0, 0), 90);
+    EXPECT_EQ(styled.GetOrientation(), 90);
+    EXPECT_EQ(styled.GetDisplayEnclosure(), KeRect(0, -10, 40, 10));
 }
