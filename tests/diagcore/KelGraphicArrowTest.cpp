@@ -3,6 +3,8 @@
 // option colours, never in the style's.
 #include "diagcore/model/KelGraphicArrow.h"
 
+#include "diagcore/model/KelLayerMgr.h"
+
 #include "GraphicFixtures.h"
 #include "ShapeFixtures.h"
 
@@ -40,12 +42,11 @@ KelGraphicArrow Arrow(const KePoint& tip, short orientation, BOOL flipped = FALS
     return a;
 }
 
-// A layer other than the draw layer; only its address is compared.
-KelLayer* OtherLayer()
-{
-    static int token;
-    return reinterpret_cast<KelLayer*>(&token);
-}
+// A manager whose draw layer is not the graphics' (they lie on none).
+struct OtherDrawLayer {
+    OtherDrawLayer() { mgr.CreateDefaultLayer(); }
+    KelLayerMgr mgr;
+};
 
 } // namespace
 
@@ -146,6 +147,7 @@ TEST(KelGraphicArrowDraw, FilledInTheOptionColours)
     };
     // The arrow's style has a colour of its own, which must never show.
     KeTestPen pen("Pen", kInk);
+    OtherDrawLayer otherLayer;
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         Canvas canvas(100, 60, kGrey);
@@ -153,7 +155,7 @@ TEST(KelGraphicArrowDraw, FilledInTheOptionColours)
         canvas.draw.m_bColorMode = row.colorMode;
         canvas.draw.m_bUseOwnColor = TRUE;
         if (row.offLayer)
-            canvas.options.SetDrawLayer(OtherLayer());
+            canvas.options.SetLayerMgr(&otherLayer.mgr);
         // Tip at (90, 30), base corners (10, 10) and (10, 50).
         KelGraphicArrow arrow = Arrow({90, 30}, 0);
         arrow.SetBaseStyle(&pen);

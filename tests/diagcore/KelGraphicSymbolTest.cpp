@@ -5,6 +5,8 @@
 #include "diagcore/model/KelPtrUpdate.h"
 #include "diagcore/model/KelSymDef.h"
 
+#include "diagcore/model/KelLayerMgr.h"
+
 #include "GraphicFixtures.h"
 #include "ShapeFixtures.h"
 
@@ -60,11 +62,11 @@ std::vector<KePoint> SnapPositions(const KelGraphicSymbol& s)
     return out;
 }
 
-KelLayer* OtherLayer()
-{
-    static int token;
-    return reinterpret_cast<KelLayer*>(&token);
-}
+// A manager whose draw layer is not the graphics' (they lie on none).
+struct OtherDrawLayer {
+    OtherDrawLayer() { mgr.CreateDefaultLayer(); }
+    KelLayerMgr mgr;
+};
 
 } // namespace
 
@@ -272,6 +274,7 @@ TEST(KelGraphicSymbolDraw, ColoursOfTheSymbolAndItsSnapPoints)
         {"off the draw layer", FALSE, TRUE, TRUE, FALSE, FALSE, TRUE, kInactive, kInactive},
     };
     Pump pump;
+    OtherDrawLayer otherLayer;
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         Canvas canvas(200, 150, RGB(128, 128, 128));
@@ -279,7 +282,7 @@ TEST(KelGraphicSymbolDraw, ColoursOfTheSymbolAndItsSnapPoints)
         canvas.options.SetColorOn(row.colorOn);
         canvas.draw.m_bColorMode = row.colorMode;
         if (row.offLayer)
-            canvas.options.SetDrawLayer(OtherLayer());
+            canvas.options.SetLayerMgr(&otherLayer.mgr);
         // The box from (40, 40) to (140, 90); snap circles of radius 7 about
         // (40, 65), (140, 65) and (90, 40).
         KelGraphicSymbol s = Placed(&pump.def, {40, 40});

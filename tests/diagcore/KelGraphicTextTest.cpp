@@ -6,6 +6,8 @@
 
 #include "uibase/KeFont.h"
 
+#include "diagcore/model/KelLayerMgr.h"
+
 #include "GraphicFixtures.h"
 #include "ShapeFixtures.h"
 
@@ -69,11 +71,11 @@ std::string Str(const RECT& r)
            std::to_string(r.bottom) + ")";
 }
 
-KelLayer* OtherLayer()
-{
-    static int token;
-    return reinterpret_cast<KelLayer*>(&token);
-}
+// A manager whose draw layer is not the graphics' (they lie on none).
+struct OtherDrawLayer {
+    OtherDrawLayer() { mgr.CreateDefaultLayer(); }
+    KelLayerMgr mgr;
+};
 
 } // namespace
 
@@ -169,13 +171,14 @@ TEST(KelGraphicTextDraw, ColourChoice)
         {"off the draw layer", TRUE, TRUE, FALSE, FALSE, TRUE, kInactive},
     };
     Style style;
+    OtherDrawLayer otherLayer;
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         Canvas canvas(200, 60);
         canvas.options.SetColorOn(row.colorOn);
         canvas.draw.m_bColorMode = row.colorMode;
         if (row.offLayer)
-            canvas.options.SetDrawLayer(OtherLayer());
+            canvas.options.SetLayerMgr(&otherLayer.mgr);
         KelGraphicText t = Text(&style.text, "MMMM", {10, 10});
         if (row.temp)
             t.SetTempColor(RGB(10, 20, 30));
