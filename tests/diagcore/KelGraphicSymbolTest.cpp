@@ -2,6 +2,7 @@
 // definition going away or being replaced, copies, and their drawing on a
 // memory DC with and without snap points.
 #include "diagcore/model/KelGraphicSymbol.h"
+#include "diagcore/model/KelLayer.h"
 #include "diagcore/model/KelPtrUpdate.h"
 #include "diagcore/model/KelSymDef.h"
 
@@ -211,6 +212,20 @@ TEST(KelGraphicSymbol, DefinitionReplacedOrGone)
     KeRect basic;
     shared.CalculateBasicEnclosure(&canvas.draw, basic);
     EXPECT_EQ(basic, kept);
+
+    // The layer is replaced in the same pass, the definition only once.
+    KelLayer before("Before"), after("After");
+    KelGraphicSymbol layered = Placed(&pump.def, {0, 0});
+    layered.SetLayer(&before);
+    {
+        KelPtrUpdate update;
+        update.Add(&before, &after);
+        update.Add(&pump.def, &other.def);
+        layered.ReplacePtrs(update);
+    }
+    EXPECT_EQ(layered.GetLayer(), &after);
+    EXPECT_EQ(layered.GetBaseStyle(), &other.def);
+    EXPECT_EQ(layered.GetUsedStyle(), &other.def);
 
     // A private copy stays when its base goes, and is still drawn.
     KelGraphicSymbol own = Placed(&pump.def, {10, 10});
