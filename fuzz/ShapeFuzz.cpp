@@ -72,6 +72,12 @@ public:
     FuzzSymDef() { g_live.insert(this); }
     ~FuzzSymDef() override { g_live.erase(this); }
     KeRuntimeClass* GetKeRuntimeClass() const override;
+    KelGraphicStyle* Clone() const override
+    {
+        auto* copy = new FuzzSymDef;
+        *copy = *this;
+        return copy;
+    }
 };
 KE_IMPLEMENT_CLASS(FuzzSymDef, "KelSymDef")
 

@@ -180,8 +180,13 @@ void KelGraphicSymbol::ReplacePtrs(KelPtrUpdate& update)
 
 void KelGraphicSymbol::CreatePrivateStyleFromBase()
 {
-    if (const KelSymDef* base = GetBaseSymDef())
-        AdoptUsedStyle(new KelSymDef(base));
+    // A clone keeps the class of a program's own definition.
+    const KelSymDef* base = GetBaseSymDef();
+    KelGraphicStyle* copy = base ? base->Clone() : nullptr;
+    if (dynamic_cast<KelSymDef*>(copy))
+        AdoptUsedStyle(copy);
+    else
+        delete copy;
 }
 
 KelSymDef* KelGraphicSymbol::GetUsedSymDef() const

@@ -212,8 +212,13 @@ KelTextStyle* KelGraphicText::GetBaseTextStyle() const
 
 void KelGraphicText::CreatePrivateStyleFromBase()
 {
-    if (const KelTextStyle* base = GetBaseTextStyle())
-        AdoptUsedStyle(new KelTextStyle(*base));
+    // A clone keeps the class of a program's own text style.
+    const KelTextStyle* base = GetBaseTextStyle();
+    KelGraphicStyle* copy = base ? base->Clone() : nullptr;
+    if (dynamic_cast<KelTextStyle*>(copy))
+        AdoptUsedStyle(copy);
+    else
+        delete copy;
 }
 
 BOOL KelGraphicText::PreModifyStyleMaintenance()
