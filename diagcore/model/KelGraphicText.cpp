@@ -184,7 +184,10 @@ void KelGraphicText::Rotate(Kel2Draw* draw, const KePoint& centre, short degrees
 
 void KelGraphicText::Flip(Kel2Draw* draw, KePoint& a, KePoint& b)
 {
-    const KePoint centre = GetDisplayEnclosure().Centre();
+    // The enclosure's centre, summed wide: a file's enclosure may be
+    // extreme, and one kept without a style is never recomputed.
+    const KeRect r = GetDisplayEnclosure();
+    const KePoint centre(LONG((LONGLONG(r.left) + r.right - 1) / 2), LONG((LONGLONG(r.top) + r.bottom - 1) / 2));
     KePoint mirrored = centre;
     FlipPoints(&mirrored, 1, &a, &b);
     const int o = GetOrientation();

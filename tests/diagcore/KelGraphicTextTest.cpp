@@ -361,6 +361,13 @@ TEST(KelGraphicText, WithoutAStyle)
     t.Flip(&canvas.draw, a, b);
     t.Rotate(&canvas.draw, KePoint(0, 0), 90);
     EXPECT_EQ(t.GetUsedStyle(), nullptr);
+    // An enclosure as extreme as a file may give, never recomputed: its
+    // centre's sums overflow 32 bits (which the sanitizer's run catches).
+    t.SetOrientation(0);
+    t.SetPosition(KePoint(0, 0));
+    t.SetDisplayEnclosure(KeRect(1500000000, 1500000000, 2000000000, 2000000000));
+    t.Flip(&canvas.draw, a, b);
+    EXPECT_EQ(t.GetOrientation(), 180);
 
     // Without a device context a styled text cannot be measured either:
     // it turns, and its enclosure moves with its position only.
