@@ -33,7 +33,11 @@ public:
     KePoint TopRightCorner() const { return KePoint(right - 1, top); }
     KePoint BottomLeftCorner() const { return KePoint(left, bottom - 1); }
     KePoint BottomRightCorner() const { return KePoint(right - 1, bottom - 1); }
-    KePoint Centre() const { return KePoint((left + right - 1) / 2, (top + bottom - 1) / 2); }
+    // Wide sums: a rectangle read from a file may span the whole range.
+    KePoint Centre() const
+    {
+        return KePoint(LONG((int64_t(left) + right - 1) / 2), LONG((int64_t(top) + bottom - 1) / 2));
+    }
 
     void OrderRect();
     KeRect& operator|=(const RECT& r);

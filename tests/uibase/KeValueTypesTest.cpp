@@ -52,6 +52,7 @@ TEST(KeRect, AccessorsOfTheHalfOpenRectangle)
     EXPECT_EQ(r.BottomLeftCorner(), KePoint(0, 9));
     EXPECT_EQ(r.BottomRight(), CPoint(10, 10));
     EXPECT_EQ(KeRect(-10, -10, 0, 0).Centre(), KePoint(-5, -5));   // -11 / 2 truncates
+    EXPECT_EQ(KeRect(2147483000, -2147483000, 2147483600, -2147483600).Centre(), KePoint(2147483299, -2147483300));
     EXPECT_EQ(KeRect(CPoint(1, 2), CSize(3, 4)), KeRect(1, 2, 4, 6));
 }
 
