@@ -46,17 +46,6 @@ template <class T> void ForgetAndDelete(KeArchive& ar, KeObjList<T>& list)
     list.DeleteAll();
 }
 
-KeString UpperName(const CObject* element)
-{
-    KeString name;
-    if (auto* layer = dynamic_cast<const KelLayer*>(element))
-        name = layer->GetName();
-    else if (auto* view = dynamic_cast<const KelLayerView*>(element))
-        name = view->GetName();
-    name.MakeUpper();
-    return name;
-}
-
 // A bubble sort, swapping neighbours only when the first is greater, so
 // equal names keep their order.
 template <class T> void SortByName(KeObjList<T>& list)
@@ -65,7 +54,9 @@ template <class T> void SortByName(KeObjList<T>& list)
     items.reserve(size_t(list.GetCount()));
     for (POSITION p = list.GetHeadPosition(); p;) {
         T* element = static_cast<T*>(list.GetNext(p));
-        items.emplace_back(UpperName(element), element);
+        KeString upper = element->GetName();
+        upper.MakeUpper();
+        items.emplace_back(upper, element);
     }
     for (BOOL swapped = TRUE; swapped;) {
         swapped = FALSE;
@@ -405,11 +396,9 @@ BOOL KelLayerMgr::OnCmdUpdateMsg(UINT id, CCmdUI* ui)
 {
     if (id < kFirstLayerCmd || id > kLastViewCmd)
         return FALSE;
-    if (id == kFirstLayerCmd && ui->m_pMenu) {
-        // Rebuilt each time the menu is about to show.
+    // Rebuilt each time the menu is about to show.
+    if (id == kFirstLayerCmd && ui->m_pMenu)
         RefreshLayerMenu(ui->m_pMenu);
-        ui->m_nIndexMax = ui->m_pMenu->GetMenuItemCount();
-    }
     if (id <= kLastLayerCmd) {
         KelLayer* layer = MapToLayer(id);
         ui->Enable(layer && (!m_pActiveView || m_pActiveView->IsInView(layer)));
