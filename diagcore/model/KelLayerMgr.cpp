@@ -6,6 +6,7 @@
 #include "platform/CMenu.h"
 #include "uibase/KeComboBox.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <utility>
@@ -46,8 +47,8 @@ template <class T> void ForgetAndDelete(KeArchive& ar, KeObjList<T>& list)
     list.DeleteAll();
 }
 
-// A bubble sort, swapping neighbours only when the first is greater, so
-// equal names keep their order.
+// Stable, so equal names keep their order: the order a bubble sort that
+// swaps only a greater first neighbour gives, in n log n.
 template <class T> void SortByName(KeObjList<T>& list)
 {
     std::vector<std::pair<KeString, T*>> items;
@@ -58,15 +59,8 @@ template <class T> void SortByName(KeObjList<T>& list)
         upper.MakeUpper();
         items.emplace_back(upper, element);
     }
-    for (BOOL swapped = TRUE; swapped;) {
-        swapped = FALSE;
-        for (size_t i = 1; i < items.size(); ++i) {
-            if (std::strcmp(items[i - 1].first, items[i].first) > 0) {
-                std::swap(items[i - 1], items[i]);
-                swapped = TRUE;
-            }
-        }
-    }
+    std::stable_sort(items.begin(), items.end(),
+                     [](const auto& x, const auto& y) { return std::strcmp(x.first, y.first) < 0; });
     size_t i = 0;
     for (POSITION p = list.GetHeadPosition(); p; ++i) {
         list.SetAt(p, items[i].second);
