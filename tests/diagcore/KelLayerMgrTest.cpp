@@ -623,6 +623,19 @@ TEST(KelLayerMgr, DamagedRecordsLeaveTheManagerEmpty)
         {"an active view owned elsewhere", TRUE,
          [&](KeArchive& ar) { layers(ar, {&a}); layers(ar, {&v}); ar << none << &strayView; },
          CArchiveException::badIndex},
+        {"a layer where a layer's definition stands", FALSE,
+         [&](KeArchive& ar) {
+             ar.WriteDWord(2);
+             ar << &a;
+             ar.WriteObject(&b, &KelLayer::classKelLayer);   // b's record by hand
+             KeString("B").Store(ar);
+             ar.WriteDWord(1);
+             ar << &stray;
+             ar << static_cast<const KelSymDef*>(nullptr);
+             layers(ar, {});
+             ar << none << noView;
+         },
+         CArchiveException::badClass},
         {"cut after the views", FALSE,
          [&](KeArchive& ar) { layers(ar, {&a, &b}); layers(ar, {&v}); },
          CArchiveException::endOfFile},
