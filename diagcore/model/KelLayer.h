@@ -11,18 +11,25 @@
 #include "diagcore/model/KelSymDef.h"
 
 // A reference to an object read earlier in the archive, or null. One whose
-// record first appears here belongs to no owner: it is deleted and
-// forgotten, and the read ends in badIndex.
+// record would first appear here belongs to no owner: the read ends
+// before its record is read, in badClass when it is not a T and badIndex
+// otherwise, so nothing is made that no one would free.
 template <KeStorable T> T* KelReadBackReference(KeArchive& ar)
 {
-    BOOL wasNew = FALSE;
-    T* object = KeReadObjectAs<T>(ar, FALSE, &wasNew);
-    if (wasNew && object) {
-        ar.ForgetObject(object);
-        delete object;
-        AfxThrowArchiveException(CArchiveException::badIndex, ar.GetFilePath());
+    CObject* object = nullptr;
+    KeRuntimeClass* rtClass = nullptr;
+    if (ar.ReadObjTagAndClass(object, rtClass)) {
+        CObject* probe = nullptr;
+        if (rtClass->m_pfnConstruct)
+            rtClass->m_pfnConstruct(probe);
+        const BOOL isT = dynamic_cast<T*>(probe) != nullptr;
+        delete probe;
+        AfxThrowArchiveException(isT ? CArchiveException::badIndex : CArchiveException::badClass, ar.GetFilePath());
     }
-    return object;
+    T* typed = dynamic_cast<T*>(object);
+    if (object && !typed)
+        AfxThrowArchiveException(CArchiveException::badClass, ar.GetFilePath());
+    return typed;
 }
 
 class KelLayer : public CObject {

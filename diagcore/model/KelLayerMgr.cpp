@@ -6,6 +6,7 @@
 #include "platform/CMenu.h"
 #include "uibase/KeComboBox.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <utility>
@@ -46,36 +47,20 @@ template <class T> void ForgetAndDelete(KeArchive& ar, KeObjList<T>& list)
     list.DeleteAll();
 }
 
-KeString UpperName(const CObject* element)
-{
-    KeString name;
-    if (auto* layer = dynamic_cast<const KelLayer*>(element))
-        name = layer->GetName();
-    else if (auto* view = dynamic_cast<const KelLayerView*>(element))
-        name = view->GetName();
-    name.MakeUpper();
-    return name;
-}
-
-// A bubble sort, swapping neighbours only when the first is greater, so
-// equal names keep their order.
+// Stable, so equal names keep their order: the order a bubble sort that
+// swaps only a greater first neighbour gives, in n log n.
 template <class T> void SortByName(KeObjList<T>& list)
 {
     std::vector<std::pair<KeString, T*>> items;
     items.reserve(size_t(list.GetCount()));
     for (POSITION p = list.GetHeadPosition(); p;) {
         T* element = static_cast<T*>(list.GetNext(p));
-        items.emplace_back(UpperName(element), element);
+        KeString upper = element->GetName();
+        upper.MakeUpper();
+        items.emplace_back(upper, element);
     }
-    for (BOOL swapped = TRUE; swapped;) {
-        swapped = FALSE;
-        for (size_t i = 1; i < items.size(); ++i) {
-            if (std::strcmp(items[i - 1].first, items[i].first) > 0) {
-                std::swap(items[i - 1], items[i]);
-                swapped = TRUE;
-            }
-        }
-    }
+    std::stable_sort(items.begin(), items.end(),
+                     [](const auto& x, const auto& y) { return std::strcmp(x.first, y.first) < 0; });
     size_t i = 0;
     for (POSITION p = list.GetHeadPosition(); p; ++i) {
         list.SetAt(p, items[i].second);
@@ -405,11 +390,9 @@ BOOL KelLayerMgr::OnCmdUpdateMsg(UINT id, CCmdUI* ui)
 {
     if (id < kFirstLayerCmd || id > kLastViewCmd)
         return FALSE;
-    if (id == kFirstLayerCmd && ui->m_pMenu) {
-        // Rebuilt each time the menu is about to show.
+    // Rebuilt each time the menu is about to show.
+    if (id == kFirstLayerCmd && ui->m_pMenu)
         RefreshLayerMenu(ui->m_pMenu);
-        ui->m_nIndexMax = ui->m_pMenu->GetMenuItemCount();
-    }
     if (id <= kLastLayerCmd) {
         KelLayer* layer = MapToLayer(id);
         ui->Enable(layer && (!m_pActiveView || m_pActiveView->IsInView(layer)));

@@ -317,8 +317,11 @@ TEST(KelGraphic, ItsLayerIsTheManagers)
         EXPECT_EQ(back->GetLayer(), &replacement);
     });
 
-    // A layer whose record first appears in a graphic belongs to no one.
+    // A layer whose record first appears in a graphic belongs to no one;
+    // nor would the definition its record brings (the sanitizer sees it).
     KelLayer stray("Stray");
+    KelSymDef def;
+    stray.AddSymDef(&def);
     g.SetLayer(&stray);
     const ByteVec alone = StoreBytes([&](KeArchive& ar) { ar << &g; });
     EXPECT_EQ(LoadCause(alone, [](KeArchive& ar) {
