@@ -185,9 +185,11 @@ TEST(KelGraphicTextDraw, ColourChoice)
         t.SetSelected(row.selected);
         t.Draw(&canvas.draw, FALSE);
         EXPECT_GT(canvas.Count(row.want), 20);
-        for (COLORREF other : {RGB(0, 0, 0), kInk, kGreen, kInactive, RGB(10, 20, 30)})
-            if (other != row.want)
+        for (COLORREF other : {RGB(0, 0, 0), kInk, kGreen, kInactive, RGB(10, 20, 30)}) {
+            if (other != row.want) {
                 EXPECT_EQ(canvas.Count(other), 0) << other;
+            }
+        }
     }
 }
 
