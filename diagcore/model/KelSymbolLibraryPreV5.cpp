@@ -120,13 +120,12 @@ struct KelSymbolLibrary::PreV5Heads {
 
 void KelSymbolLibrary::PreV5_ReadFontNames(KeArchive& ar, std::vector<KeString>& names)
 {
+    // Both words stand before the entries; either 0 means there are none.
     DWORD count = 0, second = 0;
     ar.ReadDWord(count);
-    count &= 0xFFFF;
-    if (count == 0)
-        return;
     ar.ReadDWord(second);
-    if (second == 0)
+    count &= 0xFFFF;
+    if (count == 0 || second == 0)
         return;
     if (ULONGLONG(count) * kFontEntryBytes > Remaining(ar))
         Damaged(ar);
