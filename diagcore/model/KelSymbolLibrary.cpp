@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <sys/stat.h>
 
 KE_IMPLEMENT_CLASS(KelSymbolLibrary, "KelSymbolLibrary")
 
@@ -292,6 +293,10 @@ BOOL KelSymbolLibrary::SaveCompiledLibraryTo(const KeString& path, KelTextStyleM
             file.Abort();
             ok = FALSE;
         }
+        // A file replaced keeps who may read it; a new one is the user's.
+        struct stat old {};
+        if (ok && ::stat(path, &old) == 0 && S_ISREG(old.st_mode))
+            ::chmod(written, old.st_mode & 0777);
         ok = ok && !cancelled && MoveFileEx(written, path, MOVEFILE_REPLACE_EXISTING);
         if (!ok)
             DeleteFile(written);
