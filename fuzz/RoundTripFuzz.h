@@ -1,7 +1,9 @@
 // The driver the model's fuzz targets share: read the input as a document
 // of the target's own kind; when it reads, exercise it, store it, and
 // require that what was stored reads back and stores to the same bytes.
-// Doc offers Load(KeArchive&), Store(KeArchive&) const and Free().
+// Doc offers Load(KeArchive&), Store(KeArchive&) const and Free(). Archive
+// is the archive the document is read and stored through; Canon takes out
+// of stored bytes what differs between any two stores (a time stamp).
 #pragma once
 
 #include "uibase/KeArchive.h"
@@ -9,45 +11,55 @@
 #include <cstdlib>
 #include <vector>
 
-template <class Doc> std::vector<BYTE> FuzzStore(const Doc& doc)
+struct FuzzSameBytes {
+    void operator()(std::vector<BYTE>&) const {}
+};
+
+template <class Doc, class Archive = KeArchive> std::vector<BYTE> FuzzStore(const Doc& doc)
 {
     CMemFile file;
     CArchive ar(&file, CArchive::store);
-    KeArchive ka(&ar);
-    doc.Store(ka);
+    {
+        Archive ka(&ar);
+        doc.Store(ka);
+    }
     ar.Close();
     return file.Data();
 }
 
-template <class Doc> void FuzzLoad(const BYTE* data, size_t size, BYTE major, BYTE minor, Doc& doc)
+template <class Doc, class Archive = KeArchive>
+void FuzzLoad(const BYTE* data, size_t size, BYTE major, BYTE minor, Doc& doc)
 {
     CMemFile file(data, UINT(size));
     CArchive ar(&file, CArchive::load);
-    KeArchive ka(&ar);
+    Archive ka(&ar);
     ka.SetVersion(major, minor);
     doc.Load(ka);
 }
 
-template <class Doc, class Exercise>
-void FuzzRoundTrip(const BYTE* data, size_t size, BYTE major, BYTE minor, Exercise exercise)
+template <class Doc, class Archive = KeArchive, class Canon = FuzzSameBytes, class Exercise>
+void FuzzRoundTrip(const BYTE* data, size_t size, BYTE major, BYTE minor, Exercise exercise, Canon canon = {})
 {
     Doc doc;
     bool read = false;
     try {
-        FuzzLoad(data, size, major, minor, doc);
+        FuzzLoad<Doc, Archive>(data, size, major, minor, doc);
         read = true;
     } catch (const CException&) {
     }
     if (read) {
         exercise(doc);
-        const std::vector<BYTE> once = FuzzStore(doc);
+        std::vector<BYTE> once = FuzzStore<Doc, Archive>(doc);
         Doc again;
         try {
-            FuzzLoad(once.data(), once.size(), major, minor, again);
+            FuzzLoad<Doc, Archive>(once.data(), once.size(), major, minor, again);
         } catch (const CException&) {
             std::abort();   // what we wrote must read back
         }
-        if (FuzzStore(again) != once)
+        std::vector<BYTE> twice = FuzzStore<Doc, Archive>(again);
+        canon(once);
+        canon(twice);
+        if (twice != once)
             std::abort();
         again.Free();
     }

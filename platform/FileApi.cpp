@@ -67,6 +67,20 @@ BOOL MoveFileA(const char* from, const char* to)
     return TRUE;
 }
 
+BOOL MoveFileExA(const char* from, const char* to, DWORD flags)
+{
+    if (!(flags & MOVEFILE_REPLACE_EXISTING))
+        return MoveFileA(from, to);
+    if (!from || !to)
+        return Fail(EINVAL);
+    struct stat st {};
+    if (::lstat(to, &st) == 0 && S_ISDIR(st.st_mode))
+        return Fail(EISDIR);
+    if (::rename(from, to) != 0)
+        return Fail(errno);
+    return TRUE;
+}
+
 BOOL DeleteFileA(const char* path)
 {
     if (!path || ::unlink(path) != 0)

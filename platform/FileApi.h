@@ -17,6 +17,12 @@ DWORD GetFileAttributesA(const char* path);
 BOOL MoveFileA(const char* from, const char* to);
 #define MoveFile MoveFileA
 
+// With MOVEFILE_REPLACE_EXISTING an existing file at to is replaced in
+// one step (never a folder); without it, as MoveFile.
+#define MOVEFILE_REPLACE_EXISTING 0x00000001u
+BOOL MoveFileExA(const char* from, const char* to, DWORD flags);
+#define MoveFileEx MoveFileExA
+
 BOOL DeleteFileA(const char* path);
 #define DeleteFile DeleteFileA
 

@@ -25,6 +25,7 @@ const char* KindName(UiRequest::Kind k)
     case UiRequest::dialog: return "dialog";
     case UiRequest::help: return "help request";
     case UiRequest::menu: return "popup menu";
+    case UiRequest::fileDialog: return "file dialog";
     }
     return "request";
 }
@@ -84,6 +85,15 @@ void UiScript::AnswerMenu(UINT command)
     UiAnswer a;
     a.kind = UiRequest::menu;
     a.button = int(command);
+    TheScript().answers.push_back(a);
+}
+
+void UiScript::AnswerFileDialog(int button, const char* path)
+{
+    UiAnswer a;
+    a.kind = UiRequest::fileDialog;
+    a.button = button;
+    a.path = path;
     TheScript().answers.push_back(a);
 }
 
@@ -182,6 +192,10 @@ CString UiScript::Describe(const UiRequest& r)
         break;
     case UiRequest::menu:
         d.Format("popup menu \"%s\" (flags 0x%X)", r.text.GetString(), r.flags);
+        break;
+    case UiRequest::fileDialog:
+        d.Format("%s file dialog for \"%s\" (filter \"%s\", flags 0x%X)", r.openDialog ? "open" : "save",
+                 r.text.GetString(), r.filter.GetString(), r.flags);
         break;
     }
     return d;

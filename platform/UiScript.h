@@ -18,7 +18,7 @@
 #include <vector>
 
 struct UiRequest {
-    enum Kind { messageBox, dialog, help, menu };
+    enum Kind { messageBox, dialog, help, menu, fileDialog };
     Kind kind = messageBox;
     CString text;        ///< box: its text; dialog: the template, "151" or its name; help: the help
                          ///< file; menu: its items' texts joined by '|'
@@ -29,6 +29,13 @@ struct UiRequest {
     DWORD helpId = 0;    ///< help: the help id the request resolved to, 0 when none
     INT_PTR answer = 0;  ///< what the caller got
     BOOL answered = FALSE;
+    // File dialogs: text is the initial file name, caption the title (empty
+    // for the default), flags the OFN_ flags; these the rest of what was asked.
+    BOOL openDialog = FALSE;   ///< open rather than save as
+    CString defaultExt;
+    CString filter;            ///< as given: "text|pattern|...||"
+    DWORD filterIndex = 0;     ///< one-based
+    CString path;              ///< the path the caller got on OK
 };
 
 class UiDialog;
@@ -56,7 +63,9 @@ struct UiStep {
 
 struct UiAnswer {
     UiRequest::Kind kind = UiRequest::messageBox;
-    int button = 0;              ///< box: the button pressed (IDOK, IDYES...); menu: the command, 0 for none
+    int button = 0;              ///< box: the button pressed (IDOK, IDYES...); menu: the command, 0 for none;
+                                 ///< file dialog: IDOK or IDCANCEL
+    CString path;                ///< file dialog: the path chosen on IDOK
     CString expectText;          ///< when set, the request's text must contain it
     std::vector<UiStep> steps;   ///< dialog
 };
@@ -82,6 +91,9 @@ public:
     static void AnswerDialog(int templateId, std::vector<UiStep> steps);
     // The next popup menu picks this command (0: closed without a choice).
     static void AnswerMenu(UINT command);
+    // The next file dialog is closed with IDOK and path chosen, or with
+    // IDCANCEL. A path the dialog's flags would refuse fails the test.
+    static void AnswerFileDialog(int button, const char* path = nullptr);
 
     // Everything asked since Begin, in order.
     static const std::vector<UiRequest>& Requests();

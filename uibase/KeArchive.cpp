@@ -257,6 +257,8 @@ void KeArchive::AppendLoadEntry(void* pointer, Slot kind)
     if (m_nextIndex > kMaxArchiveIndex)
         Throw(CArchiveException::badIndex);
     m_loadTable.push_back({pointer, kind});
+    if (kind == Slot::object)
+        m_lastObject = m_loadTable.size() - 1;
     ++m_nextIndex;
 }
 
@@ -290,9 +292,12 @@ BOOL KeArchive::ReadObjTagAndClass(CObject*& object, KeRuntimeClass*& rtClass)
     switch (tag & kTagKindMask) {
     case kTagNull:
         return FALSE;
-    case kTagOldObject:
-        object = static_cast<CObject*>(EntryAt(ReadIndex(tag), Slot::object).pointer);
+    case kTagOldObject: {
+        const DWORD index = ReadIndex(tag);
+        object = static_cast<CObject*>(EntryAt(index, Slot::object).pointer);
+        m_lastObject = index;
         return FALSE;
+    }
     case kTagOldClass:
         rtClass = static_cast<KeRuntimeClass*>(EntryAt(ReadIndex(tag), Slot::classRecord).pointer);
         return TRUE;
@@ -352,15 +357,27 @@ BOOL KeArchive::MapOldToNewClassName(char*)
 
 void KeArchive::ClaimObject(const CObject* object)
 {
-    if (object && !m_claimed.insert(object).second)
+    if (!object)
+        return;
+    // Owners claim what a reference has just given them; any other object
+    // is looked for among all read.
+    size_t at = m_lastObject;
+    if (at >= m_loadTable.size() || m_loadTable[at].pointer != object || m_loadTable[at].kind != Slot::object) {
+        at = m_loadTable.size();
+        while (at-- > 1 && !(m_loadTable[at].kind == Slot::object && m_loadTable[at].pointer == object)) {
+        }
+        if (at == 0 || at >= m_loadTable.size())
+            return;   // not read here: nothing to own
+    }
+    if (m_loadTable[at].claimed)
         Throw(CArchiveException::badIndex);
+    m_loadTable[at].claimed = true;
 }
 
 void KeArchive::ForgetObject(const CObject* object)
 {
     if (!object)
         return;
-    m_claimed.erase(object);
     for (size_t i = m_loadTable.size(); i-- > 1;) {
         if (m_loadTable[i].kind == Slot::object && m_loadTable[i].pointer == object) {
             m_loadTable[i] = {nullptr, Slot::empty};

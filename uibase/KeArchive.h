@@ -24,7 +24,6 @@
 #include "uibase/KeString.h"
 
 #include <memory>
-#include <unordered_set>
 #include <vector>
 
 class KeMetaFile;
@@ -150,6 +149,7 @@ private:
     struct LoadEntry {
         void* pointer;
         Slot kind;
+        bool claimed = false;   ///< an object taken by its owner
     };
 
     void GiveStoreIndex(const void* key);
@@ -188,5 +188,5 @@ private:
     bool m_tableMade = false;
     KePtrIndexMap m_storeMap;                            ///< storing: pointer to index
     std::vector<LoadEntry> m_loadTable;                  ///< loading: index to entry
-    std::unordered_set<const CObject*> m_claimed;        ///< loading: owned objects
+    size_t m_lastObject = 0;   ///< loading: the entry of the object a reference gave last
 };

@@ -41,8 +41,8 @@ void GetFileJustPath(const CString& path, CString& folder)
     folder = path.Left(GetStartFileName(path));
 }
 
-BOOL GetUniqueFileName(const CString& path, CString& result, const char* extension,
-                       const char* prefix)
+BOOL OpenUniqueFile(const CString& path, CFile& file, CString& result, const char* extension,
+                    const char* prefix)
 {
     CString folder;
     GetFileJustPath(path, folder);
@@ -52,10 +52,8 @@ BOOL GetUniqueFileName(const CString& path, CString& result, const char* extensi
         prefix = "~tmp";
     for (int i = 0; i < kUniqueNameAttempts; ++i) {
         const CString candidate = Candidate(folder, prefix, kFirstUniqueNumber + i, extension);
-        CFile file;
         CFileException error;
         if (file.Open(candidate, CFile::modeCreateNew | CFile::modeWrite, &error)) {
-            file.Close();
             result = candidate;
             return TRUE;
         }
@@ -63,6 +61,16 @@ BOOL GetUniqueFileName(const CString& path, CString& result, const char* extensi
             return FALSE;   // the folder itself refuses: no later name can do better
     }
     return FALSE;
+}
+
+BOOL GetUniqueFileName(const CString& path, CString& result, const char* extension,
+                       const char* prefix)
+{
+    CFile file;
+    if (!OpenUniqueFile(path, file, result, extension, prefix))
+        return FALSE;
+    file.Close();
+    return TRUE;
 }
 
 BOOL FileRenameUnique(const CString& path, CString& result, const char* extension,

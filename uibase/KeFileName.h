@@ -16,6 +16,10 @@ void GetFileJustPath(const CString& path, CString& folder);
 // bounded number of names can be created.
 BOOL GetUniqueFileName(const CString& path, CString& result, const char* extension,
                        const char* prefix);
+// The same, with the new file left open for writing in file.
+class CFile;
+BOOL OpenUniqueFile(const CString& path, CFile& file, CString& result, const char* extension,
+                    const char* prefix);
 // Renames path to such a name without ever replacing an existing file;
 // result is the new name.
 BOOL FileRenameUnique(const CString& path, CString& result, const char* extension,

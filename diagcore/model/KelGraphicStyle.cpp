@@ -1,4 +1,5 @@
 #include "diagcore/model/KelGraphicStyle.h"
+#include "diagcore/model/KelaArchive.h"
 
 #include "diagcore/model/KeArchiveOperators.h"
 
@@ -98,7 +99,14 @@ void KelReadUsedAndBaseStyle(KeArchive& ar, KelGraphicStyle*& used, KelGraphicSt
     KelGraphicStyle* readUsed = KeReadObjectAs<KelGraphicStyle>(ar, FALSE, &usedNew);
     KelGraphicStyle* readBase = nullptr;
     try {
-        readBase = KeReadObjectAs<KelGraphicStyle>(ar, FALSE);
+        BOOL baseNew = FALSE;
+        readBase = KeReadObjectAs<KelGraphicStyle>(ar, FALSE, &baseNew);
+        const auto* framework = dynamic_cast<const KelaArchive*>(&ar);
+        if (baseNew && readBase && framework && framework->IsSharedStylesFirst()) {
+            ar.ForgetObject(readBase);
+            delete readBase;
+            AfxThrowArchiveException(CArchiveException::badIndex, ar.GetFilePath());
+        }
     } catch (...) {
         // Nothing else can hold a style that was new here: the read ends.
         if (usedNew) {
@@ -106,6 +114,13 @@ void KelReadUsedAndBaseStyle(KeArchive& ar, KelGraphicStyle*& used, KelGraphicSt
             delete readUsed;
         }
         throw;
+    }
+    const auto* framework = dynamic_cast<const KelaArchive*>(&ar);
+    if (usedNew && readUsed == readBase && framework && framework->IsSharedStylesFirst()) {
+        // A shared style first met here: nobody would own it.
+        ar.ForgetObject(readUsed);
+        delete readUsed;
+        AfxThrowArchiveException(CArchiveException::badIndex, ar.GetFilePath());
     }
     if (readUsed && readUsed != readBase) {
         // A private copy is the reader's alone.

@@ -192,7 +192,6 @@ void KelSLPrimitive::CalculateDisplayEnclosure(Kel2Draw*, KeRect& out, const KeP
     out.SetRectEmpty();
 }
 
-void KelSLPrimitive::PreV5_Load(KeArchive&) {}
 
 // ---- Storing
 

@@ -64,13 +64,23 @@ public:
     virtual DWORD GetType() const { return typeLinePrimitive; }
     virtual void CalculateDisplayEnclosure(Kel2Draw* draw, KeRect& out, const KePoint& origin, float sx,
                                            float sy, SHORT degrees, BOOL flip, BOOL withStyle);
-    // The reader of the old library format reads nothing for the base.
-    virtual void PreV5_Load(KeArchive& ar);
+    // The old library format: reads the payload of a record of that type
+    // (its words aligned from start, y negated) and adds its length in
+    // words. The pen word some types carry is the reader's.
+    virtual void PreV5_Load(KeArchive& ar, DWORD start, WORD type, WORD& words);
     // Bakes a placement into the geometry.
     virtual void DerefScaleRotFlip(const KePoint& origin, float sx, float sy, SHORT degrees, BOOL flip);
     virtual void CreatePrivateStyleFromBase();
 
     BOOL IsType(DWORD mask) const { return (mask & GetType()) != 0; }
+
+    // One word of an old record, aligned from start.
+    static int PreV5_Word(KeArchive& ar, DWORD start);
+    // An old point, y negated.
+    static KePoint PreV5_Point(KeArchive& ar, DWORD start);
+    // The old format's two corners as a box: left the smaller x, top the
+    // smaller negated y.
+    static void PreV5_Box(KeArchive& ar, DWORD start, KePoint& topLeft, KePoint& bottomRight);
 
     // ---- Styles
     KelGraphicStyle* GetBaseStyle() const { return m_pBaseStyle; }
@@ -174,6 +184,7 @@ public:
     KeRuntimeClass* GetKeRuntimeClass() const override;
     KelSLPrimitive* Clone() const override { return new KelSLPLine(this); }
     DWORD GetType() const override { return typeLine; }
+    void PreV5_Load(KeArchive& ar, DWORD start, WORD type, WORD& words) override;
 };
 
 class KelSLPRect : public KelSLLinePrimitive {
@@ -186,6 +197,7 @@ public:
     KeRuntimeClass* GetKeRuntimeClass() const override;
     KelSLPrimitive* Clone() const override { return new KelSLPRect(this); }
     DWORD GetType() const override { return typeRect; }
+    void PreV5_Load(KeArchive& ar, DWORD start, WORD type, WORD& words) override;
 };
 
 class KelSLPTriangle : public KelSLLinePrimitive {
@@ -197,6 +209,7 @@ public:
     KeRuntimeClass* GetKeRuntimeClass() const override;
     KelSLPrimitive* Clone() const override { return new KelSLPTriangle(this); }
     DWORD GetType() const override { return typeTriangle; }
+    void PreV5_Load(KeArchive& ar, DWORD start, WORD type, WORD& words) override;
 };
 
 // Vertex 0 the top-left, vertex 1 the bottom-right of its box, inclusive.
@@ -210,6 +223,8 @@ public:
     KelSLPrimitive* Clone() const override { return new KelSLPEllipse(this); }
     void Load(KeArchive& ar) override;
     DWORD GetType() const override { return typeEllipse; }
+    // Type 0 a circle (centre, radius), else two corners.
+    void PreV5_Load(KeArchive& ar, DWORD start, WORD type, WORD& words) override;
     // A true ellipse at right angles, its turned box's outline otherwise.
     void DrawObject(Kel2Draw* draw, const KePoint& origin, float sx, float sy, SHORT degrees,
                     BOOL flip) override;
@@ -233,6 +248,7 @@ public:
     KelSLPrimitive* Clone() const override { return new KelSLPArc(this); }
     void Load(KeArchive& ar) override;
     DWORD GetType() const override { return typeArc; }
+    void PreV5_Load(KeArchive& ar, DWORD start, WORD type, WORD& words) override;
     void DrawObject(Kel2Draw* draw, const KePoint& origin, float sx, float sy, SHORT degrees,
                     BOOL flip) override;
     void CalculateDisplayEnclosure(Kel2Draw* draw, KeRect& out, const KePoint& origin, float sx, float sy,
@@ -266,6 +282,7 @@ public:
     void DrawObject(Kel2Draw* draw, const KePoint& origin, float sx, float sy, SHORT degrees,
                     BOOL flip) override;
     DWORD GetType() const override { return typeText; }
+    void PreV5_Load(KeArchive& ar, DWORD start, WORD type, WORD& words) override;
     void CalculateDisplayEnclosure(Kel2Draw* draw, KeRect& out, const KePoint& origin, float sx, float sy,
                                    SHORT degrees, BOOL flip, BOOL withStyle) override;
     void DerefScaleRotFlip(const KePoint& origin, float sx, float sy, SHORT degrees, BOOL flip) override;
@@ -290,6 +307,16 @@ public:
     void CalcUnrotatedEnclosure(Kel2Draw* draw, KeRect& out, float sx, float sy);
     void OffsetRectByAlignment(KeRect& rect) const;
 
+    // What an old record said of the text's font, for the reader to find
+    // its style by; not stored, not copied.
+    struct PreV5Font {
+        SHORT fontIndex = -1;
+        int height = 0;
+        int escapement = 0;
+        SHORT flags = 0;
+    };
+    const PreV5Font& PreV5_GetFont() const { return m_preV5Font; }
+
 private:
     // The working style's font height: the used one's times sy, truncated.
     LONG ScaledHeight(float sy) const;
@@ -299,6 +326,7 @@ private:
 
     KeString m_text;
     KePoint m_position;
+    PreV5Font m_preV5Font;
 };
 
 class KelSLPSnapPt : public KelSLPrimitive {
@@ -320,6 +348,7 @@ public:
     BOOL Constrain(Kel2Draw* draw, const KePoint& origin, float sx, float sy, SHORT degrees, BOOL flip,
                    const KePoint& probe, KePoint& out, WORD range, WORD, int& distance) override;
     DWORD GetType() const override { return typeSnapPt; }
+    void PreV5_Load(KeArchive& ar, DWORD start, WORD type, WORD& words) override;
     void CalculateDisplayEnclosure(Kel2Draw* draw, KeRect& out, const KePoint& origin, float sx, float sy,
                                    SHORT degrees, BOOL flip, BOOL withStyle) override;
     void DerefScaleRotFlip(const KePoint& origin, float sx, float sy, SHORT degrees, BOOL flip) override;
@@ -341,6 +370,7 @@ public:
     KeRuntimeClass* GetKeRuntimeClass() const override;
     KelSLPrimitive* Clone() const override { return new KelSLPFillCentre(this); }
     DWORD GetType() const override { return typeFillCentre; }
+    void PreV5_Load(KeArchive& ar, DWORD start, WORD type, WORD& words) override;
 
     void SetColor(DWORD color) { m_color = color; }
     DWORD GetColor() const { return m_color; }

@@ -231,3 +231,24 @@ KelSymDef* KelSymDefList::FindSymDef(const KelSymDef* def) const
                 return candidate;
     return nullptr;
 }
+
+// ---- The old library format
+
+void KelSymDef::TakeYourPrimitives(std::vector<KelSLPrimitive*>& records, size_t first, size_t count, COLORREF fill)
+{
+    for (size_t k = first; k < records.size() && k - first < count; ++k) {
+        KelSLPrimitive* record = records[k];
+        records[k] = nullptr;
+        if (!record)
+            continue;
+        if (record->IsType(KelSLPrimitive::typeSnapPt)) {
+            m_snapPoints.AddTail(record);
+        } else if (auto* centre = dynamic_cast<KelSLPFillCentre*>(record)) {
+            centre->SetColor(fill);
+            SetFillColor(centre->GetColor());
+            delete centre;
+        } else {
+            m_primitives.AddTail(record);
+        }
+    }
+}

@@ -13,6 +13,8 @@
 
 #include "diagcore/model/KelSLPrimitive.h"
 
+#include <vector>
+
 class KelSymDef : public KelGraphicStyle {
     KE_DECLARE_CLASS(KelSymDef)
 public:
@@ -75,6 +77,15 @@ public:
     // Moves the snap point at from to the earlier index to; from past the
     // last one, or to not before from, changes nothing.
     void SetSnapIndex(WORD from, WORD to);
+
+    // The old library format: takes over count records from first on
+    // (fewer at the end of the list), each slot emptied as its record moves
+    // here. Snap points join the snap points, a fill centre's colour goes
+    // to SetFillColor and the centre is deleted, the rest are primitives.
+    void TakeYourPrimitives(std::vector<KelSLPrimitive*>& records, size_t first, size_t count, COLORREF fill);
+    // Reads an old definition head's names; the counts and the colour go
+    // to the reader.
+    void PreV5_ReadSymDefHead(KeArchive& ar, DWORD start, int& records, int& firstWord, DWORD& fill);
     // Orders the snap points as the other's: each of the other's takes the
     // first untaken one here at exactly its position. The unmatched ones
     // follow in their previous order.

@@ -114,6 +114,7 @@ BOOL KelaArchive::DetectFile(int kind, BOOL strict)
         RestoreWaitCursor();
         return TRUE;
     }
+    m_bPreV5Header = FALSE;
     ReadHeader();
     if (!IsStopped()) {
         if (GetKind() == kKelKindDrawing)
@@ -126,6 +127,7 @@ BOOL KelaArchive::DetectFile(int kind, BOOL strict)
         Try_AsciiSymLib();
     } else {
         Try_PreV5_ReadHeader();
+        m_bPreV5Header = !IsStopped();
         if (IsStopped())
             Try_AsciiSymLib();
     }

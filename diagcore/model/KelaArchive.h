@@ -42,6 +42,14 @@ public:
     BOOL GetDrawingFlag() const { return m_bDrawing; }
     BOOL IsOldLibrary() const { return m_bOldLibrary; }
     void SetOldLibrary(BOOL old) { m_bOldLibrary = old; }
+    // The last detection read a header of the format before version 5.
+    BOOL IsPreV5Header() const { return m_bPreV5Header; }
+    // For files whose shared styles all stand in their managers before any
+    // graphic or primitive refers to them (compiled libraries): a base
+    // style met first at a reference would be owned by nobody, and is
+    // refused.
+    void SetSharedStylesFirst(BOOL on) { m_bSharedStylesFirst = on; }
+    BOOL IsSharedStylesFirst() const { return m_bSharedStylesFirst; }
 
 protected:
     BOOL MapOldToNewClassName(char* name) override;
@@ -56,4 +64,6 @@ private:
 
     BOOL m_bDrawing = FALSE;     ///< the flag after a drawing's header
     BOOL m_bOldLibrary = FALSE;  ///< set by the readers of old and text libraries
+    BOOL m_bPreV5Header = FALSE;
+    BOOL m_bSharedStylesFirst = FALSE;
 };

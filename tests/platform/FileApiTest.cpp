@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <string>
@@ -31,6 +33,34 @@ TEST(FileApi, MoveNeverReplacesAnExistingFile)
     EXPECT_EQ(GetFileAttributesA(dir.c_str()) & FILE_ATTRIBUTE_DIRECTORY, FILE_ATTRIBUTE_DIRECTORY);
     EXPECT_TRUE(DeleteFileA(c.c_str()));
     EXPECT_FALSE(DeleteFileA(c.c_str()));
+    std::filesystem::remove_all(dir);
+}
+
+TEST(FileApi, MoveExReplacesAFileButNeverAFolder)
+{
+    const std::string dir = MakeTempDir("moveex");
+    const std::string a = dir + "/a", b = dir + "/b", sub = dir + "/sub";
+    auto write = [](const std::string& path, const char* text) {
+        const int fd = ::open(path.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0600);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, text, std::strlen(text)), ssize_t(std::strlen(text)));
+        ::close(fd);
+    };
+    write(a, "new");
+    write(b, "old");
+    ASSERT_EQ(::mkdir(sub.c_str(), 0700), 0);
+    EXPECT_FALSE(MoveFileExA(a.c_str(), b.c_str(), 0));   // without the flag: as MoveFile
+    EXPECT_TRUE(MoveFileExA(a.c_str(), b.c_str(), MOVEFILE_REPLACE_EXISTING));
+    EXPECT_EQ(GetFileAttributesA(a.c_str()), INVALID_FILE_ATTRIBUTES);
+    char got[8] = {};
+    const int fd = ::open(b.c_str(), O_RDONLY);
+    EXPECT_EQ(::read(fd, got, sizeof got), 3);
+    ::close(fd);
+    EXPECT_STREQ(got, "new");
+    EXPECT_FALSE(MoveFileExA(b.c_str(), sub.c_str(), MOVEFILE_REPLACE_EXISTING));
+    EXPECT_EQ(GetLastError(), DWORD(EISDIR));
+    EXPECT_NE(GetFileAttributesA(b.c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_FALSE(MoveFileExA((dir + "/none").c_str(), b.c_str(), MOVEFILE_REPLACE_EXISTING));
     std::filesystem::remove_all(dir);
 }
 

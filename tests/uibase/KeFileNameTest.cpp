@@ -1,4 +1,5 @@
 #include "uibase/KeFileName.h"
+#include "platform/CFile.h"
 
 #include <gtest/gtest.h>
 
@@ -55,6 +56,25 @@ TEST(FileNames, UniqueNamesStartAt2bfcAndAreCreatedExclusively)
 
     ASSERT_TRUE(GetUniqueFileName(dir.Path("x.dat"), result, nullptr, nullptr));
     EXPECT_EQ(result, dir.Path("~tmp2bfc.tmp"));
+}
+
+TEST(FileNames, AUniqueFileStaysOpenForWriting)
+{
+    TempFolder dir;
+    CString taken, result;
+    ASSERT_TRUE(GetUniqueFileName(dir.Path("x.dat"), taken, "tmp", "~w"));
+    CFile file;
+    ASSERT_TRUE(OpenUniqueFile(dir.Path("x.dat"), file, result, "tmp", "~w"));
+    EXPECT_EQ(result, dir.Path("~w2bfd.tmp"));   // the name taken before is skipped
+    ASSERT_TRUE(file.IsOpen());
+    file.Write("abc", 3);
+    file.Close();
+    struct stat st {};
+    ASSERT_EQ(::lstat(result, &st), 0);
+    EXPECT_EQ(st.st_size, 3);
+    CFile none;
+    EXPECT_FALSE(OpenUniqueFile(dir.Path("missing/x.dat"), none, result, "tmp", "~w"));
+    EXPECT_FALSE(none.IsOpen());
 }
 
 TEST(FileNames, APreparedLinkIsNeverFollowed)
