@@ -101,11 +101,15 @@ void KelClashMgr::DetectAllLineClashes(const KelGraphicList& list, Kel2Draw* dra
     m_pDraw = draw;
     DeleteAll();
 
-    // Type exactly a stream: symbol lines are of another type.
+    // Type exactly a stream: symbol lines are of another type. Only what
+    // the pass shows: its layers, as the document draws them.
+    const KelOptions* options = draw ? draw->GetOptions() : nullptr;
     std::vector<Stream> streams;
     for (POSITION p = list.GetHeadPosition(); p;) {
         auto* g = static_cast<KelGraphic*>(list.GetNext(p));
         if (!g || !g->IsType(KelGraphic::typeStream) || !g->IsVisibleForDraw())
+            continue;
+        if (options && !options->IsLayerInView(g->GetLayer(), draw->m_pLayerView))
             continue;
         auto* line = dynamic_cast<KelGraphicLine*>(g);
         if (!line)

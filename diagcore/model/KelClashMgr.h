@@ -6,8 +6,8 @@
 //
 // The rule: a vertical segment of a stream is cut where it strictly
 // crosses a horizontal segment of another stream; sloping segments,
-// touching ends, crossings at a vertex, hidden streams and symbol lines
-// make no gap.
+// touching ends, crossings at a vertex, hidden streams, streams on layers
+// the pass does not show and symbol lines make no gap.
 #pragma once
 
 #include "diagcore/model/KeListIterator.h"
@@ -27,8 +27,9 @@ public:
     KelClashMgr& operator=(const KelClashMgr&) = delete;
     ~KelClashMgr() override;
 
-    // Forgets the old gaps and finds those of the visible streams of list,
-    // each stream against every other in list order.
+    // Forgets the old gaps and finds those of the visible streams of list
+    // (on layers in the context's layer view, when it has options), each
+    // stream against every other in list order.
     void DetectAllLineClashes(const KelGraphicList& list, Kel2Draw* draw);
     // The gaps of line against each other line from the iterator on.
     void DetectLineClashes(KelGraphicLine* line, KeListIterator<const KelGraphicList, KelGraphic> others);

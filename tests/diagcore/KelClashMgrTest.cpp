@@ -4,6 +4,7 @@
 #include "diagcore/model/KelGraphicLine.h"
 #include "diagcore/model/KelGraphicList.h"
 #include "diagcore/model/KelGraphicSymLine.h"
+#include "diagcore/model/KelLayerMgr.h"
 
 #include "ShapeFixtures.h"
 
@@ -41,6 +42,17 @@ const KelClashGap& GapAt(const KelClashMgr& mgr, int i)
     return *mgr.GetAt(i);
 }
 
+// A canvas that shows every layer, as a view of all layers draws; its
+// draw layer is none, the layer of the test's streams.
+struct ShownCanvas : Canvas {
+    ShownCanvas(int width, int height) : Canvas(width, height)
+    {
+        options.SetLayerMgr(&layers);
+        draw.m_pLayerView = layers.GetAllLayerView();
+    }
+    KelLayerMgr layers;
+};
+
 } // namespace
 
 TEST(KelClashMgr, CrossingHairlinesMakeOneGapInTheVerticalStream)
@@ -49,7 +61,7 @@ TEST(KelClashMgr, CrossingHairlinesMakeOneGapInTheVerticalStream)
     Streams s;
     KelGraphicLine* vertical = s.Add({{0, -100}, {0, 100}}, hair.get());
     s.Add({{-100, 0}, {100, 0}}, hair.get());
-    Canvas canvas(10, 10);
+    ShownCanvas canvas(10, 10);
     KelClashMgr mgr;
     mgr.DetectAllLineClashes(s.list, &canvas.draw);
     ASSERT_EQ(mgr.GetCount(), 1);
@@ -74,7 +86,7 @@ TEST(KelClashMgr, GapFollowsTheStylesAndTheGapDistance)
     Streams s;
     s.Add({{40, -100}, {40, 100}}, cutStyle.get());
     s.Add({{-100, 20}, {100, 20}}, crossStyle.get());
-    Canvas canvas(10, 10);
+    ShownCanvas canvas(10, 10);
     canvas.options.SetClashGap(25);
     KelClashMgr mgr;
     mgr.DetectAllLineClashes(s.list, &canvas.draw);
@@ -151,10 +163,51 @@ TEST(KelClashMgr, CrossingsThatMakeNoGap)
         SCOPED_TRACE(row.name);
         Streams s;
         row.build(s, hair.get());
-        Canvas canvas(10, 10);
+        ShownCanvas canvas(10, 10);
         KelClashMgr mgr;
         mgr.DetectAllLineClashes(s.list, &canvas.draw);
         EXPECT_EQ(mgr.GetCount(), 0);
+    }
+}
+
+TEST(KelClashMgr, OnlyStreamsOnLayersOfTheViewClash)
+{
+    // Layers a (the draw layer) and b; a view of a alone.
+    KelLayerMgr layers;
+    layers.CreateDefaultLayer();
+    auto* b = new KelLayer(KeString("b"));
+    layers.AddNewLayer(b);
+    KelLayer* a = layers.GetLayerList().GetAt(0);
+    ASSERT_EQ(layers.GetDrawLayer(), a);
+    auto* viewOfA = new KelLayerView(KeString("only a"));
+    viewOfA->AddLayer(a);
+    layers.AddNewView(viewOfA);
+
+    const struct {
+        const char* name;
+        KelLayer *cut, *crossing;
+        KelLayerView* view;
+        int gaps;
+    } rows[] = {
+        {"both in the view", a, a, viewOfA, 1},
+        {"an off-view layer gives no gap: the cut stream", b, a, viewOfA, 0},
+        {"an off-view layer gives no gap: the crossing stream", a, b, viewOfA, 0},
+        {"every layer shown", b, b, layers.GetAllLayerView(), 1},
+        {"no view: the draw layer only", a, a, nullptr, 1},
+        {"no view, another layer", a, b, nullptr, 0},
+    };
+    auto hair = Hairline();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Streams s;
+        s.Add({{0, -100}, {0, 100}}, hair.get())->SetLayer(row.cut);
+        s.Add({{-100, 0}, {100, 0}}, hair.get())->SetLayer(row.crossing);
+        Canvas canvas(10, 10);
+        canvas.options.SetLayerMgr(&layers);
+        canvas.draw.m_pLayerView = row.view;
+        KelClashMgr mgr;
+        mgr.DetectAllLineClashes(s.list, &canvas.draw);
+        EXPECT_EQ(mgr.GetCount(), row.gaps);
     }
 }
 
@@ -168,7 +221,7 @@ TEST(KelClashMgr, EachCrossingItsGap)
     KelGraphicLine* b = s.Add({{-100, 0}, {100, 0}, {100, 200}}, hair.get());
     // c crosses a's vertical twice.
     s.Add({{-50, -50}, {50, -50}, {50, 50}, {-50, 50}}, hair.get());
-    Canvas canvas(10, 10);
+    ShownCanvas canvas(10, 10);
     KelClashMgr mgr;
     mgr.DetectAllLineClashes(s.list, &canvas.draw);
     // In list order of the cut stream, then of the crossing one: a's
@@ -215,7 +268,7 @@ TEST(KelClashMgr, GapCopiesLeaveTheClipRectangle)
     Streams s;
     s.Add({{0, -100}, {0, 100}}, hair.get());
     s.Add({{-100, 0}, {100, 0}}, hair.get());
-    Canvas canvas(10, 10);
+    ShownCanvas canvas(10, 10);
     KelClashMgr mgr;
     mgr.DetectAllLineClashes(s.list, &canvas.draw);
     mgr.SetupForAllLineClashDraw(&canvas.draw);
@@ -246,7 +299,7 @@ namespace {
 struct Crossing {
     std::unique_ptr<KelLineStyle> hair = Hairline();
     Streams s;
-    Canvas canvas{201, 201};
+    ShownCanvas canvas{201, 201};
     KelClashMgr mgr;
     KelGraphicLine* vertical;
     KelGraphicLine* horizontal;

@@ -1,6 +1,7 @@
 // Streams drawn on a memory DC: the colour each chooses and its end
 // segments.
 #include "diagcore/model/KelGraphicLine.h"
+#include "diagcore/model/KelLayerMgr.h"
 
 #include "ShapeFixtures.h"
 
@@ -11,12 +12,11 @@ namespace {
 constexpr COLORREF kGrey = RGB(128, 128, 128);
 constexpr COLORREF kTemp = RGB(0, 0, 200);
 
-// A layer other than the draw layer; only its address is compared.
-KelLayer* OtherLayer()
-{
-    static int token;
-    return reinterpret_cast<KelLayer*>(&token);
-}
+// A manager whose draw layer is not the lines' (they lie on none).
+struct OtherDrawLayer {
+    OtherDrawLayer() { mgr.CreateDefaultLayer(); }
+    KelLayerMgr mgr;
+};
 
 } // namespace
 
@@ -36,13 +36,14 @@ TEST(KelGraphicLineDraw, ColourChoice)
         {"off the draw layer", FALSE, TRUE, TRUE, FALSE, FALSE, TRUE, RGB(192, 192, 192)},
     };
     auto style = Hairline();
+    OtherDrawLayer otherLayer;
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         Canvas canvas(60, 60, kGrey);
         canvas.options.SetColorOn(row.colorOn);
         canvas.draw.m_bColorMode = row.colorMode;
         if (row.offLayer)
-            canvas.options.SetDrawLayer(OtherLayer());
+            canvas.options.SetLayerMgr(&otherLayer.mgr);
         KelGraphicLine line;
         SetVertices(line, {{10, 25}, {50, 25}, {50, 50}});
         line.SetBaseStyle(style.get());
