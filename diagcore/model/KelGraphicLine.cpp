@@ -320,10 +320,12 @@ BOOL KelGraphicLine::GetFirstIntersectRect(KeRect& out, const KeRect& r) const
 
 BOOL KelGraphicLine::HitTestGraphic(Kel2Draw* draw, const KelOptions*, const KePoint& point)
 {
+    if (GetLineVertxCount() < 2)
+        return FALSE;
+    const KelSegmentHitTest hit(draw, point, kHitPixels);
     return ForSegments(GetListOfVertx(), [&](const KelGrLineVertx& a, const KelGrLineVertx& b) {
         int distance = 0;
-        return HitTestSegment(draw, KelHitSegment{a.GetPoint(), b.GetPoint(), 0, TRUE}, point, kHitPixels,
-                              distance);
+        return hit.Hit(KelHitSegment{a.GetPoint(), b.GetPoint(), 0, TRUE}, distance);
     });
 }
 
@@ -414,22 +416,27 @@ BOOL KelGraphicLine::ConstrainToSegment(Kel2Draw* draw, const KePoint& point, Ke
     KelGrLineVertx* bestA = nullptr;
     KelGrLineVertx* bestB = nullptr;
     int bestOrientation = 0;
+    if (GetLineVertxCount() < 2)
+        return FALSE;
+    const KelSegmentHitTest hit(draw, point, range);
 
     ForSegments(GetListOfVertx(), [&](KelGrLineVertx& av, KelGrLineVertx& bv) {
         const KePoint& a = av.GetPoint();
         const KePoint& b = bv.GetPoint();
+        KePoint q = point;
+        int distance = 0;
+        // Without projection the hit test comes first: it turns most
+        // segments away, and the orientation then needs no working out.
+        if (!option.IsProject() && (hit.IsOutOfReach(a, b) || !hit.Hit(KelHitSegment{a, b, 0, TRUE}, distance)))
+            return FALSE;
         const int o = GetSegmentOrient(a, b);
         const BOOL exact = o == wanted;
         const BOOL either = exact || ReverseOrientation(o) == wanted;
-        KePoint q = point;
-        int distance = 0;
         if (option.IsProject()) {
             if (option.IsExactOrientation() ? !exact : option.IsEitherDirection() && !either)
                 return FALSE;
             distance = ConstrainPointToSegment(a, b, q);
         } else {
-            if (!HitTestSegment(draw, KelHitSegment{a, b, 0, TRUE}, point, range, distance))
-                return FALSE;
             distance = int(std::min<int64_t>(std::llabs(distance), std::numeric_limits<int>::max()));
             if (option.IsExactOrientation()) {
                 if (!exact)
@@ -477,11 +484,14 @@ BOOL KelGraphicLine::Constrain(Kel2Draw* draw, const KePoint& point, KePoint& ou
                                int& distance, int& orientation)
 {
     out = point;
+    if (GetLineVertxCount() < 2)
+        return FALSE;
+    const KelSegmentHitTest hit(draw, point, range);
     return ForSegments(GetListOfVertx(), [&](const KelGrLineVertx& av, const KelGrLineVertx& bv) {
         const KePoint& a = av.GetPoint();
         const KePoint& b = bv.GetPoint();
         int d = 0;
-        if (!HitTestSegment(draw, KelHitSegment{a, b, 0, TRUE}, point, range, d))
+        if (!hit.Hit(KelHitSegment{a, b, 0, TRUE}, d))
             return FALSE;
         distance = d;
         orientation = GetSegmentOrientation(a, b);

@@ -64,19 +64,66 @@ int ProjectOntoVertical(const KePoint& a, const KePoint& b, KePoint& p)
     return d;
 }
 
-} // namespace
-
-BOOL HitTestSegment(Kel2Draw* draw, const KelHitSegment& segment, const KePoint& p, WORD range, int& distance)
+// HitTestSegment with the point already in device units.
+BOOL HitTestSegmentAt(Kel2Draw* draw, const KelHitSegment& segment, const KePoint& pd, WORD range, int& distance)
 {
     KeRect r = GetSegmentEnclosure(segment, 0);
     CDC* dc = draw->GetDC();
-    const int reach = int(range) + LengthLPtoDP(dc, segment.EffectiveWidth() / 2);
+    // Half of no width is no width at any zoom.
+    const int half = segment.EffectiveWidth() / 2;
+    const int reach = int(range) + (half ? LengthLPtoDP(dc, half) : 0);
     dc->LPtoDP(&r);
-    const KePoint pd = ToDevice(draw, p);
     if (!PtInInflatedRect(r, pd, reach))
         return FALSE;
     distance = GetPointToLineDistance(ToDevice(draw, segment.a), ToDevice(draw, segment.b), pd);
     return std::abs(int64_t(distance)) <= reach;
+}
+
+// Device units a logical unit is at least: the mapping rounds each
+// ordinate, so a logical distance d is at least d s - 1 pixels.
+double LeastScale(LONG delta)
+{
+    return (std::abs(double(delta)) - 1) / double(1 << 20);
+}
+
+} // namespace
+
+BOOL HitTestSegment(Kel2Draw* draw, const KelHitSegment& segment, const KePoint& p, WORD range, int& distance)
+{
+    return HitTestSegmentAt(draw, segment, ToDevice(draw, p), range, distance);
+}
+
+KelSegmentHitTest::KelSegmentHitTest(Kel2Draw* draw, const KePoint& p, WORD range)
+    : m_pDraw(draw), m_p(p), m_range(range), m_bPrefilter(FALSE), m_reachX(0), m_reachY(0)
+{
+    // The point and, a step of 2^20 units on, the probe of the scale, in
+    // one conversion.
+    constexpr LONG kSafe = 1 << 30;
+    const BOOL inRange = std::abs(int64_t(p.x)) < kSafe && std::abs(int64_t(p.y)) < kSafe;
+    POINT probe[2] = {p, {LONG(p.x + (1 << 20)), LONG(p.y + (1 << 20))}};
+    draw->GetDC()->LPtoDP(probe, inRange ? 2 : 1);
+    m_pDevice = KePoint(probe[0]);
+    if (!inRange)
+        return;
+    const double sx = LeastScale(probe[1].x - probe[0].x);
+    const double sy = LeastScale(probe[1].y - probe[0].y);
+    // A device point near the limits may have been saturated, and a scale
+    // this small leaves no useful bound: then every segment asks the DC.
+    if (sx <= 1e-6 || sy <= 1e-6 || std::abs(int64_t(m_pDevice.x)) >= kSafe ||
+        std::abs(int64_t(m_pDevice.y)) >= kSafe)
+        return;
+    // Beyond reach + 2 pixels at the least scale, plus a unit for the
+    // truncation: at least reach + 1 pixels off in device units.
+    m_reachX = int64_t((range + 2) / sx) + 2;
+    m_reachY = int64_t((range + 2) / sy) + 2;
+    m_bPrefilter = TRUE;
+}
+
+BOOL KelSegmentHitTest::Hit(const KelHitSegment& segment, int& distance) const
+{
+    if (segment.EffectiveWidth() / 2 == 0 && IsOutOfReach(segment.a, segment.b))
+        return FALSE;
+    return HitTestSegmentAt(m_pDraw, segment, m_pDevice, m_range, distance);
 }
 
 int GetPointToLineDistance(const KePoint& a, const KePoint& b, const KePoint& p)

@@ -13,6 +13,8 @@
 
 #include "uibase/KeRect.h"
 
+#include <cstdint>
+
 class CDC;
 class Kel2Draw;
 class KelOptions;
@@ -36,6 +38,37 @@ struct KelHitSegment {
 // widened by half its width; distance gets the signed device distance from
 // the segment's line when the enclosure test passes.
 BOOL HitTestSegment(Kel2Draw* draw, const KelHitSegment& segment, const KePoint& p, WORD range, int& distance);
+// HitTestSegment of one point against many segments, as snapping and hit
+// testing walk a stream: the point is converted once, and a segment that
+// lies out of reach by more than the mapping could round away is passed
+// over in logical units without asking the DC. The answers are those of
+// HitTestSegment.
+class KelSegmentHitTest {
+public:
+    KelSegmentHitTest(Kel2Draw* draw, const KePoint& p, WORD range);
+    BOOL Hit(const KelHitSegment& segment, int& distance) const;
+    // A segment of no width from a to b that no device test can hit:
+    // the quick part of Hit, for walks over many segments.
+    BOOL IsOutOfReach(const KePoint& a, const KePoint& b) const
+    {
+        if (!m_bPrefilter)
+            return FALSE;
+        const int64_t left = a.x < b.x ? a.x : b.x, right = int64_t(a.x < b.x ? b.x : a.x) + 1;
+        const int64_t top = a.y < b.y ? a.y : b.y, bottom = int64_t(a.y < b.y ? b.y : a.y) + 1;
+        return m_p.x < left - m_reachX || m_p.x >= right + m_reachX || m_p.y < top - m_reachY ||
+               m_p.y >= bottom + m_reachY;
+    }
+
+private:
+    Kel2Draw* m_pDraw;
+    KePoint m_p;          ///< logical
+    KePoint m_pDevice;    ///< the point in device units
+    WORD m_range;
+    BOOL m_bPrefilter;    ///< FALSE where the logical bound does not hold
+    int64_t m_reachX;     ///< logical units beyond which no device test can hit
+    int64_t m_reachY;
+};
+
 // Signed distance of p from the infinite line through a and b.
 int GetPointToLineDistance(const KePoint& a, const KePoint& b, const KePoint& p);
 // The ordered rectangle of the two ends, right and bottom one further,

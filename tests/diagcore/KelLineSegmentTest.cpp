@@ -212,3 +212,54 @@ TEST(KelLineSegment, ConstrainToOrtho)
         EXPECT_EQ(flags, row.flags);
     }
 }
+
+// The walk over many segments passes some over in logical units; it must
+// answer exactly as the device test at every zoom, flipped axes included.
+TEST(KelLineSegment, ManySegmentsAnswerAsOne)
+{
+    const struct {
+        const char* name;
+        SIZE window, viewport;
+    } mappings[] = {
+        {"one to one", {1, 1}, {1, 1}},
+        {"zoomed in", {1, 1}, {3, 3}},
+        {"zoomed out, unevenly", {7, 5}, {2, 1}},
+        {"y flipped, as millimetres", {10, -10}, {4, 4}},
+        {"both flipped, fractional", {-3, -7}, {2, 5}},
+    };
+    const KelHitSegment segments[] = {
+        {{0, 0}, {30, 0}, 0, TRUE},
+        {{10, -20}, {10, 25}, 0, TRUE},
+        {{-15, -15}, {20, 10}, 0, TRUE},
+        {{5, 5}, {5, 5}, 0, TRUE},
+        {{0, 0}, {30, 0}, 8, FALSE},
+    };
+    for (const auto& m : mappings) {
+        SCOPED_TRACE(m.name);
+        Canvas canvas(10, 10);
+        canvas.dc.SetMapMode(MM_ANISOTROPIC);
+        canvas.dc.SetWindowExt(m.window.cx, m.window.cy);
+        canvas.dc.SetViewportExt(m.viewport.cx, m.viewport.cy);
+        canvas.dc.SetViewportOrg(3, 4);
+        int hits = 0, misses = 0;
+        for (int y = -60; y <= 60; y += 1)
+            for (int x = -60; x <= 70; x += 1) {
+                const KePoint p(x, y);
+                const KelSegmentHitTest walk(&canvas.draw, p, 4);
+                for (const KelHitSegment& s : segments) {
+                    int one = 0, many = 0;
+                    const BOOL single = HitTestSegment(&canvas.draw, s, p, 4, one);
+                    ASSERT_EQ(walk.Hit(s, many), single) << x << "," << y;
+                    if (single) {
+                        EXPECT_EQ(many, one);
+                        ++hits;
+                    } else {
+                        ++misses;
+                    }
+                }
+            }
+        // Both answers occur at every zoom, so the comparison means something.
+        EXPECT_GT(hits, 0);
+        EXPECT_GT(misses, 0);
+    }
+}
