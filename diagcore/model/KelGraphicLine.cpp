@@ -408,6 +408,8 @@ BOOL KelGraphicLine::ConstrainToVertx(Kel2Draw*, const KePoint& point, KelAction
 BOOL KelGraphicLine::ConstrainToSegment(Kel2Draw* draw, const KePoint& point, KelActionLog& log,
                                         const KelLineSnapOption& option, WORD& freeAxes)
 {
+    if (GetLineVertxCount() < 2)
+        return FALSE;
     const WORD range = option.GetRange();
     const int wanted = option.GetOrientation();
     int best = std::numeric_limits<int32_t>::max();
@@ -416,8 +418,6 @@ BOOL KelGraphicLine::ConstrainToSegment(Kel2Draw* draw, const KePoint& point, Ke
     KelGrLineVertx* bestA = nullptr;
     KelGrLineVertx* bestB = nullptr;
     int bestOrientation = 0;
-    if (GetLineVertxCount() < 2)
-        return FALSE;
     const KelSegmentHitTest hit(draw, point, range);
 
     ForSegments(GetListOfVertx(), [&](KelGrLineVertx& av, KelGrLineVertx& bv) {
@@ -425,8 +425,8 @@ BOOL KelGraphicLine::ConstrainToSegment(Kel2Draw* draw, const KePoint& point, Ke
         const KePoint& b = bv.GetPoint();
         KePoint q = point;
         int distance = 0;
-        // Without projection the hit test comes first: it turns most
-        // segments away, and the orientation then needs no working out.
+        // Without projection the hit test comes first (its quick part
+        // inline): it turns most segments away before any orientation.
         if (!option.IsProject() && (hit.IsOutOfReach(a, b) || !hit.Hit(KelHitSegment{a, b, 0, TRUE}, distance)))
             return FALSE;
         const int o = GetSegmentOrient(a, b);

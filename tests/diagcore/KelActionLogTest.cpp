@@ -61,7 +61,8 @@ TEST(KelActionLog, CopiesOwnTheirActions)
     EXPECT_TRUE(log.IsEmpty());
     EXPECT_EQ(copy.GetLastAction()->GetActionType(), 0u);
     log = copy;
-    log = log;
+    const KelActionLog& same = log;
+    log = same;   // itself: nothing lost, nothing freed
     EXPECT_EQ(log.GetActionList().GetCount(), 2);
     EXPECT_NE(log.GetSingleAction(), copy.GetSingleAction());
 }
