@@ -34,6 +34,7 @@
 #include <cstdlib>
 #include <memory>
 #include <unordered_set>
+#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -56,6 +57,7 @@ class FuzzLineStyle : public KelLineStyle {
 public:
     FuzzLineStyle() { g_live.insert(this); }
     FuzzLineStyle(const FuzzLineStyle& other) : KelLineStyle(other) { g_live.insert(this); }
+    explicit FuzzLineStyle(const KelLineStyle& other) : KelLineStyle(other) { g_live.insert(this); }
     ~FuzzLineStyle() override { g_live.erase(this); }
     KeRuntimeClass* GetKeRuntimeClass() const override;
     KelGraphicStyle* Clone() const override { return new FuzzLineStyle(*this); }
@@ -184,8 +186,24 @@ bool StylesSized(const KelGraphic& g)
     return true;
 }
 
+// A stream read without a style makes itself a private solid one of the
+// library's own class, which this harness reads under its own: the copy
+// takes ours, so that what is stored names the class once.
+void AdoptOurStyleClass(Drawing& d)
+{
+    for (POSITION p = d.graphics.GetHeadPosition(); p;) {
+        auto* g = static_cast<KelGraphic*>(d.graphics.GetNext(p));
+        KelGraphicStyle* used = g ? g->GetUsedStyle() : nullptr;
+        if (!used || !g->IsUsingPrivateStyle() || typeid(*used) != typeid(KelLineStyle))
+            continue;
+        FuzzLineStyle ours(*static_cast<KelLineStyle*>(used));
+        g->SetUsedStyle(&ours);
+    }
+}
+
 void Exercise(Drawing& d)
 {
+    AdoptOurStyleClass(d);
     CDC dc;
     dc.CreateCompatibleDC(nullptr);
     CBitmap bitmap;
