@@ -9,9 +9,11 @@
 // object made by name so it can free what no owner did.
 #include "fuzz/RoundTripFuzz.h"
 #include "diagcore/model/KelGrAssociationMgr.h"
+#include "diagcore/model/KelGraphicSymLine.h"
 #include "diagcore/model/KelLineStyle.h"
 
 #include <cstdlib>
+#include <typeinfo>
 #include <unordered_set>
 #include <vector>
 
@@ -36,6 +38,7 @@ class FuzzLineStyle : public KelLineStyle {
 public:
     FuzzLineStyle() { g_live.insert(this); }
     FuzzLineStyle(const FuzzLineStyle& other) : KelLineStyle(other) { g_live.insert(this); }
+    explicit FuzzLineStyle(const KelLineStyle& other) : KelLineStyle(other) { g_live.insert(this); }
     ~FuzzLineStyle() override { g_live.erase(this); }
     KeRuntimeClass* GetKeRuntimeClass() const override;
     KelGraphicStyle* Clone() const override { return new FuzzLineStyle(*this); }
@@ -61,6 +64,29 @@ public:
     }
 };
 KE_IMPLEMENT_CLASS(FuzzGraphic, "KelGraphic")
+
+// Streams and symbol lines, as a drawing of ours holds them.
+class FuzzLine : public KelGraphicLine {
+    KE_DECLARE_CLASS(FuzzLine)
+public:
+    FuzzLine() { g_live.insert(this); }
+    FuzzLine(const FuzzLine& other) : KelGraphicLine(other) { g_live.insert(this); }
+    ~FuzzLine() override { g_live.erase(this); }
+    KeRuntimeClass* GetKeRuntimeClass() const override;
+    KelGraphic* Clone() const override { return new FuzzLine(*this); }
+};
+KE_IMPLEMENT_CLASS(FuzzLine, "KelGraphicLine")
+
+class FuzzSymLine : public KelGraphicSymLine {
+    KE_DECLARE_CLASS(FuzzSymLine)
+public:
+    FuzzSymLine() { g_live.insert(this); }
+    FuzzSymLine(const FuzzSymLine& other) : KelGraphicSymLine(other) { g_live.insert(this); }
+    ~FuzzSymLine() override { g_live.erase(this); }
+    KeRuntimeClass* GetKeRuntimeClass() const override;
+    KelGraphic* Clone() const override { return new FuzzSymLine(*this); }
+};
+KE_IMPLEMENT_CLASS(FuzzSymLine, "KelGraphicSymLine")
 
 class FuzzAssociation : public KelGraphicAssociation {
     KE_DECLARE_CLASS(FuzzAssociation)
@@ -117,10 +143,28 @@ void FreeUnowned()
     }
 }
 
+// A stream read without a style makes itself a private solid one of the
+// library's own class, which this harness reads under its own: the copy
+// takes ours, so that what is stored names the class once. Every graphic
+// made by name, wherever it is held.
+void AdoptOurStyleClass()
+{
+    const std::vector<CObject*> made(g_live.begin(), g_live.end());
+    for (CObject* o : made) {
+        auto* g = dynamic_cast<KelGraphic*>(o);
+        KelGraphicStyle* used = g ? g->GetUsedStyle() : nullptr;
+        if (!used || !g->IsUsingPrivateStyle() || typeid(*used) != typeid(KelLineStyle))
+            continue;
+        FuzzLineStyle ours(*static_cast<KelLineStyle*>(used));
+        g->SetUsedStyle(&ours);
+    }
+}
+
 // Edits as the editor does: transforms, an undo record, a delete, undo
 // and redo of both lists.
 void Exercise(Drawing& d)
 {
+    AdoptOurStyleClass();
     KePoint a(3, 0), b(3, 9);
     d.graphics.Move(KePoint(7, -7));
     d.graphics.Rotate(nullptr, KePoint(0, 0), 90);

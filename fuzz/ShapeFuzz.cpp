@@ -1,22 +1,29 @@
-// Reads any bytes as the shapes, symbols, texts and arrows of a drawing:
-// a style list (symbol definitions among them), then the
-// graphic list, each element owned. Every input must end in an archive
-// exception or a clean read, never a fault, a leak or a double free. What
-// was read is measured, drawn, turned, mirrored and sized as the editor
-// does, then stored, read again, and must store the same bytes.
+// Reads any bytes as the shapes, symbols, texts, arrows and streams of a
+// drawing: a style list (symbol definitions among them), then the graphic
+// list, each element owned. Every input must end in an archive exception
+// or a clean read, never a fault, a leak or a double free. What was read
+// is measured, drawn (streams with their clash gaps), snapped to, turned,
+// mirrored and sized as the editor does, then stored, read again, and
+// must store the same bytes.
 //
 // A file may make a style that nothing owns (one met first at a graphic);
 // the harness keeps the styles made by name to free what no owner did.
 #include "fuzz/RoundTripFuzz.h"
+#include "diagcore/interaction/KelActionLog.h"
+#include "diagcore/interaction/KelSnapOption.h"
 #include "diagcore/model/Kel2Draw.h"
+#include "diagcore/model/KelClashMgr.h"
 #include "diagcore/model/KelGraphicArc.h"
 #include "diagcore/model/KelGraphicArrow.h"
 #include "diagcore/model/KelGraphicEllipse.h"
+#include "diagcore/model/KelGraphicLine.h"
 #include "diagcore/model/KelGraphicLineShape.h"
 #include "diagcore/model/KelGraphicList.h"
 #include "diagcore/model/KelGraphicSnap.h"
 #include "diagcore/model/KelGraphicSymbol.h"
 #include "diagcore/model/KelGraphicText.h"
+#include "diagcore/model/KelLayerMgr.h"
+#include "diagcore/model/KelLineSegment.h"
 #include "diagcore/model/KelLineStyle.h"
 #include "diagcore/model/KelOptions.h"
 #include "diagcore/model/KelSymDef.h"
@@ -27,6 +34,7 @@
 #include <cstdlib>
 #include <memory>
 #include <unordered_set>
+#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -49,6 +57,7 @@ class FuzzLineStyle : public KelLineStyle {
 public:
     FuzzLineStyle() { g_live.insert(this); }
     FuzzLineStyle(const FuzzLineStyle& other) : KelLineStyle(other) { g_live.insert(this); }
+    explicit FuzzLineStyle(const KelLineStyle& other) : KelLineStyle(other) { g_live.insert(this); }
     ~FuzzLineStyle() override { g_live.erase(this); }
     KeRuntimeClass* GetKeRuntimeClass() const override;
     KelGraphicStyle* Clone() const override { return new FuzzLineStyle(*this); }
@@ -177,15 +186,42 @@ bool StylesSized(const KelGraphic& g)
     return true;
 }
 
+// A stream read without a style makes itself a private solid one of the
+// library's own class, which this harness reads under its own: the copy
+// takes ours, so that what is stored names the class once.
+void AdoptOurStyleClass(Drawing& d)
+{
+    for (POSITION p = d.graphics.GetHeadPosition(); p;) {
+        auto* g = static_cast<KelGraphic*>(d.graphics.GetNext(p));
+        KelGraphicStyle* used = g ? g->GetUsedStyle() : nullptr;
+        if (!used || !g->IsUsingPrivateStyle() || typeid(*used) != typeid(KelLineStyle))
+            continue;
+        FuzzLineStyle ours(*static_cast<KelLineStyle*>(used));
+        g->SetUsedStyle(&ours);
+    }
+}
+
 void Exercise(Drawing& d)
 {
+    AdoptOurStyleClass(d);
     CDC dc;
     dc.CreateCompatibleDC(nullptr);
     CBitmap bitmap;
     bitmap.CreateCompatibleBitmap(&dc, 64, 64);
     CBitmap* old = dc.SelectObject(&bitmap);
     KelOptions options;
-    Kel2Draw draw(&dc, &options);
+    KelLayerMgr layers;
+    options.SetLayerMgr(&layers);
+    Kel2Draw draw(&dc, &options, layers.GetAllLayerView());
+    // Streams draw with the gaps where they cross.
+    KelClashMgr clashes;
+    KelGraphicList sized;
+    for (POSITION p = d.graphics.GetHeadPosition(); p;)
+        if (auto* g = static_cast<KelGraphic*>(d.graphics.GetNext(p)); g && DrawingSized(*g))
+            sized.AddTail(g);
+    clashes.DetectAllLineClashes(sized, &draw);
+    clashes.SetupForAllLineClashDraw(&draw);
+    options.SetClashMgr(&clashes);
     for (POSITION p = d.graphics.GetHeadPosition(); p;) {
         auto* g = static_cast<KelGraphic*>(d.graphics.GetNext(p));
         if (!g || !DrawingSized(*g) || !StylesSized(*g))
@@ -193,6 +229,23 @@ void Exercise(Drawing& d)
         KePoint a(3, 0), b(3, 9), c(0, 4), e(8, 4);
         g->CalcAndUpdateDisplayEnclosure(&draw);
         g->Draw(&draw, FALSE);
+        if (auto* line = dynamic_cast<KelGraphicLine*>(g)) {
+            KelLineSnapOption option;
+            option.SetRange(7);
+            KelActionLog log;
+            WORD axes = kFreeAxisX | kFreeAxisY;
+            line->Constrain(&draw, g->GetPosition(), log, option, axes);
+            option.SetProject(TRUE);
+            line->Constrain(&draw, g->GetPosition(), log, option, axes);
+            option.SetLastEndOnly(TRUE);
+            if (line->GetLastVertx())
+                line->Constrain(&draw, line->GetLastVertx()->GetPoint(), log, option, axes);
+            int which = 0;
+            line->HitTestEnds(&draw, &options, g->GetPosition(), which);
+            line->HitTestVertx(&draw, &options, g->GetPosition(), which, FALSE);
+            KeRect hit;
+            line->GetFirstIntersectRect(hit, KeRect(-50, -50, 50, 50));
+        }
         int handle = 0;
         g->HitTestHandles(&draw, &options, g->GetPosition(), handle);
         g->HitTestGraphic(&draw, &options, g->GetPosition());
@@ -205,6 +258,10 @@ void Exercise(Drawing& d)
         g->Flip(&draw, c, e);
         g->Size(&draw, KePoint(2, 2), -1.0f, 1.0f);
         g->Draw(&draw, FALSE);
+        if (auto* line = dynamic_cast<KelGraphicLine*>(g)) {
+            line->Defrag();
+            line->DeleteVertxs(5, 0);
+        }
         if (auto* arc = dynamic_cast<KelGraphicArc*>(g))
             arc->EvaluateStartEndPoints();
         if (auto* symbol = dynamic_cast<KelGraphicSymbol*>(g)) {
@@ -235,6 +292,7 @@ void Exercise(Drawing& d)
             std::unique_ptr<KelGraphic> copy(snap->Clone());
         }
     }
+    options.SetClashMgr(nullptr);
     dc.SelectObject(old);
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/wingdi.h"
 
+class KelClashMgr;
 class KelLayer;
 class KelLayerMgr;
 class KelLayerView;
@@ -86,6 +87,22 @@ public:
     BOOL IsShowSnapPoints() const { return m_bShowSnapPoints; }
     void SetShowSnapPoints(BOOL show) { m_bShowSnapPoints = show; }
 
+    // ---- Read by streams and lines, and by their clash gaps
+    COLORREF& GetLineColor_InactiveLayer() { return m_lineColorInactiveLayer; }
+    // New line segments keep to right angles.
+    BOOL IsOrthoLines() const { return m_bOrthoLines; }
+    void SetOrthoLines(BOOL on) { m_bOrthoLines = on; }
+    // "Line Clash Detection", and the gap left above and below a crossing
+    // stream, in logical units.
+    BOOL IsLineClashDetection() const { return m_bLineClashDetection; }
+    void SetLineClashDetection(BOOL on) { m_bLineClashDetection = on; }
+    WORD GetClashGap() const { return m_clashGap; }
+    void SetClashGap(WORD gap) { m_clashGap = gap; }
+    // The clash gaps of the pass being drawn, handed over by whoever owns
+    // them (a view's repaint, a printed page); null draws streams whole.
+    KelClashMgr* GetClashMgr() const { return m_pClashMgr; }
+    void SetClashMgr(KelClashMgr* mgr) { m_pClashMgr = mgr; }
+
 private:
     COLORREF m_enclosureColor = KelPaletteRGB(0, 0, 255);    ///< dotted enclosure
     COLORREF m_handleColor = KelPaletteRGB(0, 0, 0);         ///< handle squares
@@ -117,4 +134,10 @@ private:
     COLORREF m_selectedArrowColor = KelPaletteRGB(0, 255, 0);
     COLORREF m_arrowColorInactiveLayer = KelPaletteRGB(192, 192, 192);
     BOOL m_bShowSnapPoints = FALSE;
+
+    COLORREF m_lineColorInactiveLayer = KelPaletteRGB(192, 192, 192);
+    BOOL m_bOrthoLines = TRUE;
+    BOOL m_bLineClashDetection = TRUE;
+    WORD m_clashGap = 10;                ///< 1 mm
+    KelClashMgr* m_pClashMgr = nullptr;  ///< not owned
 };

@@ -3,8 +3,8 @@
 # list, a graphic list and an association list, each a DWORD count and
 # object references. A graphic's record is its position, relative
 # enclosure, flags, identifier, orientation, two scales, layer, used style,
-# base style and, when flag bit 3 is set, its vertices. The damaged ones are
-# those of the graphic record tests.
+# base style and, when flag bit 3 is set, its vertices; a stream's adds its
+# flow byte. The damaged ones are those of the graphic record tests.
 import os, struct
 
 MASK = 0xA5
@@ -73,6 +73,12 @@ seeds = {
                           + u32(2) + cls(b"KelGraphicAssociation") + u32(1) + back(4) + back(6)),
     "member-count-beyond": (start(1) + first() + SHARED
                             + u32(1) + cls(b"KelGraphicAssociation") + u32(0x7FFFFFFF) + back(4)),
+    # A stream (class 3, object 4) read without a style, its vertices of
+    # class 5, then its flow byte; and one on the pen, which is no line style.
+    "stream-without-style": (start(1) + cls(b"KelGraphicLine") + head(0x08) + NULL + NULL
+                             + u32(2) + VERTEX + u32(0) + u32(0) + old(5) + u32(0) + u32(50) + u8(1) + NO_ASSOC),
+    "stream-on-a-pen": (start(1) + cls(b"KelGraphicLine") + head(0x08) + SHARED
+                        + u32(2) + VERTEX + u32(0) + u32(0) + old(5) + u32(0) + u32(50) + u8(1) + NO_ASSOC),
 }
 
 here = os.path.join(os.path.dirname(os.path.abspath(__file__)), "graphic")

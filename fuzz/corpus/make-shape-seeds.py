@@ -5,8 +5,9 @@
 # each stroke's pen, offset and width), flags, colour, tick type, spacing
 # and size, fill colour and pattern. A graphic's record is its position,
 # relative enclosure, flags, identifier, orientation, two scales, layer,
-# used style, base style and, when flag bit 3 is set, its vertices. The
-# damaged ones are those of the shape record tests.
+# used style, base style and, when flag bit 3 is set, its vertices; a
+# stream's or symbol line's adds the flow byte. The damaged ones are those
+# of the shape and stream record tests.
 import os, struct
 
 MASK = 0xA5
@@ -109,6 +110,33 @@ seeds.update({
                + head(0x04, x=30, y=30, orientation=90, hs=0.5) + back(6) + back(6)),
     "symbol-on-a-line-style": start(1) + cls(b"KelGraphicSymbol") + head() + SHARED,
     "symbol-without-definition": start(1) + cls(b"KelGraphicSymbol") + head() + NULL + NULL,
+})
+
+STREAM = [(0, -100), (0, 100), (200, 100)]
+CROSSING = [(-100, 0), (100, 0), (100, 200)]
+
+def stream(name, points, flow=0x01, styles=SHARED, first_class=True, **kw):
+    return (cls(name) + head(0x08 if points else 0, **kw) + styles
+            + (vertices(points, first_class) if points else b"") + u8(flow))
+
+seeds.update({
+    "stream": start(1) + stream(b"KelGraphicLine", STREAM),
+    "stream-backward": start(1) + stream(b"KelGraphicLine", STREAM, flow=0x00),
+    "stream-reserved-flow-bits": start(1) + stream(b"KelGraphicLine", STREAM, flow=0xFF),
+    "symbol-line": start(1) + stream(b"KelGraphicSymLine", STREAM),
+    "stream-of-one-vertex": start(1) + stream(b"KelGraphicLine", [(5, 5)]),
+    "stream-without-vertices": start(1) + stream(b"KelGraphicLine", []),
+    "stream-without-style": start(1) + stream(b"KelGraphicLine", STREAM, styles=NULL + NULL),
+    # Two streams crossing each other: the second is a new object of the
+    # stream class 5, its vertices of the vertex class 7.
+    "crossing-streams": (start(2) + stream(b"KelGraphicLine", STREAM)
+                         + old(5) + head(0x08) + SHARED + u32(3)
+                         + b"".join(old(VERTEX_CLASS) + u32(x) + u32(y) for x, y in CROSSING) + u8(1)),
+    "stream-cut-in-its-flow": start(1) + stream(b"KelGraphicLine", STREAM)[:-1],
+    "stream-on-a-foreign-style": (u32(1) + cls(b"KelGraphicStyle") + text(b"Pen") + u32(1)
+                                  + cls(b"KelGraphicLine") + head(0x08) + back(2) + back(2)
+                                  + u32(2) + cls(b"KelGrLineVertx") + u32(1) + u32(2) + old(5) + u32(9)
+                                  + u32(2) + u8(1)),
 })
 
 here = os.path.join(os.path.dirname(os.path.abspath(__file__)), "shape")

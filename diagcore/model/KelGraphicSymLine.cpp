@@ -1,0 +1,3 @@
+#include "diagcore/model/KelGraphicSymLine.h"
+
+KE_IMPLEMENT_CLASS(KelGraphicSymLine, "KelGraphicSymLine")
