@@ -238,8 +238,8 @@ void KelGraphicLine::MakeSafeAndUsable()
 
 void KelGraphicLine::CreatePrivateStyleFromBase()
 {
-    if (const auto* base = dynamic_cast<const KelLineStyle*>(GetBaseStyle()))
-        AdoptUsedStyle(new KelLineStyle(base));
+    if (KelLineStyle* copy = KelClonePrivateStyle<KelLineStyle>(GetBaseStyle()))
+        AdoptUsedStyle(copy);
 }
 
 void KelGraphicLine::GetLineStyles(KelLineStyle*& base, KelLineStyle*& used) const

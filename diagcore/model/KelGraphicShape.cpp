@@ -73,9 +73,8 @@ void KelGraphicShape::InflateRectForStyle(KeRect& r, BOOL grow) const
 
 void KelGraphicShape::CreatePrivateStyleFromBase()
 {
-    const auto* base = dynamic_cast<const KelLineStyle*>(GetBaseStyle());
-    if (base)
-        AdoptUsedStyle(new KelLineStyle(base));
+    if (KelLineStyle* copy = KelClonePrivateStyle<KelLineStyle>(GetBaseStyle()))
+        AdoptUsedStyle(copy);
 }
 
 KelLineStyle* KelGraphicShape::GetUsedLineStyle() const

@@ -79,3 +79,15 @@ private:
 // reference reaches it (badIndex otherwise). Either may be null; the
 // caller checks their kinds.
 void KelReadUsedAndBaseStyle(KeArchive& ar, KelGraphicStyle*& used, KelGraphicStyle*& base);
+
+// A private copy of a graphic's base style made by the style's own Clone,
+// so that a program's own style class survives; null when there is no base
+// or it is not a T.
+template <class T> T* KelClonePrivateStyle(const KelGraphicStyle* base)
+{
+    KelGraphicStyle* copy = base ? base->Clone() : nullptr;
+    if (auto* typed = dynamic_cast<T*>(copy))
+        return typed;
+    delete copy;
+    return nullptr;
+}

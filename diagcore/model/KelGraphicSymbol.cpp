@@ -180,13 +180,8 @@ void KelGraphicSymbol::ReplacePtrs(KelPtrUpdate& update)
 
 void KelGraphicSymbol::CreatePrivateStyleFromBase()
 {
-    // A clone keeps the class of a program's own definition.
-    const KelSymDef* base = GetBaseSymDef();
-    KelGraphicStyle* copy = base ? base->Clone() : nullptr;
-    if (dynamic_cast<KelSymDef*>(copy))
+    if (KelSymDef* copy = KelClonePrivateStyle<KelSymDef>(GetBaseStyle()))
         AdoptUsedStyle(copy);
-    else
-        delete copy;
 }
 
 KelSymDef* KelGraphicSymbol::GetUsedSymDef() const

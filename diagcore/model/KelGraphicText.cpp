@@ -215,13 +215,8 @@ KelTextStyle* KelGraphicText::GetBaseTextStyle() const
 
 void KelGraphicText::CreatePrivateStyleFromBase()
 {
-    // A clone keeps the class of a program's own text style.
-    const KelTextStyle* base = GetBaseTextStyle();
-    KelGraphicStyle* copy = base ? base->Clone() : nullptr;
-    if (dynamic_cast<KelTextStyle*>(copy))
+    if (KelTextStyle* copy = KelClonePrivateStyle<KelTextStyle>(GetBaseStyle()))
         AdoptUsedStyle(copy);
-    else
-        delete copy;
 }
 
 BOOL KelGraphicText::PreModifyStyleMaintenance()

@@ -3,6 +3,7 @@
 // move of an arc's ends onto its ellipse, flipping and the end handles.
 #include "ShapeFixtures.h"
 
+#include "diagcore/model/KelGraphicLine.h"
 #include "diagcore/model/KelPlaneGeometry.h"
 
 #include <gtest/gtest.h>
@@ -419,4 +420,35 @@ TEST(KelGraphicShape, APrivateStyleIsACopyOfTheBaseWithItsName)
     ASSERT_NE(dynamic_cast<KelGraphicRect*>(clone.get()), nullptr);
     EXPECT_NE(clone->GetUsedStyle(), g.GetUsedStyle());
     EXPECT_EQ(clone->GetBaseStyle(), base.get());
+}
+
+namespace {
+
+// A program's own line style: private copies must keep its class.
+class ProgramLineStyle : public KelLineStyle {
+public:
+    using KelLineStyle::KelLineStyle;
+    KelGraphicStyle* Clone() const override { return new ProgramLineStyle(*this); }
+};
+
+} // namespace
+
+TEST(KelGraphicShape, PrivateCopiesKeepAProgramsOwnStyleClass)
+{
+    ProgramLineStyle base;
+    base.SetName("Pipe");
+    KelLineStyle blue;
+    blue.SetColor(RGB(0, 0, 255));
+    KelGraphicRect rect;
+    KelGraphicLine line;
+    for (KelGraphic* g : {static_cast<KelGraphic*>(&rect), static_cast<KelGraphic*>(&line)}) {
+        g->AddVertx(KePoint(0, 0), TRUE);
+        g->AddVertx(KePoint(10, 10), TRUE);
+        g->SetBaseStyle(&base);
+        g->SetUsedStyle(&base);
+        g->ChangeStyleAttrib(&blue, KelLineStyle::attribColor);
+        ASSERT_TRUE(g->IsUsingPrivateStyle());
+        EXPECT_NE(dynamic_cast<ProgramLineStyle*>(g->GetUsedStyle()), nullptr);
+        EXPECT_EQ(g->GetUsedStyle()->GetColor(), RGB(0, 0, 255));
+    }
 }
