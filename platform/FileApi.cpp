@@ -81,6 +81,21 @@ BOOL MoveFileExA(const char* from, const char* to, DWORD flags)
     return TRUE;
 }
 
+DWORD GetModuleFileNameA(void*, char* buffer, DWORD size)
+{
+    if (!buffer || size == 0)
+        return Fail(EINVAL), 0;
+    const ssize_t n = ::readlink("/proc/self/exe", buffer, size);
+    if (n < 0)
+        return Fail(errno), 0;
+    if (DWORD(n) >= size) {
+        buffer[size - 1] = '\0';
+        return size;
+    }
+    buffer[n] = '\0';
+    return DWORD(n);
+}
+
 BOOL DeleteFileA(const char* path)
 {
     if (!path || ::unlink(path) != 0)

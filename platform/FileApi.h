@@ -33,5 +33,10 @@ BOOL DeleteFileA(const char* path);
 DWORD GetTempPathA(DWORD bufferLength, char* buffer);
 #define GetTempPath GetTempPathA
 
+// The running program's path (the module argument is not used); the
+// length written, 0 on failure, the buffer's size when it was too small.
+DWORD GetModuleFileNameA(void* module, char* buffer, DWORD size);
+#define GetModuleFileName GetModuleFileNameA
+
 // The errno of the last failed call of this file.
 DWORD GetLastError();

@@ -64,6 +64,18 @@ TEST(FileApi, MoveExReplacesAFileButNeverAFolder)
     std::filesystem::remove_all(dir);
 }
 
+TEST(FileApi, TheProgramsOwnPath)
+{
+    char path[4096];
+    const DWORD n = GetModuleFileNameA(nullptr, path, sizeof path);
+    ASSERT_GT(n, 0u);
+    EXPECT_EQ(std::string(path).size(), size_t(n));
+    EXPECT_EQ(std::filesystem::path(path).filename(), "platform_tests");
+    char tiny[4];
+    EXPECT_EQ(GetModuleFileNameA(nullptr, tiny, sizeof tiny), DWORD(sizeof tiny));   // too small: cut and told
+    EXPECT_EQ(tiny[3], '\0');
+}
+
 class StateHome : public testing::Test {
 protected:
     void SetUp() override
