@@ -16,6 +16,8 @@
 // Handlers are named by member pointer (&Class::Member).
 #pragma once
 
+#include "platform/CRuntimeClass.h"
+
 #include "platform/CObject.h"
 #include "platform/CRect.h"
 #include "platform/WinUser.h"
@@ -71,6 +73,11 @@ class CCmdTarget : public CObject {
 public:
     CCmdTarget() = default;
     ~CCmdTarget() override = default;
+
+    // The class record, for dynamic creation and kind tests.
+    static const CRuntimeClass s_runtimeClass;
+    virtual const CRuntimeClass* GetRuntimeClass() const;
+    BOOL IsKindOf(const CRuntimeClass* cls) const;
 
     // Offers a command (CN_COMMAND or a notification code) or its update
     // (CN_UPDATE_COMMAND_UI with the CCmdUI as extra) to this target's map.

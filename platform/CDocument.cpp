@@ -1,8 +1,60 @@
 #include "platform/CDocument.h"
 
+#include "platform/CArchive.h"
+#include "platform/CDataExchange.h"
 #include "platform/CView.h"
+#include "platform/MessageBox.h"
+#include "platform/ResourceApi.h"
 
 #include <algorithm>
+
+IMPLEMENT_DYNAMIC(CDocument, CCmdTarget)
+
+namespace {
+
+void ReportCannotOpen(LPCSTR path)
+{
+    CString text;
+    if (!text.LoadString(AFX_IDP_FAILED_TO_OPEN_DOC))
+        text = "Failed to open document.";
+    AfxMessageBox(CString(path) + "\n" + text, MB_OK | MB_ICONEXCLAMATION);
+}
+
+} // namespace
+
+BOOL CDocument::OnNewDocument()
+{
+    DeleteContents();
+    m_strPathName.Empty();
+    SetModifiedFlag(FALSE);
+    return TRUE;
+}
+
+BOOL CDocument::OnOpenDocument(LPCSTR path)
+{
+    CFile file;
+    if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite)) {
+        ReportCannotOpen(path);
+        return FALSE;
+    }
+    DeleteContents();
+    try {
+        CArchive ar(&file, CArchive::load | CArchive::bNoFlushOnDelete);
+        ar.m_pDocument = this;
+        Serialize(ar);
+        ar.Close();
+    } catch (const CUserException&) {
+        DeleteContents();
+        return FALSE;
+    } catch (const CException&) {
+        DeleteContents();
+        ReportCannotOpen(path);
+        return FALSE;
+    }
+    SetModifiedFlag(FALSE);
+    m_strPathName = path;
+    return TRUE;
+}
 
 CDocument::~CDocument()
 {

@@ -9,12 +9,23 @@
 
 #include <vector>
 
+class CArchive;
 class CView;
 
 class CDocument : public CCmdTarget {
+    DECLARE_DYNAMIC(CDocument)
 public:
     CDocument() = default;
     ~CDocument() override;
+
+    // Empties the contents, the path and the modified flag; TRUE.
+    virtual BOOL OnNewDocument();
+    // Reads the file through a loading archive and Serialize. A user
+    // exception abandons the open silently; an archive or file exception,
+    // or a file that cannot be opened, shows the "cannot open" message.
+    // FALSE then; TRUE with the path set when it read.
+    virtual BOOL OnOpenDocument(LPCSTR path);
+    virtual void Serialize(CArchive&) {}
 
     void AddView(CView* view);
     void RemoveView(CView* view);

@@ -41,3 +41,16 @@ public:                                                    \
     const CRuntimeClass cls::s_runtimeClass = {#cls, int(sizeof(cls)), UINT(schema),           \
                                                &cls::CreateObject, RUNTIME_CLASS(base)};       \
     const CRuntimeClass* cls::GetRuntimeClass() const { return &cls::s_runtimeClass; }
+
+// A class made by its record but never stored.
+#define DECLARE_DYNCREATE(cls) DECLARE_SERIAL(cls)
+#define IMPLEMENT_DYNCREATE(cls, base) IMPLEMENT_SERIAL(cls, base, 0xFFFF)
+// A class with a record that cannot make one.
+#define DECLARE_DYNAMIC(cls)                               \
+public:                                                    \
+    static const CRuntimeClass s_runtimeClass;             \
+    const CRuntimeClass* GetRuntimeClass() const override;
+#define IMPLEMENT_DYNAMIC(cls, base)                                                            \
+    const CRuntimeClass cls::s_runtimeClass = {#cls, int(sizeof(cls)), 0xFFFF, nullptr,         \
+                                               RUNTIME_CLASS(base)};                            \
+    const CRuntimeClass* cls::GetRuntimeClass() const { return &cls::s_runtimeClass; }

@@ -4,6 +4,8 @@
 #include "platform/CFrameWnd.h"
 #include "platform/CPaintDC.h"
 
+IMPLEMENT_DYNAMIC(CView, CWnd)
+
 BEGIN_MESSAGE_MAP(CView, CWnd)
     ON_WM_PAINT()
     ON_WM_DESTROY()

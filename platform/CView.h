@@ -10,6 +10,7 @@ class CDocument;
 class CPrintInfo;
 
 class CView : public CWnd {
+    DECLARE_DYNAMIC(CView)
 public:
     CView() = default;
     ~CView() override;

@@ -60,6 +60,18 @@ public:
 
 // ---------------------------------------------------------------- targets
 
+const CRuntimeClass CCmdTarget::s_runtimeClass = {"CCmdTarget", int(sizeof(CCmdTarget)), 0xFFFF, nullptr, nullptr};
+
+const CRuntimeClass* CCmdTarget::GetRuntimeClass() const
+{
+    return &s_runtimeClass;
+}
+
+BOOL CCmdTarget::IsKindOf(const CRuntimeClass* cls) const
+{
+    return GetRuntimeClass()->IsDerivedFrom(cls);
+}
+
 const AFX_MSGMAP* CCmdTarget::GetThisMessageMap()
 {
     static const AFX_MSGMAP_ENTRY entries[] = {{0, 0, 0, 0, nullptr, nullptr}};

@@ -1,0 +1,3 @@
+#include "diagcore/shell/KelSymLibView.h"
+
+IMPLEMENT_DYNCREATE(KelSymLibView, CView)

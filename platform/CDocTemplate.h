@@ -1,0 +1,29 @@
+// A document template: the classes of a kind of document and its view,
+// made by their records. Frames, the document list and the document
+// manager come with the application shell; until then a document opened
+// here is the caller's.
+#pragma once
+
+#include "platform/CCmdTarget.h"
+
+class CDocument;
+
+class CMultiDocTemplate : public CCmdTarget {
+public:
+    CMultiDocTemplate(UINT resourceId, const CRuntimeClass* documentClass, const CRuntimeClass* frameClass,
+                      const CRuntimeClass* viewClass);
+
+    // A new document of the class, opened from path (made new without
+    // one); null, the document deleted, when that fails.
+    virtual CDocument* OpenDocumentFile(LPCSTR path);
+
+    UINT GetResourceId() const { return m_nIDResource; }
+    const CRuntimeClass* GetDocClass() const { return m_pDocClass; }
+    const CRuntimeClass* GetViewClass() const { return m_pViewClass; }
+
+private:
+    UINT m_nIDResource;
+    const CRuntimeClass* m_pDocClass;
+    const CRuntimeClass* m_pFrameClass;
+    const CRuntimeClass* m_pViewClass;
+};
