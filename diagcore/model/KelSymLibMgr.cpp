@@ -377,6 +377,34 @@ void KelSymLibMgr::OnPromptUpdateLib(KelSymbolLibrary* lib, KelTextStyleMgr* tex
         PromptUpdate(lib, text, line);
 }
 
+KelSymbolLibrary* KelSymLibMgr::LoadASCIILibrary(KelaArchive& ar, KelTextStyleMgr* text, KelLineStyleMgr* line)
+{
+    const KeString path = ar.GetFile()->GetFilePath();
+    // The library goes before the managers whose styles it uses.
+    KelTextStyleMgr loadedText;
+    KelLineStyleMgr loadedLine;
+    auto library = std::make_unique<KelSymbolLibrary>();
+    if (!library->LoadSymbolLibrary(path, &loadedText, &loadedLine) || !ar.IsOK())
+        return nullptr;
+    // Only the file's name loses its tail: a folder may hold ".sym" too.
+    KeString name = path;
+    const int start = GetStartFileName(path);
+    for (int i = start; i + 4 <= name.GetLength(); ++i) {
+        if (SameIgnoringCase(name.Mid(i, 4), ".sym")) {
+            name = name.Left(i);
+            break;
+        }
+    }
+    library->SetName(name);
+    library->UpdateTimeStamp();
+    if (IsLibraryAlreadyLoaded(*library))
+        return nullptr;
+    ar.SetOldLibrary(TRUE);
+    ConsolidateAfterLoad(library.get(), text, line, &loadedText, &loadedLine);
+    m_libraries.AddTail(library.get());
+    return library.release();
+}
+
 BOOL KelSymLibMgr::IsSafeLibName(const KeString& name)
 {
     if (name.IsEmpty() || name == "." || name == "..")

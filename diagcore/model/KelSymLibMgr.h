@@ -95,6 +95,10 @@ public:
     // that could reach outside the tree or holds wildcards searches nothing.
     void EnsureLoadSysLib(const KeString& name, KelTextStyleMgr* text, KelLineStyleMgr* line);
     void LoadNameMatchSysLibs(const KelSymLibMgr* other, KelTextStyleMgr* text, KelLineStyleMgr* line);
+    // Compiles the archive's file as a text library into a new library
+    // merged into text and line; null when it does not compile or the same
+    // library is loaded. Sets the archive's old-library flag.
+    KelSymbolLibrary* LoadASCIILibrary(KelaArchive& ar, KelTextStyleMgr* text, KelLineStyleMgr* line);
     // A name EnsureLoadSysLib may search for.
     static BOOL IsSafeLibName(const KeString& name);
     // Versions at or before 4.17, which no reader takes.

@@ -13,12 +13,37 @@
 #include "diagcore/model/KelMarkArray.h"
 #include "diagcore/model/KelSymDef.h"
 
+#include <iosfwd>
+#include <string>
 #include <vector>
 
 class KelaArchive;
 class KelLineStyle;
 class KelLineStyleMgr;
 class KelTextStyleMgr;
+
+// What the text library compiler reports: the code, the line (of file;
+// for a refused include, the including line) and, for an unknown keyword
+// or a value that does not fit, the token.
+struct KelCompileReport {
+    enum : int {
+        unknownKeyword = 1,   ///< also a number that does not fit: its statement is skipped
+        defineInDefinition = 2,
+        defineWithoutName = 3,
+        beginDrawInBlock = 4,
+        endDrawOutsideBlock = 5,
+        endDefOutsideDefinition = 6,
+        definitionOpenAtEnd = 11,
+        drawingOpenAtEnd = 12,
+        includeRefused = 13,   ///< a file already being compiled, or nested too deep
+    };
+    int code;
+    int line;
+    KeString token;
+    KeString file;
+};
+// Hears every report; 2 stops the compiling, anything else goes on.
+using KelCompileHook = int (*)(const KelCompileReport&);
 
 class KelSymbolLibrary : public CObject {
     KE_DECLARE_CLASS(KelSymbolLibrary)
@@ -120,6 +145,27 @@ public:
     void PreV5_LoadOldLibrary(KeArchive& ar, KelTextStyleMgr* text, KelLineStyleMgr* line);
     static void PreV5_ReadFontNames(KeArchive& ar, std::vector<KeString>& names);
 
+    // ---- Text libraries
+    // Compiles an open text library into this library; FALSE when it ends
+    // inside a definition or a drawing block, or an include fails.
+    BOOL CompileSymbolLibrary(std::istream& in, KelTextStyleMgr* text, KelLineStyleMgr* line);
+    // Opens the file and compiles it; FALSE when it cannot be opened.
+    // Includes name files relative to the including file's folder.
+    BOOL LoadSymbolLibrary(const KeString& path, KelTextStyleMgr* text, KelLineStyleMgr* line);
+    // The token at source (at most maxLength characters kept): plain, or
+    // in double quotes; returns the position after it and its separators,
+    // at the line's end when a comment follows.
+    static const char* GetNextToken(const char* source, std::string& token, size_t maxLength);
+    static BOOL IsTokenSeparator(char c);
+    // A pen name and a width; FALSE (pen 0, width 0) when no text follows.
+    static BOOL ReadPenAndWidth(const char*& source, SHORT& pen, WORD& width);
+    static void ConvertTextEscapes(std::string& text);
+    static void MakeLowerCase(std::string& text);
+    // The hook every report goes to (null: the framework's, which keeps
+    // them in GetCompileReports and goes on); returns the previous one.
+    static KelCompileHook SetCompileHook(KelCompileHook hook);
+    static std::vector<KelCompileReport>& GetCompileReports();
+
 private:
     enum : BYTE {
         flagModified = 0x01,
@@ -136,6 +182,10 @@ private:
     void Set(BYTE bit, BOOL on) { m_flags = BYTE(on ? m_flags | bit : m_flags & ~bit); }
     static void SetMark(KelMarkArray& marks, DWORD id, BOOL marked);
 
+    BOOL CompileStream(std::istream& in, const std::string& path, std::vector<std::string>& chain,
+                       KelTextStyleMgr* text, KelLineStyleMgr* line);
+    BOOL LoadSymbolLibraryFrom(const std::string& path, std::vector<std::string>& chain, KelTextStyleMgr* text,
+                               KelLineStyleMgr* line, const int* includeLine, const std::string* includer);
     void PreV5_ReadSymDefHeads(KeArchive& ar, PreV5Heads& heads);
     void PreV5_ReadPrimitives(KeArchive& ar, const std::vector<KeString>& fonts, PreV5Heads& heads, KelTextStyleMgr* text,
                               KelLineStyleMgr* line, std::vector<KelSLPrimitive*>& records);
