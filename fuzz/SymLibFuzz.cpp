@@ -6,42 +6,9 @@
 // copied, compared, renamed and marked, then written as a compiled file,
 // which must read back and write the same bytes (the header's time stamp
 // aside).
-#include "fuzz/RoundTripFuzz.h"
-#include "diagcore/model/KelLineStyleMgr.h"
-#include "diagcore/model/KelSymLibMgr.h"
-#include "diagcore/model/KelSymbolLibrary.h"
-#include "diagcore/model/KelTextStyleMgr.h"
-#include "diagcore/model/KelaArchive.h"
-
-#include <memory>
+#include "fuzz/SymLibFuzz.h"
 
 namespace {
-
-struct LibraryFile {
-    KelTextStyleMgr text;
-    KelLineStyleMgr line;
-    std::unique_ptr<KelSymLibMgr> mgr = std::make_unique<KelSymLibMgr>();
-    KelSymbolLibrary* lib = nullptr;   ///< owned by mgr
-
-    void Load(KeArchive& ar)
-    {
-        lib = mgr->LoadLibraryA(static_cast<KelaArchive&>(ar), &text, &line);
-    }
-    void Store(KeArchive& ar) const
-    {
-        if (!lib)
-            return;
-        KelTextStyleMgr* t = const_cast<KelTextStyleMgr*>(&text);
-        KelLineStyleMgr* l = const_cast<KelLineStyleMgr*>(&line);
-        lib->BuildCompiledLibrary(static_cast<KelaArchive&>(ar), t, l);
-    }
-    void Free()
-    {
-        // The libraries hold pointers into the managers: they go first.
-        mgr.reset();
-        lib = nullptr;
-    }
-};
 
 void Exercise(LibraryFile& f)
 {
@@ -63,16 +30,6 @@ void Exercise(LibraryFile& f)
     f.lib->SetMarked_UsedStyles();
     f.lib->GetFileJustName();
 }
-
-// The header's time stamp is the writing's own.
-struct WithoutStamp {
-    void operator()(std::vector<BYTE>& v) const
-    {
-        constexpr size_t kStampAt = 3 + 33 + 5 + 5;
-        for (size_t i = kStampAt; i < kStampAt + 4 && i < v.size(); ++i)
-            v[i] = 0;
-    }
-};
 
 } // namespace
 

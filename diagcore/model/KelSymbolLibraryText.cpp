@@ -445,8 +445,12 @@ BOOL KelSymbolLibrary::LoadSymbolLibraryFrom(const std::string& path, std::vecto
     for (const std::string& open : chain)
         if (open == canonical)
             return refuse();
+    // Only files: a device or a pipe named by a library could be read for
+    // ever.
+    if (!std::filesystem::is_regular_file(path, error))
+        return FALSE;
     std::ifstream in(path, std::ios::binary);
-    if (!in || std::filesystem::is_directory(path, error))
+    if (!in)
         return FALSE;
     chain.push_back(canonical);
     const BOOL ok = CompileStream(in, path, chain, text, line);
