@@ -231,7 +231,7 @@ TEST(KelSymLibCompiler, LongLinesAndTheProcessLocale)
     ASSERT_EQ(c.lib.GetSymbolCount(), 1);
     EXPECT_EQ(c.Def(0)->GetSnapPointCount(), 0);   // the cut split the keyword
     EXPECT_EQ(Codes(c.reports), "1@3:nap ");
-    Compiled d("define A\nline 0 0 1 1 " + std::string(250, ' ') + "snap 3 4\nenddef\n");
+    Compiled d("define A\nline 0 0 1 1 " + std::string(280, ' ') + "snap 3 4\nenddef\n");   // 301 characters
     ASSERT_EQ(d.lib.GetSymbolCount(), 1);
     EXPECT_EQ(d.Def(0)->GetSnapPointCount(), 1);
 
