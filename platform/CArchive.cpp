@@ -107,6 +107,12 @@ void CArchive::Flush()
     }
 }
 
+ULONGLONG CArchive::GetPosition() const
+{
+    const ULONGLONG at = m_file->GetPosition();
+    return m_loading ? at - ULONGLONG(m_max - m_cur) : at + ULONGLONG(m_cur - m_buf);
+}
+
 void CArchive::Close()
 {
     if (m_closed)

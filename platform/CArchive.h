@@ -35,6 +35,9 @@ public:
     // Storing: writes the buffer out. Loading: drops the buffered bytes and
     // sets the file's position to the next byte the archive would read.
     void Flush();
+    // The position in the file of the next byte read or written, the
+    // buffer counted; nothing is flushed.
+    ULONGLONG GetPosition() const;
     void Close();
     void Abort();
 

@@ -397,8 +397,8 @@ void KeArchive::PreV5_RecoverVerInfo(double version)
 
 DWORD KeArchive::GetPosition()
 {
-    m_pArchive->Flush();
-    return DWORD(GetFile()->GetPosition());
+    // Counted, not flushed: the old format asks before every word.
+    return DWORD(m_pArchive->GetPosition());
 }
 
 void KeArchive::SeekToNextStructMem(WORD memberSize, DWORD structStart)

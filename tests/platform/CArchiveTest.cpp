@@ -8,6 +8,31 @@
 
 namespace {
 
+// The position counts what the buffer holds, on both sides of a refill,
+// and asking moves nothing.
+TEST(CArchive, PositionCountsTheBuffer)
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store, 128);
+        for (DWORD i = 0; i < 100; ++i) {
+            ASSERT_EQ(ar.GetPosition(), i * 5);
+            ar << BYTE(i) << i;
+        }
+        ar.Close();
+    }
+    file.SeekToBegin();
+    CArchive ar(&file, CArchive::load, 128);
+    for (DWORD i = 0; i < 100; ++i) {
+        ASSERT_EQ(ar.GetPosition(), i * 5);
+        BYTE b;
+        DWORD d;
+        ar >> b >> d;
+        ASSERT_EQ(d, i);
+    }
+    EXPECT_EQ(ar.GetPosition(), 500u);
+}
+
 TEST(CArchive, ValuesCrossTheBufferBoundaryIntact)
 {
     CMemFile file;
