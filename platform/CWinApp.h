@@ -42,6 +42,16 @@ public:
     HICON LoadIcon(UINT id) const;
     HICON LoadStandardIcon(LPCSTR name) const;
 
+    // The profile: a per-user store under the configuration folder, one
+    // file per application (in the folder of the registry key when one is
+    // set). Sections may hold backslashes between subkeys.
+    UINT GetProfileInt(LPCSTR section, LPCSTR entry, int defaultValue);
+    BOOL WriteProfileInt(LPCSTR section, LPCSTR entry, int value);
+    CString GetProfileString(LPCSTR section, LPCSTR entry, LPCSTR defaultValue = nullptr);
+    BOOL WriteProfileString(LPCSTR section, LPCSTR entry, LPCSTR value);
+    // The file the profile is kept in.
+    CString GetProfilePath() const;
+
     CWnd* m_pMainWnd = nullptr;
     LPCSTR m_pszAppName = nullptr;       ///< the title: box captions, the profile's name
     LPCSTR m_pszExeName = nullptr;

@@ -50,7 +50,7 @@ void KelClashMgr::AddClash(KelClashGap* gap)
 LONG KelClashMgr::GapDistance() const
 {
     const KelOptions* options = m_pDraw ? m_pDraw->GetOptions() : nullptr;
-    return options ? options->GetClashGap() : KelOptions().GetClashGap();
+    return options ? options->GetClashGap() : KelOptionsOf(nullptr).GetClashGap();
 }
 
 void KelClashMgr::GatherSegments(KelGraphicLine* line, Stream& stream)

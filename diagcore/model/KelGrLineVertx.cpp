@@ -68,8 +68,7 @@ void KelGrLineVertx::LineTo(Kel2Draw* draw)
 void KelGrLineVertx::Draw(Kel2Draw* draw, int)
 {
     CDC* dc = draw->GetDC();
-    KelOptions defaults;   // a context without options draws as a new drawing would
-    KelOptions* options = draw->GetOptions() ? draw->GetOptions() : &defaults;
+    KelOptions* options = &KelOptionsOf(draw);
     const COLORREF color = IsSelected() ? options->GetSelectedLineColor() : GetWindowEraseColor();
     CPen pen(PS_SOLID, 1, color);
     CPen* oldPen = dc->SelectObject(&pen);

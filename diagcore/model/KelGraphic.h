@@ -31,6 +31,7 @@
 #include "uibase/KeRect.h"
 
 #include <vector>
+#include <utility>
 
 class Kel2Draw;
 class KelLayer;
@@ -205,6 +206,15 @@ public:
     BOOL IsUsingPrivateStyle() const { return m_pUsedStyle != m_pBaseStyle; }
     // Marks the base style and the styles it uses.
     void SetMarked_UsedStyles();
+    // Exchanges the layer and both style pointers with the given ones as
+    // they stand, copying and deleting nothing: a record can go out
+    // without them and they are put back.
+    void ExchangeLayerAndStylePtrs(KelLayer*& layer, KelGraphicStyle*& base, KelGraphicStyle*& used)
+    {
+        std::swap(m_pLayer, layer);
+        std::swap(m_pBaseStyle, base);
+        std::swap(m_pUsedStyle, used);
+    }
     // The pointer is the layer or the base style.
     BOOL IsPtrInUse(const void* p) const { return p && (p == m_pLayer || p == m_pBaseStyle); }
 

@@ -9,14 +9,6 @@
 
 namespace {
 
-// A context without options draws as a new drawing would.
-KelOptions& OptionsOf(Kel2Draw* draw)
-{
-    static KelOptions defaults;
-    KelOptions* options = draw->GetOptions();
-    return options ? *options : defaults;
-}
-
 // The square of a handle in device units around the device point d.
 RECT HandleSquare(Kel2Draw* draw, POINT d, int type)
 {
@@ -102,7 +94,7 @@ void KelGraphic::FastErase(Kel2Draw* draw)
 void KelGraphic::DrawEnclosure(Kel2Draw* draw, BOOL erase)
 {
     CDC* dc = draw->GetDC();
-    CPen pen(PS_DOT, 0, erase ? GetWindowEraseColor() : OptionsOf(draw).GetEnclosureColor());
+    CPen pen(PS_DOT, 0, erase ? GetWindowEraseColor() : KelOptionsOf(draw).GetEnclosureColor());
     CPen* oldPen = dc->SelectObject(&pen);
     CGdiObject* oldBrush = dc->SelectStockObject(HOLLOW_BRUSH);
     const KeRect r = GetDisplayEnclosure();
@@ -115,7 +107,7 @@ void KelGraphic::DrawHandles(Kel2Draw* draw, BOOL erase)
 {
     if (!IsSelected())
         return;
-    const KelOptions& options = OptionsOf(draw);
+    const KelOptions& options = KelOptionsOf(draw);
     if (options.IsCornerHandlesActive())
         DrawCornerHandles(draw, erase);
     if (options.IsSideHandlesActive())
@@ -124,7 +116,7 @@ void KelGraphic::DrawHandles(Kel2Draw* draw, BOOL erase)
 
 void KelGraphic::DrawCornerHandles(Kel2Draw* draw, BOOL erase)
 {
-    HandleTools tools(draw->GetDC(), erase ? GetWindowEraseColor() : OptionsOf(draw).GetHandleColor());
+    HandleTools tools(draw->GetDC(), erase ? GetWindowEraseColor() : KelOptionsOf(draw).GetHandleColor());
     const KeRect r = GetDisplayEnclosure();
     DrawHandle(draw, r.TopLeftCorner(), handleTopLeft);
     DrawHandle(draw, r.TopRightCorner(), handleTopRight);
@@ -134,7 +126,7 @@ void KelGraphic::DrawCornerHandles(Kel2Draw* draw, BOOL erase)
 
 void KelGraphic::DrawSideHandles(Kel2Draw* draw, BOOL erase)
 {
-    HandleTools tools(draw->GetDC(), erase ? GetWindowEraseColor() : OptionsOf(draw).GetHandleColor());
+    HandleTools tools(draw->GetDC(), erase ? GetWindowEraseColor() : KelOptionsOf(draw).GetHandleColor());
     const KeRect r = GetDisplayEnclosure();
     const KePoint c = r.Centre();
     DrawHandle(draw, KePoint(c.x, r.top), handleTop);

@@ -23,14 +23,6 @@ constexpr BYTE kStoredForwardFlow = 0x01;
 constexpr BYTE kStoredReserved = 0x80;
 constexpr int kHitPixels = 5;   ///< line ends and vertices
 
-// A context without options draws as a new drawing would.
-KelOptions& OptionsOf(const Kel2Draw* draw)
-{
-    static KelOptions defaults;
-    KelOptions* options = draw ? draw->GetOptions() : nullptr;
-    return options ? *options : defaults;
-}
-
 BOOL IsLineStyleOrNull(const KelGraphicStyle* style)
 {
     return !style || dynamic_cast<const KelLineStyle*>(style) != nullptr;
@@ -145,7 +137,7 @@ void KelGraphicLine::Store(KeArchive& ar) const
 
 COLORREF KelGraphicLine::GetPenColor(Kel2Draw* draw, BOOL erase)
 {
-    KelOptions& options = OptionsOf(draw);
+    KelOptions& options = KelOptionsOf(draw);
     draw->m_bUseOwnColor = FALSE;
     if (erase)
         draw->m_color = GetWindowEraseColor();
@@ -170,7 +162,7 @@ void KelGraphicLine::DrawObject(Kel2Draw* draw, BOOL erase)
     if (!style || GetLineVertxCount() < 2)
         return;
     GetPenColor(draw, erase);
-    KelOptions& options = OptionsOf(draw);
+    KelOptions& options = KelOptionsOf(draw);
     KelClashMgr* clashes = options.IsLineClashDetection() ? options.GetClashMgr() : nullptr;
     // Erasing keeps to the gaps too, or it would rub out the stream that
     // crosses there.

@@ -7,14 +7,6 @@
 
 namespace {
 
-// A context without options draws as a new drawing would.
-KelOptions& OptionsOf(Kel2Draw* draw)
-{
-    static KelOptions defaults;
-    KelOptions* options = draw->GetOptions();
-    return options ? *options : defaults;
-}
-
 // Device coordinates may be extreme after a wild zoom: sums wrap as
 // 32-bit values instead of overflowing.
 LONG Offset(LONG v, LONG d) { return LONG(DWORD(v) + DWORD(d)); }
@@ -40,14 +32,14 @@ void KelGraphicRef::Store(KeArchive& ar) const
 
 void KelGraphicRef::Draw(Kel2Draw* draw, BOOL erase)
 {
-    if (IsHidden() || !OptionsOf(draw).IsShowRefPoint())
+    if (IsHidden() || !KelOptionsOf(draw).IsShowRefPoint())
         return;
     DrawObject(draw, erase);
 }
 
 void KelGraphicRef::DrawObject(Kel2Draw* draw, BOOL erase)
 {
-    KelOptions& options = OptionsOf(draw);
+    KelOptions& options = KelOptionsOf(draw);
     const COLORREF colour = erase ? GetWindowEraseColor()
                             : IsSelected() ? options.GetSelectedRefColor()
                                            : options.GetUnselectedRefColor();

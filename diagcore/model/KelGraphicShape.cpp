@@ -11,14 +11,6 @@
 
 namespace {
 
-// A context without options draws as a new drawing would.
-KelOptions& OptionsOf(const Kel2Draw* draw)
-{
-    static KelOptions defaults;
-    KelOptions* options = draw->GetOptions();
-    return options ? *options : defaults;
-}
-
 // Ordinates from files can be extreme: sums wrap as 32-bit values.
 LONG AddWrapped(LONG a, LONG b)
 {
@@ -86,7 +78,7 @@ KelLineStyle* KelGraphicShape::GetUsedLineStyle() const
 
 COLORREF KelGraphicShape::GetPenColor(Kel2Draw* draw, BOOL erase)
 {
-    KelOptions& options = OptionsOf(draw);
+    KelOptions& options = KelOptionsOf(draw);
     draw->m_bUseOwnColor = FALSE;
     if (erase)
         draw->m_color = GetWindowEraseColor();

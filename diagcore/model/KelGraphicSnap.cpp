@@ -9,18 +9,6 @@
 
 KE_IMPLEMENT_CLASS(KelGraphicSnap, "KelGraphicSnap")
 
-namespace {
-
-// A context without options draws as a new drawing would.
-KelOptions& OptionsOf(const Kel2Draw* draw)
-{
-    static KelOptions defaults;
-    KelOptions* options = draw->GetOptions();
-    return options ? *options : defaults;
-}
-
-} // namespace
-
 KelGraphicSnap::KelGraphicSnap(const KelGraphicSnap& other) : KelGraphic()
 {
     *this = other;
@@ -56,7 +44,7 @@ void KelGraphicSnap::Store(KeArchive& ar) const
 
 COLORREF KelGraphicSnap::GetPenColor(Kel2Draw* draw, BOOL erase) const
 {
-    KelOptions& options = OptionsOf(draw);
+    KelOptions& options = KelOptionsOf(draw);
     if (erase)
         return GetWindowEraseColor();
     if (m_bUseOwnColor)
@@ -84,7 +72,7 @@ void KelGraphicSnap::DrawObject(Kel2Draw* draw, BOOL erase)
     POINT oldOrg;
     SIZE oldExt;
     SetVPortOrgAndExtEqualToWnd(dc->GetSafeHdc(), &oldOrg, &oldExt);
-    const int r = OptionsOf(draw).GetSnapRange();
+    const int r = KelOptionsOf(draw).GetSnapRange();
     dc->Ellipse(centre.x - r, centre.y - r, centre.x + r, centre.y + r);
     SetVPortOrgAndExt(dc->GetSafeHdc(), oldOrg, oldExt);
     dc->SelectObject(oldPen);
@@ -93,7 +81,7 @@ void KelGraphicSnap::DrawObject(Kel2Draw* draw, BOOL erase)
 void KelGraphicSnap::CalculateDisplayEnclosure(Kel2Draw* draw, KeRect& rect)
 {
     const CDC* dc = draw->GetDC();
-    const LONG r = OptionsOf(draw).GetSnapRange();
+    const LONG r = KelOptionsOf(draw).GetSnapRange();
     POINT ends[2] = {{0, 0}, {r, r}};
     dc->DPtoLP(ends, 2);
     const LONG c = std::abs(ends[1].x - ends[0].x) + 1;

@@ -1,143 +1,175 @@
-// The options of one view, as graphics read them while drawing: the
-// colours of the enclosure and the handles, the two handle switches, the
-// vertex marks. Each answer has its default for a new drawing until the
-// drawing options behind the view take these values over; the colour
-// getters give references, so callers change a colour in place.
+// The options of one view: the view's grid and the drawing options behind
+// it, which answer nearly every question. A view's options (copy kind 0)
+// refer to the drawing's options without owning them; a copy of kind 1 or
+// 2 owns a copy of them of that kind.
+//
+// Options with no drawing options (a context drawing on its own, a test)
+// answer as a new drawing would: they keep private defaults of their own,
+// made when first asked, so changing them changes nothing elsewhere. Such
+// options have no layer, snap or private library manager, unless a layer
+// manager is handed to them.
+//
+// Stored form: the drawing options as an object reference; the view
+// record holds the grid's record (StoreViewOptions).
 #pragma once
 
-#include "platform/wingdi.h"
+#include "diagcore/model/KelDocOptions.h"
+#include "diagcore/model/KelGrid.h"
+
+#include <memory>
 
 class KelClashMgr;
-class KelLayer;
-class KelLayerMgr;
 class KelLayerView;
 
 // The colour windows and tips are erased with: white, palette-relative.
 COLORREF GetWindowEraseColor();
 
-// A colour given relative to the palette (high byte 2).
-constexpr COLORREF KelPaletteRGB(BYTE r, BYTE g, BYTE b)
-{
-    return 0x02000000 | RGB(r, g, b);
-}
-
-class KelOptions {
+class KelOptions : public CObject {
+    KE_DECLARE_CLASS(KelOptions)
 public:
-    KelOptions() = default;
+    KelOptions();
+    // Kind 1 or 2: an owned copy of source's drawing options of that
+    // kind; any other kind leaves the drawing options unset. The grid is
+    // copied.
+    KelOptions(const KelOptions& source, const KelOptions&, int kind);
+    KelOptions(const KelOptions&) = delete;
+    KelOptions& operator=(const KelOptions&) = delete;
+    virtual KeRuntimeClass* GetKeRuntimeClass() const;
     virtual ~KelOptions();
-
-    COLORREF& GetEnclosureColor() { return m_enclosureColor; }
-    COLORREF& GetHandleColor() { return m_handleColor; }
-    COLORREF& GetSelectedLineColor() { return m_selectedLineColor; }
-
-    // The grid's dots.
-    COLORREF& GetGridColor() { return m_gridColor; }
-
-    BOOL IsCornerHandlesActive() const { return m_bCornerHandlesActive; }
-    void SetCornerHandlesActive(BOOL active) { m_bCornerHandlesActive = active; }
-    BOOL IsSideHandlesActive() const { return m_bSideHandlesActive; }
-    void SetSideHandlesActive(BOOL active) { m_bSideHandlesActive = active; }
-    // Selected vertices show their square marks.
-    BOOL IsShowSpecialLineVertices() const { return m_bShowSpecialLineVertices; }
-    void SetShowSpecialLineVertices(BOOL show) { m_bShowSpecialLineVertices = show; }
-
-    // ---- Read by shapes and snap-point markers
-    // "Show Color": off draws everything black.
-    BOOL IsColorOn() const { return m_bColorOn; }
-    void SetColorOn(BOOL on) { m_bColorOn = on; }
-    COLORREF& GetSelectedShapeColor() { return m_selectedShapeColor; }
-    COLORREF& GetShapeColor_InactiveLayer() { return m_shapeColorInactiveLayer; }
-    COLORREF& GetSnapColor_ActiveLayer() { return m_snapColorActiveLayer; }
-    COLORREF& GetSelectedSnapColor() { return m_selectedSnapColor; }
-    COLORREF& GetSnapColor_InactiveLayer() { return m_snapColorInactiveLayer; }
     // Device pixels: the radius of snap-point markers and the snap distance.
-    virtual WORD GetSnapRange() const { return m_snapRange; }
-    void SetSnapRange(WORD range) { m_snapRange = range; }
+    virtual WORD GetSnapRange() const { return Doc().GetSnapRange(); }
 
-    // The reference point: its two colours and "Display Reference Point".
-    COLORREF& GetSelectedRefColor() { return m_selectedRefColor; }
-    COLORREF& GetUnselectedRefColor() { return m_unselectedRefColor; }
-    BOOL IsShowRefPoint() const { return m_bShowRefPoint; }
-    void SetShowRefPoint(BOOL show) { m_bShowRefPoint = show; }
+    void Load(KeArchive& ar);
+    void Store(KeArchive& ar) const;
+    void LoadViewOptions(KeArchive& ar) { m_grid.Load(ar); }
+    void StoreViewOptions(KeArchive& ar) const { m_grid.Store(ar); }
 
-    // ---- Layers and views: the drawing's layer manager answers them
-    // (without one: no draw layer, no active view, no layer shown). The
-    // view's options refer to the manager, not owning it, until the
-    // drawing options hold it.
-    KelLayerMgr* GetLayerMgr() const { return m_pLayerMgr; }
+    int GetCopyKind() const { return m_copyKind; }
+    KelDocOptions* GetDocOptions() const { return m_pDocOptions; }
+    // Not owned by options of kind 0.
+    void SetDocOptions(KelDocOptions* options) { m_pDocOptions = options; }
+    void SimpleCopy_NoPtrs(const KelOptions& other) { Doc().SimpleCopy_NoPtrs(other.Doc()); }
+
+    // ---- Grid
+    KelGrid& GetGrid() { return m_grid; }
+    const KelGrid& GetGrid() const { return m_grid; }
+    BOOL IsGrid() const { return m_grid.IsGrid(); }
+    double GetGridSpacing() const { return m_grid.GetGridSpacing(); }
+    void SetGridSpacing(double spacing) { m_grid.SetGridSpacing(spacing); }
+
+    // ---- Switches and values of the drawing options
+#define KEL_FORWARD_SWITCH(name, def)                        \
+    BOOL Is##name() const { return Doc().Is##name(); }       \
+    void Set##name(BOOL on) { Doc().Set##name(on); }
+    KEL_DOC_SWITCHES(KEL_FORWARD_SWITCH)
+#undef KEL_FORWARD_SWITCH
+    void ToggleShowRefPoint() { Doc().ToggleShowRefPoint(); }
+    void ToggleShowSnapPoints() { Doc().ToggleShowSnapPoints(); }
+    int GetBackgroundMode() const { return Doc().GetBackgroundMode(); }
+    void SetBackgroundMode(int mode) { Doc().SetBackgroundMode(mode); }
+    WORD GetSelectMode() const { return Doc().GetSelectMode(); }
+    BOOL IsSelectMode_Set() const { return Doc().IsSelectMode_Set(); }
+    BOOL IsSelectMode_Add() const { return Doc().IsSelectMode_Add(); }
+    BOOL IsSelectMode_Remove() const { return Doc().IsSelectMode_Remove(); }
+    BOOL IsSelectMode_Toggle() const { return Doc().IsSelectMode_Toggle(); }
+    void SetSelectMode_Set() { Doc().SetSelectMode_Set(); }
+    void SetSelectMode_Add() { Doc().SetSelectMode_Add(); }
+    void SetSelectMode_Remove() { Doc().SetSelectMode_Remove(); }
+    void SetSelectMode_Toggle() { Doc().SetSelectMode_Toggle(); }
+    DWORD GetSelectTypeFlags() const { return Doc().GetSelectTypeFlags(); }
+    BOOL IsTypeSelected_Arrow() const { return Doc().IsTypeSelected_Arrow(); }
+    BOOL IsTypeSelected_OLEItem() const { return Doc().IsTypeSelected_OLEItem(); }
+    BOOL IsTypeSelected_Stream() const { return Doc().IsTypeSelected_Stream(); }
+    BOOL IsTypeSelected_Symbol() const { return Doc().IsTypeSelected_Symbol(); }
+    BOOL IsTypeSelected_Text() const { return Doc().IsTypeSelected_Text(); }
+    void SetTypeFlag(BOOL on, WORD mask) { Doc().SetTypeFlag(on, mask); }
+    void SetTypeFlag_Arrow(BOOL on) { Doc().SetTypeFlag_Arrow(on); }
+    void SetTypeFlag_OLEItem(BOOL on) { Doc().SetTypeFlag_OLEItem(on); }
+    void SetTypeFlag_Stream(BOOL on) { Doc().SetTypeFlag_Stream(on); }
+    void SetTypeFlag_Symbol(BOOL on) { Doc().SetTypeFlag_Symbol(on); }
+    void SetTypeFlag_Text(BOOL on) { Doc().SetTypeFlag_Text(on); }
+    // Logical units: the gap left above and below a crossing stream.
+    WORD GetClashGap() const { return Doc().GetClashGap(); }
+    void SetClashGap(WORD gap) { Doc().SetClashGap(gap); }
+    void SetSnapRange(WORD range) { Doc().SetSnapRange(range); }
+
+    // ---- Colours, changed in place through the references
+    KelColors& GetColors() { return Doc().GetColors(); }
+    void SetColors(const KelColors& colors) { Doc().SetColors(colors); }
+#define KEL_FORWARD_COLOR(name, index) \
+    COLORREF& name() { return Doc().name(); }
+    KEL_COLOR_GETTERS(KEL_FORWARD_COLOR)
+#undef KEL_FORWARD_COLOR
+
+    // ---- Default graphics and drawing attributes
+    KelGraphicLine* GetDefaultLine() const { return Doc().GetDefaultLine(); }
+    KelGraphicArrow* GetDefaultArrow() const { return Doc().GetDefaultArrow(); }
+    KelGraphicSymbol* GetDefaultSymbol() const { return Doc().GetDefaultSymbol(); }
+    KelGraphicText* GetDefaultText() const { return Doc().GetDefaultText(); }
+    void SetAttrGraphic(KelGraphic* g) { Doc().SetAttrGraphic(g); }
+    void InitArrowAttr(KelGraphicArrow* arrow) const { Doc().InitArrowAttr(arrow); }
+    void InitSymbolAttr(KelGraphicSymbol* symbol) const { Doc().InitSymbolAttr(symbol); }
+    void UpdateActiveSymDef() { Doc().UpdateActiveSymDef(); }
+    void ResetAttrSymbol() { Doc().ResetAttrSymbol(); }
+    void SetActiveLineStyle(KelLineStyle* base, KelLineStyle* used) { Doc().SetActiveLineStyle(base, used); }
+    void GetDefaultTextStyle(KelTextStyle*& base, KelTextStyle*& used) const { Doc().GetDefaultTextStyle(base, used); }
+    KelTextStyle* GetDefaultTextBaseStyle() const { return Doc().GetDefaultTextBaseStyle(); }
+    void SetDefaultTextStyle(KelTextStyle* base, KelTextStyle* used) { Doc().SetDefaultTextStyle(base, used); }
+    const KeLogFont& GetLogFont() const { return Doc().GetLogFont(); }
+    WORD GetTextAlignment() const { return Doc().GetTextAlignment(); }
+    COLORREF GetTextColor() const { return Doc().GetTextColor(); }
+    void SetLogFont(const KeLogFont& font) { Doc().SetLogFont(font); }
+    void SetTextAlignment(WORD bits) { Doc().SetTextAlignment(bits); }
+    void SetTextColor(COLORREF color) { Doc().SetTextColor(color); }
+
+    // ---- The program-wide line styles, text styles and switches
+    void CreateDefWinLineStyles() { Doc().CreateDefWinLineStyles(); }
+    void CreateTwd16LineStyles() { Doc().CreateTwd16LineStyles(); }
+    KelLineStyle* FindLineStyle(KeString& name) const { return Doc().FindLineStyle(name); }
+    KelLineStyle* GetWinPenLineStyle(UINT type) const { return Doc().GetWinPenLineStyle(type); }
+    KelLineStyle* FindOrCreateWinPenLineStyle(UINT type) { return Doc().FindOrCreateWinPenLineStyle(type); }
+    KelGlobalOptions* GetGlobalOptions() const { return Doc().GetGlobalOptions(); }
+    KelTextStyleMgr* GetTextStyleMgr() const { return Doc().GetTextStyleMgr(); }
+    KelLineStyleMgr* GetLineStyleMgr() const { return Doc().GetLineStyleMgr(); }
+    BOOL IsSymGenMode() const { return Doc().IsSymGenMode(); }
+    void SetSymGenMode(BOOL on) { Doc().SetSymGenMode(on); }
+    BOOL IsNeedSymGenInit() const;
+    void SetNeedSymGenInit(BOOL need);
+    BOOL IsFormalSymGen() const;
+    void SetFormalSymGen(BOOL formal);
+    void SaveCurrentModeState();
+    void RestoreCurrentModeState();
+
+    // ---- Managers
+    // A layer manager handed here answers in place of the drawing's; it
+    // stays the caller's.
+    KelLayerMgr* GetLayerMgr() const;
     void SetLayerMgr(KelLayerMgr* mgr) { m_pLayerMgr = mgr; }
-    // The layer new graphics go on; graphics off it draw in the inactive
-    // colours.
+    KelSnapMgr* GetSnapMgr() const { return m_pDocOptions ? m_pDocOptions->GetSnapMgr() : nullptr; }
+    KelSymLibMgr* GetDocSymLibMgr() const { return m_pDocOptions ? m_pDocOptions->GetDocSymLibMgr() : nullptr; }
+    // The layers and views of the layer manager (without one: no draw
+    // layer, no active view, no layer shown). The draw layer is the one
+    // new graphics go on; graphics off it draw in the inactive colours.
     KelLayer* GetDrawLayer() const;
     KelLayerView* GetActiveView() const;
-    // Whether graphics on the layer are drawn for that view.
     BOOL IsLayerInView(KelLayer* layer, KelLayerView* view) const;
     // FALSE, changing nothing, when the manager refuses the layer.
     BOOL SetDrawLayer(KelLayer* layer);
 
-    // ---- Read by placed symbols, texts and arrows
-    COLORREF& GetSelectedSymbolColor() { return m_selectedSymbolColor; }
-    COLORREF& GetSymbolColor_InactiveLayer() { return m_symbolColorInactiveLayer; }
-    COLORREF& GetSelectedTextColor() { return m_selectedTextColor; }
-    COLORREF& GetTextColor_InactiveLayer() { return m_textColorInactiveLayer; }
-    COLORREF& GetArrowColor_ActiveLayer() { return m_arrowColorActiveLayer; }
-    COLORREF& GetSelectedArrowColor() { return m_selectedArrowColor; }
-    COLORREF& GetArrowColor_InactiveLayer() { return m_arrowColorInactiveLayer; }
-    // Placed symbols show their snap points.
-    BOOL IsShowSnapPoints() const { return m_bShowSnapPoints; }
-    void SetShowSnapPoints(BOOL show) { m_bShowSnapPoints = show; }
-
-    // ---- Read by streams and lines, and by their clash gaps
-    COLORREF& GetLineColor_InactiveLayer() { return m_lineColorInactiveLayer; }
-    // New line segments keep to right angles.
-    BOOL IsOrthoLines() const { return m_bOrthoLines; }
-    void SetOrthoLines(BOOL on) { m_bOrthoLines = on; }
-    // "Line Clash Detection", and the gap left above and below a crossing
-    // stream, in logical units.
-    BOOL IsLineClashDetection() const { return m_bLineClashDetection; }
-    void SetLineClashDetection(BOOL on) { m_bLineClashDetection = on; }
-    WORD GetClashGap() const { return m_clashGap; }
-    void SetClashGap(WORD gap) { m_clashGap = gap; }
     // The clash gaps of the pass being drawn, handed over by whoever owns
     // them (a view's repaint, a printed page); null draws streams whole.
+    // They belong to views and printing, not to the drawing.
     KelClashMgr* GetClashMgr() const { return m_pClashMgr; }
     void SetClashMgr(KelClashMgr* mgr) { m_pClashMgr = mgr; }
 
 private:
-    COLORREF m_enclosureColor = KelPaletteRGB(0, 0, 255);    ///< dotted enclosure
-    COLORREF m_handleColor = KelPaletteRGB(0, 0, 0);         ///< handle squares
-    COLORREF m_selectedLineColor = KelPaletteRGB(0, 255, 0); ///< marks of selected vertices
-    COLORREF m_gridColor = GetSysColor(COLOR_WINDOWTEXT);
-    BOOL m_bCornerHandlesActive = TRUE;      ///< "Display Corner Handles"
-    BOOL m_bSideHandlesActive = TRUE;        ///< "Display Side Handles"
-    BOOL m_bShowSpecialLineVertices = TRUE;  ///< vertex marks
+    KelDocOptions& Doc() const { return m_pDocOptions ? *m_pDocOptions : Defaults(); }
+    KelDocOptions& Defaults() const;
 
-    BOOL m_bColorOn = TRUE;                                      ///< "Show Color"
-    COLORREF m_selectedShapeColor = KelPaletteRGB(0, 255, 0);
-    COLORREF m_shapeColorInactiveLayer = KelPaletteRGB(192, 192, 192);
-    COLORREF m_snapColorActiveLayer = KelPaletteRGB(0, 0, 255);  ///< "Snap Points"
-    COLORREF m_selectedSnapColor = KelPaletteRGB(0, 255, 0);
-    COLORREF m_snapColorInactiveLayer = KelPaletteRGB(192, 192, 192);
-    WORD m_snapRange = 7;
-
-    COLORREF m_selectedRefColor = KelPaletteRGB(0, 255, 0);     ///< a selected reference point
-    COLORREF m_unselectedRefColor = KelPaletteRGB(255, 0, 255); ///< "Reference Point"
-    BOOL m_bShowRefPoint = TRUE;                                ///< "Display Reference Point"
-
-    KelLayerMgr* m_pLayerMgr = nullptr;   ///< not owned; may be null
-
-    COLORREF m_selectedSymbolColor = KelPaletteRGB(0, 255, 0);        ///< "Symbols(Selected)"
-    COLORREF m_symbolColorInactiveLayer = KelPaletteRGB(192, 192, 192);
-    COLORREF m_selectedTextColor = KelPaletteRGB(0, 255, 0);          ///< "Strings(Selected)"
-    COLORREF m_textColorInactiveLayer = KelPaletteRGB(192, 192, 192);
-    COLORREF m_arrowColorActiveLayer = KelPaletteRGB(255, 85, 2);     ///< "Arrows(Active Layer)"
-    COLORREF m_selectedArrowColor = KelPaletteRGB(0, 255, 0);
-    COLORREF m_arrowColorInactiveLayer = KelPaletteRGB(192, 192, 192);
-    BOOL m_bShowSnapPoints = FALSE;
-
-    COLORREF m_lineColorInactiveLayer = KelPaletteRGB(192, 192, 192);
-    BOOL m_bOrthoLines = TRUE;
-    BOOL m_bLineClashDetection = TRUE;
-    WORD m_clashGap = 10;                ///< 1 mm
-    KelClashMgr* m_pClashMgr = nullptr;  ///< not owned
+    int m_copyKind = 0;
+    KelDocOptions* m_pDocOptions = nullptr;   ///< owned for kinds 1 and 2
+    KelGrid m_grid;
+    KelLayerMgr* m_pLayerMgr = nullptr;       ///< handed in; not owned
+    KelClashMgr* m_pClashMgr = nullptr;       ///< not owned
+    mutable std::unique_ptr<KelDocOptions> m_pDefaults;   ///< without drawing options
 };

@@ -34,9 +34,7 @@ BOOL IsRightAngle(SHORT a)
 // A context without options measures as a new drawing would.
 WORD SnapRangeOf(const Kel2Draw* draw)
 {
-    static KelOptions defaults;
-    const KelOptions* options = draw->GetOptions();
-    return (options ? options : &defaults)->GetSnapRange();
+    return KelOptionsOf(draw).GetSnapRange();
 }
 
 BOOL IsPreview(const CDC* dc)

@@ -1,0 +1,80 @@
+#include "diagcore/model/KelClassCreate.h"
+
+#include "diagcore/model/KelDocOptions.h"
+#include "diagcore/model/KelGlobalOptions.h"
+#include "diagcore/model/KelGraphicArrow.h"
+#include "diagcore/model/KelGraphicLine.h"
+#include "diagcore/model/KelGraphicSymbol.h"
+#include "diagcore/model/KelGraphicText.h"
+#include "diagcore/model/KelOptions.h"
+
+namespace {
+KelClassCreate*& CurrentFactory()
+{
+    static KelClassCreate* factory = nullptr;
+    return factory;
+}
+}
+
+KelClassCreate::KelClassCreate()
+    : m_pPrevious(CurrentFactory())
+{
+    CurrentFactory() = this;
+    m_pGlobalOptions = KelClassCreate::CreateGlobalOptions();
+}
+
+KelClassCreate::~KelClassCreate()
+{
+    delete m_pGlobalOptions;
+    if (CurrentFactory() == this)
+        CurrentFactory() = m_pPrevious;
+}
+
+KelGlobalOptions* KelClassCreate::CreateGlobalOptions()
+{
+    return new KelGlobalOptions;
+}
+
+KelDocOptions* KelClassCreate::CreateDocOptions()
+{
+    return new KelDocOptions;
+}
+
+KelOptions* KelClassCreate::CreateViewOptions()
+{
+    return new KelOptions;
+}
+
+KelTaskMgr* KelClassCreate::CreateTaskMgr()
+{
+    // The task manager class comes with the editing tasks.
+    return nullptr;
+}
+
+KelGraphicSymbol* KelClassCreate::CreateSymbol()
+{
+    return new KelGraphicSymbol;
+}
+
+KelGraphicLine* KelClassCreate::CreateLine()
+{
+    return new KelGraphicLine;
+}
+
+KelGraphicText* KelClassCreate::CreateText()
+{
+    return new KelGraphicText;
+}
+
+KelGraphicArrow* KelClassCreate::CreateArrow()
+{
+    return new KelGraphicArrow;
+}
+
+KelClassCreate* GetLibClassCreate()
+{
+    if (KelClassCreate* factory = CurrentFactory())
+        return factory;
+    static KelClassCreate framework;
+    return &framework;
+}
