@@ -9,10 +9,11 @@
 #include "diagcore/model/KelGraphicText.h"
 #include "diagcore/model/KelLayer.h"
 #include "diagcore/model/KelLayerMgr.h"
-#include "diagcore/model/KelLibMgrRef.h"
+#include "diagcore/model/KeArchiveOperators.h"
 #include "diagcore/model/KelLineStyle.h"
 #include "diagcore/model/KelLineStyleMgr.h"
 #include "diagcore/model/KelSymDef.h"
+#include "diagcore/model/KelSymLibMgr.h"
 #include "diagcore/model/KelTextStyle.h"
 
 #include <memory>
@@ -164,7 +165,7 @@ void KelDocOptions::Store(KeArchive& ar) const
 
     ar << m_pLayerMgr;
     ar << m_pSnapMgr;
-    KelStoreLibMgrRef(ar, m_pDocSymLibMgr);
+    ar << m_pDocSymLibMgr;
 
     m_pDefaultLine->Store(ar);
     m_pDefaultArrow->Store(ar);
@@ -221,8 +222,11 @@ void KelDocOptions::Load(KeArchive& ar)
     std::unique_ptr<KelSnapMgr> keepSnaps(snaps);
     std::unique_ptr<KelSymLibMgr> keepLibs;
     const BOOL hasLibs = ar.IsVersionOrLater(4, 43);
-    if (hasLibs)
-        keepLibs.reset(KelReadLibMgrRef(ar));
+    KelSymLibMgr* libs = nullptr;
+    if (hasLibs) {
+        KeReadOwnedObject(ar, libs);
+        keepLibs.reset(libs);
+    }
 
     m_pDefaultLine->Load(ar);
     m_pDefaultArrow->Load(ar);
@@ -266,7 +270,7 @@ void KelDocOptions::ReplacePtrs(KelPtrUpdate& update)
     if (m_pLayerMgr)
         m_pLayerMgr->ReplacePtrs(update);
     if (m_pDocSymLibMgr)
-        KelLibMgrReplacePtrs(m_pDocSymLibMgr, update);
+        m_pDocSymLibMgr->ReplacePtrs(update);
 }
 
 void KelDocOptions::SetMarked_UsedStyles()
@@ -278,7 +282,7 @@ void KelDocOptions::SetMarked_UsedStyles()
     if (m_pLayerMgr)
         m_pLayerMgr->SetMarked_UsedStyles();
     if (m_pDocSymLibMgr)
-        KelLibMgrMarkUsedStyles(m_pDocSymLibMgr);
+        m_pDocSymLibMgr->SetMarked_UsedStyles();
 }
 
 void KelDocOptions::SetTypeFlag(BOOL on, WORD mask)

@@ -1,8 +1,9 @@
 #include "diagcore/model/KelGlobalOptions.h"
 
 #include "diagcore/model/KelClassCreate.h"
-#include "diagcore/model/KelLibMgrRef.h"
+#include "diagcore/model/KeArchiveOperators.h"
 #include "diagcore/model/KelLineStyleMgr.h"
+#include "diagcore/model/KelSymLibMgr.h"
 #include "diagcore/model/KelTextStyleMgr.h"
 #include "platform/CWinApp.h"
 
@@ -68,7 +69,7 @@ void KelGlobalOptions::Store(KeArchive& ar) const
 {
     ar << m_pTextStyleMgr;
     ar << m_pLineStyleMgr;
-    KelStoreLibMgrRef(ar, m_pSymLibMgr);
+    ar << m_pSymLibMgr;
 }
 
 void KelGlobalOptions::Load(KeArchive& ar)
@@ -81,7 +82,9 @@ void KelGlobalOptions::Load(KeArchive& ar)
     KelLineStyleMgr* line = nullptr;
     KeReadOwnedObject(ar, line);
     std::unique_ptr<KelLineStyleMgr> keepLine(line);
-    KelSymLibMgr* libs = KelReadLibMgrRef(ar);
+    KelSymLibMgr* libs = nullptr;
+    KeReadOwnedObject(ar, libs);
+    std::unique_ptr<KelSymLibMgr> keepLibs(libs);
 
     if (m_copyKind == 0)
         DeleteManagers();
@@ -89,7 +92,7 @@ void KelGlobalOptions::Load(KeArchive& ar)
     // A null reference stands for an empty manager: every user expects one.
     m_pTextStyleMgr = text ? keepText.release() : new KelTextStyleMgr;
     m_pLineStyleMgr = line ? keepLine.release() : new KelLineStyleMgr;
-    m_pSymLibMgr = libs ? libs : new KelSymLibMgr;
+    m_pSymLibMgr = libs ? keepLibs.release() : new KelSymLibMgr;
 }
 
 void KelGlobalOptions::SetNeedSymGenInit(BOOL need)

@@ -190,8 +190,9 @@ TEST(KelDocOptions, OlderVersionsLackTheFifthByteAndThePrivateLibraries)
             const KelLayerMgr* layers = parts.GetLayerMgr();
             const KelSnapMgr* snaps = parts.GetSnapMgr();
             ar << layers << snaps;
+            const KelSymLibMgr* libs = parts.GetDocSymLibMgr();
             if (row.withLibs)
-                ar.WriteObject(nullptr, nullptr);
+                ar << libs;
             parts.GetDefaultLine()->Store(ar);
             parts.GetDefaultArrow()->Store(ar);
             parts.GetDefaultSymbol()->Store(ar);
@@ -205,7 +206,7 @@ TEST(KelDocOptions, OlderVersionsLackTheFifthByteAndThePrivateLibraries)
         EXPECT_EQ(read.GetClashGap(), 33);
         EXPECT_NE(read.GetLayerMgr(), oldLayers);
         if (row.withLibs)
-            EXPECT_NE(read.GetDocSymLibMgr(), nullptr);
+            EXPECT_NE(read.GetDocSymLibMgr(), libs);   // the one read
         else
             EXPECT_EQ(read.GetDocSymLibMgr(), libs);   // kept, not read
     }
