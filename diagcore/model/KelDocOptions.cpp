@@ -58,15 +58,19 @@ KelDocOptions::KelDocOptions(const KelDocOptions& source, const KelDocOptions&, 
     : m_copyKind(kind)
 {
     MakeDefaultGraphics();
-    SimpleCopy(source);
+    SimpleCopy_NoPtrs(source);
+    AssignDefaultGraphics(source);
     if (kind == 1) {
-        m_pGlobalOptions = source.m_pGlobalOptions
-                               ? new KelGlobalOptions(*source.m_pGlobalOptions, *source.m_pGlobalOptions, 1)
-                               : nullptr;
+        m_pLayerMgr = source.m_pLayerMgr;
+        m_pSnapMgr = source.m_pSnapMgr;
+        m_pDocSymLibMgr = source.m_pDocSymLibMgr;
+        if (source.m_pGlobalOptions)
+            m_pGlobalOptions = new KelGlobalOptions(*source.m_pGlobalOptions, *source.m_pGlobalOptions, 1);
     } else {
         // Kind 2, and any kind that would own what it shares, owns new
         // empty managers: sharing an owned manager would free it twice.
         CreateManagers();
+        m_pGlobalOptions = source.m_pGlobalOptions;
     }
 }
 
@@ -129,19 +133,36 @@ void KelDocOptions::SimpleCopy_NoPtrs(const KelDocOptions& other)
     m_colors = other.m_colors;
 }
 
+void KelDocOptions::AssignDefaultGraphics(const KelDocOptions& other)
+{
+    *m_pDefaultLine = *other.m_pDefaultLine;
+    *m_pDefaultArrow = *other.m_pDefaultArrow;
+    *m_pDefaultSymbol = *other.m_pDefaultSymbol;
+    *m_pDefaultText = *other.m_pDefaultText;
+}
+
 void KelDocOptions::SimpleCopy(const KelDocOptions& other)
 {
     if (&other == this)
         return;
     SimpleCopy_NoPtrs(other);
-    m_pLayerMgr = other.m_pLayerMgr;
-    m_pSnapMgr = other.m_pSnapMgr;
-    m_pDocSymLibMgr = other.m_pDocSymLibMgr;
-    m_pGlobalOptions = other.m_pGlobalOptions;
-    *m_pDefaultLine = *other.m_pDefaultLine;
-    *m_pDefaultArrow = *other.m_pDefaultArrow;
-    *m_pDefaultSymbol = *other.m_pDefaultSymbol;
-    *m_pDefaultText = *other.m_pDefaultText;
+    // What this object owns stays its own, or it would be lost and the
+    // other's freed twice: a working copy takes the managers and only the
+    // switches of the global options; the others keep their managers, and
+    // take the switches from a working copy's own global options.
+    if (m_copyKind == 1) {
+        m_pLayerMgr = other.m_pLayerMgr;
+        m_pSnapMgr = other.m_pSnapMgr;
+        m_pDocSymLibMgr = other.m_pDocSymLibMgr;
+        if (m_pGlobalOptions && other.m_pGlobalOptions)
+            m_pGlobalOptions->SimpleCopy_NoPtrs(*other.m_pGlobalOptions);
+    } else if (other.m_copyKind == 1) {
+        if (m_pGlobalOptions && other.m_pGlobalOptions)
+            m_pGlobalOptions->SimpleCopy_NoPtrs(*other.m_pGlobalOptions);
+    } else {
+        m_pGlobalOptions = other.m_pGlobalOptions;
+    }
+    AssignDefaultGraphics(other);
 }
 
 // ---- Record

@@ -81,8 +81,11 @@ public:
     // Every value and the colours; not the managers, default graphics or
     // global options.
     void SimpleCopy_NoPtrs(const KelDocOptions& other);
-    // That, the manager and global options pointers, and the default
-    // graphics assigned from other's.
+    // That, the default graphics assigned from other's, and the pointers
+    // this object shares: a working copy (kind 1) takes other's managers
+    // and the switches of its global options; the owners of managers keep
+    // theirs and take other's global options, or only their switches when
+    // other is a working copy.
     void SimpleCopy(const KelDocOptions& other);
     // New empty managers, not deleting any held.
     void CreateManagers();
@@ -198,6 +201,7 @@ public:
 private:
     friend struct KelDocOptionsFlags;
     void MakeDefaultGraphics();
+    void AssignDefaultGraphics(const KelDocOptions& other);
     void DeleteManagers();
 
     int m_copyKind = 0;

@@ -12,6 +12,7 @@
 #include "diagcore/model/KelLayerMgr.h"
 #include "diagcore/model/KelSymDef.h"
 #include "diagcore/model/KelSymLibMgr.h"
+#include "diagcore/model/KelSymbolLibrary.h"
 
 #include "../uibase/ArchiveFixtures.h"
 #include "ListFixtures.h"
@@ -148,6 +149,9 @@ TEST(KelDocOptions, ARecordReadBackStoresTheSameBytes)
     options.GetRulerSlidersColor() = Pal(1, 2, 3);
     options.GetDefaultArrow()->SetScale(2.0f, 3.0f);
     options.GetLayerMgr()->AddNewLayer(new KelLayer(KeString("Pipes")));
+    auto* library = new KelSymbolLibrary;
+    library->SetName(KeString("Private"));
+    options.GetDocSymLibMgr()->AddLibrary(library);
     const ByteVec first = StoreAt(options, 4, 44);
 
     KelDocOptions read;
@@ -160,6 +164,8 @@ TEST(KelDocOptions, ARecordReadBackStoresTheSameBytes)
     EXPECT_EQ(read.GetRulerSlidersColor(), Pal(1, 2, 3));
     EXPECT_FLOAT_EQ(read.GetDefaultArrow()->GetVerticalScale(), 3.0f);
     ASSERT_NE(read.GetLayerMgr()->FindLayerByName(KeString("Pipes")), nullptr);
+    ASSERT_EQ(read.GetDocSymLibMgr()->GetCount(), 1);
+    EXPECT_EQ(std::string(read.GetDocSymLibMgr()->GetLibraryList().GetAt(0)->GetName()), "Private");
 }
 
 TEST(KelDocOptions, OlderVersionsLackTheFifthByteAndThePrivateLibraries)

@@ -92,12 +92,36 @@ TEST(KelDocOptionsCopy, SimpleCopiesTakeValuesAndPointersAsTheySay)
     EXPECT_EQ(b.GetLayerMgr(), bLayers);
     EXPECT_FLOAT_EQ(b.GetDefaultLine()->GetVerticalScale(), 1.0f);
 
-    // A working copy that takes every pointer, then hands them back.
+    // A working copy takes the managers but keeps its own global options.
+    KelGlobalOptions global;
+    a.SetGlobalOptions(&global);
+    b.SetGlobalOptions(&global);
     KelDocOptions working(a, a, 1);
+    KelGlobalOptions* ownGlobal = working.GetGlobalOptions();
     working.SimpleCopy(b);
     EXPECT_EQ(working.GetLayerMgr(), bLayers);
+    EXPECT_EQ(working.GetGlobalOptions(), ownGlobal);
     working.SimpleCopy(a);
     EXPECT_FLOAT_EQ(working.GetDefaultLine()->GetVerticalScale(), 5.0f);
+    EXPECT_EQ(working.GetLayerMgr(), a.GetLayerMgr());
+
+    // Committed back into the drawing's options, which keep their managers
+    // and global options and take the switches.
+    KelLayerMgr* aLayers = a.GetLayerMgr();
+    {
+        KelDocOptions dialog(a, a, 1);
+        dialog.SetOrthoLines(TRUE);
+        dialog.GetGlobalOptions()->SetSymGenMode(TRUE);
+        a.SimpleCopy(dialog);
+        KelDocOptions other(b, b, 2);
+        a.SimpleCopy(other);   // b's global options, a's own managers
+        a.SimpleCopy(dialog);
+    }
+    EXPECT_TRUE(a.IsOrthoLines());
+    EXPECT_EQ(a.GetLayerMgr(), aLayers);
+    EXPECT_EQ(a.GetGlobalOptions(), &global);
+    EXPECT_TRUE(global.IsSymGenMode());
+    a.GetLayerMgr()->AddNewLayer(new KelLayer(KeString("Still ours")));
 }
 
 TEST(KelDocOptionsCopy, ResetComplexStuffMakesNewEmptyManagers)
