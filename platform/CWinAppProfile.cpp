@@ -7,6 +7,8 @@
 #include <QString>
 
 #include <cstdlib>
+#include <pwd.h>
+#include <unistd.h>
 
 namespace {
 QString FileNamePart(const char* s)
@@ -31,8 +33,8 @@ CString CWinApp::GetProfilePath() const
         folder = QString::fromLocal8Bit(config);
     else if (const char* home = std::getenv("HOME"); home && home[0] == '/')
         folder = QString::fromLocal8Bit(home) + QStringLiteral("/.config");
-    else
-        folder = QStringLiteral("/tmp");
+    else if (const passwd* user = getpwuid(getuid()); user && user->pw_dir)
+        folder = QString::fromLocal8Bit(user->pw_dir) + QStringLiteral("/.config");
     if (m_pszRegistryKey && m_pszRegistryKey[0])
         folder += QLatin1Char('/') + FileNamePart(m_pszRegistryKey);
     const char* name = m_pszProfileName ? m_pszProfileName : m_pszAppName ? m_pszAppName : m_pszExeName;
