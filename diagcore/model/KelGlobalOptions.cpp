@@ -24,7 +24,14 @@ KelGlobalOptions::KelGlobalOptions()
 KelGlobalOptions::KelGlobalOptions(const KelGlobalOptions& source, const KelGlobalOptions&, int kind)
     : m_copyKind(kind)
 {
-    SimpleCopy(source);
+    if (kind == 0) {
+        // An owner of its own: sharing the source's managers would free
+        // them twice.
+        SimpleCopy_NoPtrs(source);
+        CreateManagers();
+    } else {
+        SimpleCopy(source);
+    }
 }
 
 KelGlobalOptions::~KelGlobalOptions()

@@ -5,8 +5,8 @@
 // Stored form: the text-style, line-style and symbol-library managers,
 // each as an object reference, in this order.
 //
-// Copy kind 0 owns the managers; a copy of another kind refers to those of
-// the options it was copied from.
+// Copy kind 0 owns the managers (a copy of that kind makes new empty ones);
+// a copy of another kind refers to those of the options it was copied from.
 #pragma once
 
 #include "platform/CObject.h"

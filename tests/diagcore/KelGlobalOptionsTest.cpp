@@ -80,6 +80,13 @@ TEST(KelGlobalOptions, CopiesShareTheManagersAndTheRecordReplacesThem)
         EXPECT_EQ(copy.GetSymLibMgr(), global.GetSymLibMgr());
     }
     ASSERT_NE(global.GetLineStyleMgr()->GetWinPenLineStyle(KelLineStyleMgr::typeSolid), nullptr);
+    {
+        KelGlobalOptions owner(global, global, 0);   // owns new empty managers
+        EXPECT_NE(owner.GetLineStyleMgr(), global.GetLineStyleMgr());
+        EXPECT_NE(owner.GetTextStyleMgr(), global.GetTextStyleMgr());
+        EXPECT_NE(owner.GetSymLibMgr(), global.GetSymLibMgr());
+    }
+    ASSERT_NE(global.GetLineStyleMgr()->GetWinPenLineStyle(KelLineStyleMgr::typeSolid), nullptr);
 
     const ByteVec v = StoreBytes([&](KeArchive& ar) { global.Store(ar); });
     KelGlobalOptions read;
