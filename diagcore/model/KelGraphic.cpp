@@ -682,3 +682,8 @@ void KelGraphic::DeleteAllLinkedGraphics()
     DeleteRedoGraphics();
     DeleteUndoGraphics();
 }
+
+void KelGraphic::ThrowBadStyleClass(const KeArchive& ar)
+{
+    AfxThrowArchiveException(CArchiveException::badClass, ar.GetFilePath());
+}

@@ -292,10 +292,28 @@ protected:
     // is deleted.
     void AdoptUsedStyle(KelGraphicStyle* style);
 
+    // The colour rule of graphics drawn in their style's colour (sets the
+    // context's fields): erasing, "Show Color" off and the colour mode off
+    // first, then the temporary colour where the kind honours it, then the
+    // option colours for a selected graphic and one off the draw layer.
+    // For Load: a used or base style that is not a T comes from a file we
+    // did not write (badClass). A private copy that fails is still ours and
+    // goes with us.
+    template <class T> void RequireStylesOfKind(const KeArchive& ar) const
+    {
+        auto fits = [](const KelGraphicStyle* s) { return !s || dynamic_cast<const T*>(s); };
+        if (!fits(GetUsedStyle()) || !fits(GetBaseStyle()))
+            ThrowBadStyleClass(ar);
+    }
+
+    void ChooseStyleOrOptionColor(Kel2Draw* draw, BOOL erase, BOOL honourTempColor, COLORREF selected,
+                                  COLORREF inactive) const;
+
     BOOL TestFlag(BYTE bit) const { return (m_flags & bit) != 0; }
     void SetFlag(BYTE bit, BOOL on) { m_flags = BYTE(on ? m_flags | bit : m_flags & ~bit); }
 
 private:
+    [[noreturn]] static void ThrowBadStyleClass(const KeArchive& ar);
     void DeletePrivateStyle();
     // When the used style is still the shared base, the used style becomes
     // a copy of it (name kept); FALSE when no copy could be made.

@@ -134,3 +134,24 @@ void KelGraphic::DrawSideHandles(Kel2Draw* draw, BOOL erase)
     DrawHandle(draw, KePoint(r.left, c.y), handleLeft);
     DrawHandle(draw, KePoint(r.right, c.y), handleRight);
 }
+
+void KelGraphic::ChooseStyleOrOptionColor(Kel2Draw* draw, BOOL erase, BOOL honourTempColor, COLORREF selected,
+                                          COLORREF inactive) const
+{
+    const KelOptions& options = KelOptionsOf(draw);
+    draw->m_bUseOwnColor = FALSE;
+    if (erase)
+        draw->m_color = GetWindowEraseColor();
+    else if (!options.IsColorOn())
+        draw->m_color = 0;
+    else if (!draw->m_bColorMode)
+        draw->m_bUseOwnColor = TRUE;
+    else if (honourTempColor && IsTempColor())
+        draw->m_color = GetTempColor();
+    else if (IsSelected())
+        draw->m_color = selected;
+    else if (GetLayer() == options.GetDrawLayer())
+        draw->m_bUseOwnColor = TRUE;
+    else
+        draw->m_color = inactive;
+}

@@ -23,11 +23,6 @@ constexpr BYTE kStoredForwardFlow = 0x01;
 constexpr BYTE kStoredReserved = 0x80;
 constexpr int kHitPixels = 5;   ///< line ends and vertices
 
-BOOL IsLineStyleOrNull(const KelGraphicStyle* style)
-{
-    return !style || dynamic_cast<const KelLineStyle*>(style) != nullptr;
-}
-
 LONG AddWrapped(LONG a, LONG b)
 {
     return LONG(DWORD(a) + DWORD(b));
@@ -112,10 +107,7 @@ KelGraphicLine::~KelGraphicLine() = default;
 void KelGraphicLine::Load(KeArchive& ar)
 {
     KelGraphic::Load(ar);
-    // Our drawing code takes the styles as line styles; a private copy of
-    // another kind is still ours and goes with us.
-    if (!IsLineStyleOrNull(GetUsedStyle()) || !IsLineStyleOrNull(GetBaseStyle()))
-        AfxThrowArchiveException(CArchiveException::badClass, ar.GetFilePath());
+    RequireStylesOfKind<KelLineStyle>(ar);
     if (!ar.IsVersionOrBefore(4, 39)) {
         BYTE stored = 0;
         ar.ReadByte(stored);
@@ -138,21 +130,7 @@ void KelGraphicLine::Store(KeArchive& ar) const
 COLORREF KelGraphicLine::GetPenColor(Kel2Draw* draw, BOOL erase)
 {
     KelOptions& options = KelOptionsOf(draw);
-    draw->m_bUseOwnColor = FALSE;
-    if (erase)
-        draw->m_color = GetWindowEraseColor();
-    else if (!options.IsColorOn())
-        draw->m_color = 0;
-    else if (!draw->m_bColorMode)
-        draw->m_bUseOwnColor = TRUE;
-    else if (IsTempColor())
-        draw->m_color = GetTempColor();
-    else if (IsSelected())
-        draw->m_color = options.GetSelectedLineColor();
-    else if (GetLayer() == options.GetDrawLayer())
-        draw->m_bUseOwnColor = TRUE;
-    else
-        draw->m_color = options.GetLineColor_InactiveLayer();
+    ChooseStyleOrOptionColor(draw, erase, TRUE, options.GetSelectedLineColor(), options.GetLineColor_InactiveLayer());
     return 0;
 }
 

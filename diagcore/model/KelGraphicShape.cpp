@@ -17,11 +17,6 @@ LONG AddWrapped(LONG a, LONG b)
     return LONG(DWORD(a) + DWORD(b));
 }
 
-BOOL IsLineStyleOrNull(const KelGraphicStyle* style)
-{
-    return !style || dynamic_cast<const KelLineStyle*>(style) != nullptr;
-}
-
 } // namespace
 
 KelGraphicShape::~KelGraphicShape() = default;
@@ -31,11 +26,7 @@ KelGraphicShape::~KelGraphicShape() = default;
 void KelGraphicShape::Load(KeArchive& ar)
 {
     KelGraphic::Load(ar);
-    // Our drawing code takes the styles as line styles; anything else is
-    // a file we did not write. A private copy that fails here is still
-    // ours and goes with us.
-    if (!IsLineStyleOrNull(GetUsedStyle()) || !IsLineStyleOrNull(GetBaseStyle()))
-        AfxThrowArchiveException(CArchiveException::badClass, ar.GetFilePath());
+    RequireStylesOfKind<KelLineStyle>(ar);
 }
 
 void KelGraphicShape::Store(KeArchive& ar) const
@@ -79,19 +70,7 @@ KelLineStyle* KelGraphicShape::GetUsedLineStyle() const
 COLORREF KelGraphicShape::GetPenColor(Kel2Draw* draw, BOOL erase)
 {
     KelOptions& options = KelOptionsOf(draw);
-    draw->m_bUseOwnColor = FALSE;
-    if (erase)
-        draw->m_color = GetWindowEraseColor();
-    else if (!options.IsColorOn())
-        draw->m_color = 0;
-    else if (!draw->m_bColorMode)
-        draw->m_bUseOwnColor = TRUE;
-    else if (IsSelected())
-        draw->m_color = options.GetSelectedShapeColor();
-    else if (GetLayer() == options.GetDrawLayer())
-        draw->m_bUseOwnColor = TRUE;
-    else
-        draw->m_color = options.GetShapeColor_InactiveLayer();
+    ChooseStyleOrOptionColor(draw, erase, FALSE, options.GetSelectedShapeColor(), options.GetShapeColor_InactiveLayer());
     return 0;
 }
 

@@ -12,11 +12,6 @@ KE_IMPLEMENT_CLASS(KelGraphicSymbol, "KelGraphicSymbol")
 
 namespace {
 
-BOOL IsSymDefOrNull(const KelGraphicStyle* style)
-{
-    return !style || dynamic_cast<const KelSymDef*>(style) != nullptr;
-}
-
 // Device coordinates may be extreme after a wild zoom: they wrap as
 // 32-bit values instead of overflowing.
 LONG Offset(LONG v, LONG d) { return LONG(DWORD(v) + DWORD(d)); }
@@ -49,10 +44,7 @@ KelGraphicSymbol::~KelGraphicSymbol()
 void KelGraphicSymbol::Load(KeArchive& ar)
 {
     KelGraphic::Load(ar);
-    // Everything here takes the styles as definitions; a private copy
-    // that fails the check is still ours and goes with us.
-    if (!IsSymDefOrNull(GetUsedStyle()) || !IsSymDefOrNull(GetBaseStyle()))
-        AfxThrowArchiveException(CArchiveException::badClass, ar.GetFilePath());
+    RequireStylesOfKind<KelSymDef>(ar);
 }
 
 void KelGraphicSymbol::Store(KeArchive& ar) const
@@ -65,21 +57,7 @@ void KelGraphicSymbol::Store(KeArchive& ar) const
 COLORREF KelGraphicSymbol::GetPenColor(Kel2Draw* draw, BOOL erase)
 {
     KelOptions& options = KelOptionsOf(draw);
-    draw->m_bUseOwnColor = FALSE;
-    if (erase)
-        draw->m_color = GetWindowEraseColor();
-    else if (!options.IsColorOn())
-        draw->m_color = 0;
-    else if (!draw->m_bColorMode)
-        draw->m_bUseOwnColor = TRUE;
-    else if (IsTempColor())
-        draw->m_color = GetTempColor();
-    else if (IsSelected())
-        draw->m_color = options.GetSelectedSymbolColor();
-    else if (GetLayer() == options.GetDrawLayer())
-        draw->m_bUseOwnColor = TRUE;
-    else
-        draw->m_color = options.GetSymbolColor_InactiveLayer();
+    ChooseStyleOrOptionColor(draw, erase, TRUE, options.GetSelectedSymbolColor(), options.GetSymbolColor_InactiveLayer());
     return 0;
 }
 

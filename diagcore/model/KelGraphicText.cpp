@@ -16,11 +16,6 @@ KE_IMPLEMENT_CLASS(KelGraphicText, "KelGraphicText")
 
 namespace {
 
-BOOL IsTextStyleOrNull(const KelGraphicStyle* style)
-{
-    return !style || dynamic_cast<const KelTextStyle*>(style) != nullptr;
-}
-
 // What a text without a style answers.
 const KelTextStyle& BlankStyle()
 {
@@ -62,10 +57,7 @@ KelGraphicText::~KelGraphicText() = default;
 void KelGraphicText::Load(KeArchive& ar)
 {
     KelGraphic::Load(ar);
-    // Drawing and measuring take the styles as text styles; a private copy
-    // that fails the check is still ours and goes with us.
-    if (!IsTextStyleOrNull(GetUsedStyle()) || !IsTextStyleOrNull(GetBaseStyle()))
-        AfxThrowArchiveException(CArchiveException::badClass, ar.GetFilePath());
+    RequireStylesOfKind<KelTextStyle>(ar);
     m_text.Load(ar);
     ar.ReadDWord(m_stringType);
 }
@@ -82,19 +74,7 @@ void KelGraphicText::Store(KeArchive& ar) const
 COLORREF KelGraphicText::GetPenColor(Kel2Draw* draw, BOOL erase)
 {
     KelOptions& options = KelOptionsOf(draw);
-    draw->m_bUseOwnColor = FALSE;
-    if (erase)
-        draw->m_color = GetWindowEraseColor();
-    else if (!options.IsColorOn())
-        draw->m_color = 0;
-    else if (!draw->m_bColorMode)
-        draw->m_bUseOwnColor = TRUE;
-    else if (IsSelected())
-        draw->m_color = options.GetSelectedTextColor();
-    else if (GetLayer() == options.GetDrawLayer())
-        draw->m_bUseOwnColor = TRUE;
-    else
-        draw->m_color = options.GetTextColor_InactiveLayer();
+    ChooseStyleOrOptionColor(draw, erase, FALSE, options.GetSelectedTextColor(), options.GetTextColor_InactiveLayer());
     return 0;
 }
 
