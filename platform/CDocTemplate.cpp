@@ -1,6 +1,8 @@
 #include "platform/CDocTemplate.h"
 
+#include "platform/AfxRes.h"
 #include "platform/CDocument.h"
+#include "platform/CString.h"
 
 CMultiDocTemplate::CMultiDocTemplate(UINT resourceId, const CRuntimeClass* documentClass,
                                      const CRuntimeClass* frameClass, const CRuntimeClass* viewClass)
@@ -22,4 +24,18 @@ CDocument* CMultiDocTemplate::OpenDocumentFile(LPCSTR path)
         return nullptr;
     }
     return document;
+}
+
+void CMultiDocTemplate::SetDefaultTitle(CDocument* document)
+{
+    CString base, title;
+    if (!base.LoadString(AFX_IDS_UNTITLED))
+        base = "Untitled";
+    title.Format("%s%u", base.GetString(), ++m_nUntitledCount);
+    document->SetTitle(title);
+}
+
+CFrameWnd* CMultiDocTemplate::CreateNewFrame(CDocument*, CFrameWnd*)
+{
+    return nullptr;
 }

@@ -7,6 +7,7 @@
 #include "platform/CCmdTarget.h"
 
 class CDocument;
+class CFrameWnd;
 
 class CMultiDocTemplate : public CCmdTarget {
 public:
@@ -17,6 +18,13 @@ public:
     // one); null, the document deleted, when that fails.
     virtual CDocument* OpenDocumentFile(LPCSTR path);
 
+    // "Untitled" and a number counting the documents this template titled,
+    // from 1 on.
+    virtual void SetDefaultTitle(CDocument* document);
+    // Frames come with the application shell: until then there is no
+    // frame to make, and the answer is always null.
+    virtual CFrameWnd* CreateNewFrame(CDocument* document, CFrameWnd* other);
+
     UINT GetResourceId() const { return m_nIDResource; }
     const CRuntimeClass* GetDocClass() const { return m_pDocClass; }
     const CRuntimeClass* GetViewClass() const { return m_pViewClass; }
@@ -26,4 +34,5 @@ private:
     const CRuntimeClass* m_pDocClass;
     const CRuntimeClass* m_pFrameClass;
     const CRuntimeClass* m_pViewClass;
+    UINT m_nUntitledCount = 0;
 };

@@ -2,11 +2,16 @@
 
 #include "platform/CArchive.h"
 #include "platform/CDataExchange.h"
+#include "platform/CFileDialog.h"
+#include "platform/FileApi.h"
 #include "platform/CView.h"
 #include "platform/MessageBox.h"
 #include "platform/ResourceApi.h"
 
 #include <algorithm>
+#include <cerrno>
+
+#include <sys/stat.h>
 
 IMPLEMENT_DYNAMIC(CDocument, CCmdTarget)
 
@@ -20,7 +25,124 @@ void ReportCannotOpen(LPCSTR path)
     AfxMessageBox(CString(path) + "\n" + text, MB_OK | MB_ICONEXCLAMATION);
 }
 
+void ReportCannotSave(LPCSTR path)
+{
+    CString text;
+    if (!text.LoadString(AFX_IDP_FAILED_TO_SAVE_DOC))
+        text = "Failed to save document.";
+    AfxMessageBox(CString(path) + "\n" + text, MB_OK | MB_ICONEXCLAMATION);
+}
+
+// The folder of path with its trailing separator, or empty.
+CString FolderOf(LPCSTR path)
+{
+    CString p(path);
+    return p.Left(p.ReverseFind('/') + 1);
+}
+
+// A new file beside path, created exclusively (no link followed, none
+// replaced), named from the same numbers the crash recovery skips.
+BOOL OpenNewFileBeside(LPCSTR path, CFile& file, CString& written)
+{
+    const CString folder = FolderOf(path);
+    for (int n = 0x2BFC; n <= 0xFFFF; ++n) {
+        CString candidate;
+        candidate.Format("%s~sav%04x.tmp", folder.GetString(), n);
+        CFileException error;
+        if (file.Open(candidate, CFile::modeCreateNew | CFile::modeWrite, &error)) {
+            written = candidate;
+            return TRUE;
+        }
+        if (error.m_lOsError != EEXIST)
+            return FALSE;   // the folder refuses: no later name does better
+    }
+    return FALSE;
+}
+
 } // namespace
+
+BOOL CDocument::OnSaveDocument(LPCSTR path)
+{
+    CFile file;
+    CString written;
+    BOOL ok = OpenNewFileBeside(path, file, written);
+    if (ok) {
+        try {
+            CArchive ar(&file, CArchive::store | CArchive::bNoFlushOnDelete);
+            ar.m_pDocument = this;
+            ar.m_strFileName = path;
+            try {
+                Serialize(ar);
+                ar.Close();
+            } catch (...) {
+                ar.Abort();
+                throw;
+            }
+            file.Flush();
+            file.Close();
+        } catch (const CException&) {
+            file.Abort();
+            ok = FALSE;
+        }
+        // A file replaced keeps who may read it; a new one is the user's.
+        struct stat old {};
+        if (ok && ::stat(path, &old) == 0 && S_ISREG(old.st_mode))
+            ::chmod(written, old.st_mode & 0777);
+        ok = ok && MoveFileEx(written, path, MOVEFILE_REPLACE_EXISTING);
+        if (!ok)
+            DeleteFile(written);
+    }
+    if (!ok) {
+        ReportCannotSave(path);
+        return FALSE;
+    }
+    SetModifiedFlag(FALSE);
+    return TRUE;
+}
+
+BOOL CDocument::DoSave(LPCSTR path, BOOL replace)
+{
+    CString name(path ? path : "");
+    if (name.IsEmpty()) {
+        CFileDialog dialog(FALSE, nullptr, m_strPathName.IsEmpty() ? m_strTitle.GetString() : m_strPathName.GetString());
+        if (dialog.DoModal() != IDOK)
+            return FALSE;
+        name = dialog.GetPathName();
+    }
+    if (!OnSaveDocument(name))
+        return FALSE;
+    if (replace)
+        SetPathName(name);
+    return TRUE;
+}
+
+BOOL CDocument::SaveModified()
+{
+    if (!IsModified())
+        return TRUE;
+    CString format, prompt;
+    if (!format.LoadString(AFX_IDP_ASK_TO_SAVE))
+        format = "Save changes to %s?";
+    prompt.Format(format.GetString(), (m_strPathName.IsEmpty() ? m_strTitle : m_strPathName).GetString());
+    switch (AfxMessageBox(prompt, MB_YESNOCANCEL | MB_ICONEXCLAMATION)) {
+    case IDCANCEL:
+        return FALSE;
+    case IDYES:
+        return DoSave(m_strPathName);
+    default:
+        return TRUE;
+    }
+}
+
+void CDocument::OnCloseDocument()
+{
+    std::vector<CView*> views = m_viewList;
+    for (CView* v : views)
+        RemoveView(v);
+    DeleteContents();
+    if (m_bAutoDelete)
+        delete this;
+}
 
 BOOL CDocument::OnNewDocument()
 {

@@ -44,6 +44,27 @@ public:
     virtual void OnChangedViewList();
     virtual void DeleteContents() {}
 
+    // Writes the document through a storing archive and Serialize into a
+    // new file made beside path, which replaces path only once complete:
+    // a failed save leaves the old file whole and removes the new one.
+    // The failure is reported; TRUE and unmodified when it wrote.
+    virtual BOOL OnSaveDocument(LPCSTR path);
+    // Saves under path, or under a name asked for when path is null or
+    // empty; replace makes the name the document's path. FALSE when the
+    // user cancels or the save fails.
+    virtual BOOL DoSave(LPCSTR path, BOOL replace = TRUE);
+    // An unmodified document may close. A modified one asks whether to
+    // save: yes saves (FALSE when that fails), no lets it close, cancel
+    // keeps it open.
+    virtual BOOL SaveModified();
+    // The views leave the document, its contents are emptied, and it is
+    // deleted when it deletes itself (the default: made with new).
+    virtual void OnCloseDocument();
+    // Background work between messages; nothing here.
+    virtual void OnIdle() {}
+
+    BOOL m_bAutoDelete = TRUE;
+
 protected:
     CString m_strTitle;
     CString m_strPathName;

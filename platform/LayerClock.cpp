@@ -3,12 +3,15 @@
 #include "platform/WinUser.h"
 
 #include <chrono>
+#include <ctime>
 
 namespace {
 
 struct Clock {
     bool stepped = false;
     DWORD steppedNow = 0;
+    // Calendar time of a stepped clock, in milliseconds since 1970.
+    unsigned long long steppedCalendarMs = 0;
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
 };
 
@@ -31,8 +34,10 @@ DWORD RealNow()
 void LayerClockUseSteps(BOOL stepped)
 {
     Clock& c = TheClock();
-    if (stepped && !c.stepped)
+    if (stepped && !c.stepped) {
         c.steppedNow = RealNow();
+        c.steppedCalendarMs = static_cast<unsigned long long>(std::time(nullptr)) * 1000u;
+    }
     c.stepped = stepped != FALSE;
 }
 
@@ -44,12 +49,27 @@ BOOL LayerClockIsStepped()
 void LayerClockStep(DWORD milliseconds)
 {
     Clock& c = TheClock();
-    if (c.stepped)
+    if (c.stepped) {
         c.steppedNow += milliseconds;   // wraps as the platform's count does
+        c.steppedCalendarMs += milliseconds;
+    }
 }
 
 DWORD GetTickCount()
 {
     Clock& c = TheClock();
     return c.stepped ? c.steppedNow : RealNow();
+}
+
+DWORD LayerClockTime()
+{
+    const Clock& c = TheClock();
+    return c.stepped ? DWORD(c.steppedCalendarMs / 1000u) : DWORD(std::time(nullptr));
+}
+
+void LayerClockSetTime(DWORD secondsSince1970)
+{
+    Clock& c = TheClock();
+    if (c.stepped)
+        c.steppedCalendarMs = static_cast<unsigned long long>(secondsSince1970) * 1000u;
 }

@@ -9,3 +9,9 @@ void LayerClockUseSteps(BOOL stepped);
 BOOL LayerClockIsStepped();
 // Moves a stepped clock on; a real clock ignores it.
 void LayerClockStep(DWORD milliseconds);
+
+// Calendar time in seconds since 1970. A stepped clock starts from the
+// real time when switched on (or the time set) and moves with the steps.
+DWORD LayerClockTime();
+// Sets a stepped clock's calendar time; a real clock ignores it.
+void LayerClockSetTime(DWORD secondsSince1970);

@@ -1,0 +1,7 @@
+#include "platform/COleServerDoc.h"
+
+void COleServerDoc::OnCloseDocument()
+{
+    COleDocument::OnCloseDocument();
+    CDocument::OnCloseDocument();
+}
