@@ -25,14 +25,6 @@ void ReportCannotOpen(LPCSTR path)
     AfxMessageBox(CString(path) + "\n" + text, MB_OK | MB_ICONEXCLAMATION);
 }
 
-void ReportCannotSave(LPCSTR path)
-{
-    CString text;
-    if (!text.LoadString(AFX_IDP_FAILED_TO_SAVE_DOC))
-        text = "Failed to save document.";
-    AfxMessageBox(CString(path) + "\n" + text, MB_OK | MB_ICONEXCLAMATION);
-}
-
 // The folder of path with its trailing separator, or empty.
 CString FolderOf(LPCSTR path)
 {
@@ -93,11 +85,19 @@ BOOL CDocument::OnSaveDocument(LPCSTR path)
             DeleteFile(written);
     }
     if (!ok) {
-        ReportCannotSave(path);
+        ReportSaveFailure(path);
         return FALSE;
     }
     SetModifiedFlag(FALSE);
     return TRUE;
+}
+
+void CDocument::ReportSaveFailure(LPCSTR path)
+{
+    CString text;
+    if (!text.LoadString(AFX_IDP_FAILED_TO_SAVE_DOC))
+        text = "Failed to save document.";
+    AfxMessageBox(CString(path) + "\n" + text, MB_OK | MB_ICONEXCLAMATION);
 }
 
 BOOL CDocument::DoSave(LPCSTR path, BOOL replace)

@@ -66,6 +66,10 @@ public:
     BOOL m_bAutoDelete = TRUE;
 
 protected:
+    // Shows the "cannot save" message; a document whose saves may fail
+    // silently (a background copy) overrides it.
+    virtual void ReportSaveFailure(LPCSTR path);
+
     CString m_strTitle;
     CString m_strPathName;
     BOOL m_bModified = FALSE;

@@ -164,6 +164,24 @@ TEST_F(DocumentSave, UnwritableFolderIsReported)
     EXPECT_TRUE(doc.IsModified());
 }
 
+TEST_F(DocumentSave, ASilencedFailureStillFailsAndLeavesTheOldFile)
+{
+    class QuietDoc : public TextDoc {
+    public:
+        int reported = 0;
+    protected:
+        void ReportSaveFailure(LPCSTR) override { ++reported; }
+    };
+    const std::string target = m_dir + "plan.twd";
+    WriteAll(target, "old");
+    QuietDoc doc;
+    doc.failMidway = true;
+    EXPECT_FALSE(doc.DoSave(target.c_str(), FALSE));   // no message box answered
+    EXPECT_EQ(doc.reported, 1);
+    EXPECT_EQ(ReadAll(target), "old");
+    EXPECT_EQ(Names(), std::vector<std::string>{"plan.twd"});
+}
+
 TEST_F(DocumentSave, SaveModifiedFollowsTheAnswer)
 {
     struct Case {
