@@ -23,7 +23,7 @@ public:
 
 class KelKilledGraphic : public KelDeletedGraphic {
 public:
-    KelKilledGraphic() = default;
+    KelKilledGraphic() { SetEndsChain(); }
 
     // Null: the chain ends here in both directions.
     KelGraphic* GetUndoGraphic(DWORD n) override;
