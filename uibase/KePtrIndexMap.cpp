@@ -38,9 +38,23 @@ void KePtrIndexMap::Insert(const void* key, DWORD index)
     ++m_count;
 }
 
+void KePtrIndexMap::Reserve(size_t count)
+{
+    size_t size = m_slots.size();
+    while (size < 2 * count)
+        size *= 2;
+    if (size != m_slots.size())
+        Rehash(size);
+}
+
 void KePtrIndexMap::Grow()
 {
-    std::vector<Slot> old(m_slots.size() * 2, Slot{nullptr, 0});
+    Rehash(m_slots.size() * 2);
+}
+
+void KePtrIndexMap::Rehash(size_t size)
+{
+    std::vector<Slot> old(size, Slot{nullptr, 0});
     old.swap(m_slots);
     for (const Slot& slot : old)
         if (slot.key)

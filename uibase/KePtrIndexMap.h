@@ -17,6 +17,9 @@ public:
     // Enters key, which must not be in the map yet.
     void Insert(const void* key, DWORD index);
     size_t GetCount() const { return m_count; }
+    // Room for count keys without growing, for a caller that knows how many
+    // are coming: each growth rehashes every key.
+    void Reserve(size_t count);
 
 private:
     struct Slot {
@@ -25,6 +28,7 @@ private:
     };
     size_t Find(const void* key) const;
     void Grow();
+    void Rehash(size_t size);
 
     std::vector<Slot> m_slots;   ///< size a power of two, at most half full
     size_t m_count = 0;

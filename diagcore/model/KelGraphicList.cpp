@@ -15,7 +15,9 @@ KelGraphicList& KelGraphicList::operator-=(const KelGraphicList& other)
     // graphic is still to be taken out, found through an open-addressing
     // map (a node per entry would cost more than the walk itself).
     KePtrIndexMap slots;
+    slots.Reserve(size_t(other.GetCount()));
     std::vector<DWORD> pending;
+    pending.reserve(size_t(other.GetCount()));
     DWORD pendingNulls = 0;
     for (POSITION p = other.GetHeadPosition(); p;) {
         const void* g = other.GetNext(p);
