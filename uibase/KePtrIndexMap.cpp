@@ -38,6 +38,20 @@ void KePtrIndexMap::Insert(const void* key, DWORD index)
     ++m_count;
 }
 
+BOOL KePtrIndexMap::InsertIfAbsent(const void* key, DWORD index, DWORD& found)
+{
+    if (2 * (m_count + 1) > m_slots.size())
+        Grow();
+    Slot& slot = m_slots[Find(key)];
+    if (slot.key) {
+        found = slot.index;
+        return FALSE;
+    }
+    slot = Slot{key, index};
+    ++m_count;
+    return TRUE;
+}
+
 void KePtrIndexMap::Reserve(size_t count)
 {
     size_t size = m_slots.size();

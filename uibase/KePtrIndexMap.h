@@ -16,6 +16,9 @@ public:
     BOOL Lookup(const void* key, DWORD& index) const;
     // Enters key, which must not be in the map yet.
     void Insert(const void* key, DWORD index);
+    // Enters key with index unless it is there: FALSE with its index in
+    // found when it was. One probe where Lookup then Insert take two.
+    BOOL InsertIfAbsent(const void* key, DWORD index, DWORD& found);
     size_t GetCount() const { return m_count; }
     // Room for count keys without growing, for a caller that knows how many
     // are coming: each growth rehashes every key.
