@@ -24,6 +24,7 @@ public:
 class KelKilledGraphic : public KelDeletedGraphic {
 public:
     KelKilledGraphic() { SetEndsChain(); }
+    KelKilledGraphic(const KelKilledGraphic& other) : KelDeletedGraphic(other) { SetEndsChain(); }
 
     // Null: the chain ends here in both directions.
     KelGraphic* GetUndoGraphic(DWORD n) override;
