@@ -132,6 +132,14 @@ void* CPtrList::RemoveTail()
 
 void CPtrList::RemoveAt(POSITION position)
 {
+    if (!position)
+        return;
+    UnlinkAt(position);
+    OnNodesRemoved();
+}
+
+void CPtrList::UnlinkAt(POSITION position)
+{
     CNode* node = Node(position);
     if (!node)
         return;
@@ -144,7 +152,6 @@ void CPtrList::RemoveAt(POSITION position)
     else
         m_pNodeTail = node->pPrev;
     FreeNode(node);
-    OnNodesRemoved();
 }
 
 void CPtrList::RemoveAll()

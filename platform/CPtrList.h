@@ -86,6 +86,9 @@ protected:
     // Called after every operation that took nodes out of the list, so a
     // derived list can note that positions held elsewhere may be stale.
     virtual void OnNodesRemoved() {}
+    // RemoveAt without the call above, for a derived list's bulk removal
+    // that makes the call once when it is done.
+    void UnlinkAt(POSITION position);
 
 private:
     struct CNode {

@@ -32,6 +32,7 @@ KelGraphicList& KelGraphicList::operator-=(const KelGraphicList& other)
         }
     }
     size_t left = size_t(other.GetCount());
+    bool removed = false;
     for (POSITION p = GetHeadPosition(); p && left;) {
         const POSITION at = p;
         const void* g = GetNext(p);
@@ -41,8 +42,11 @@ KelGraphicList& KelGraphicList::operator-=(const KelGraphicList& other)
             continue;
         --*count;
         --left;
-        RemoveAt(at);
+        UnlinkAt(at);   // the stamp is renewed once, below
+        removed = true;
     }
+    if (removed)
+        OnNodesRemoved();
     return *this;
 }
 
