@@ -43,16 +43,6 @@ void CPtrList::FreeAllNodes()
     m_nCount = 0;
 }
 
-void* CPtrList::GetHead() const
-{
-    return m_pNodeHead ? m_pNodeHead->data : nullptr;
-}
-
-void* CPtrList::GetTail() const
-{
-    return m_pNodeTail ? m_pNodeTail->data : nullptr;
-}
-
 POSITION CPtrList::AddHead(void* newElement)
 {
     CNode* node = NewNode(nullptr, m_pNodeHead);
@@ -142,6 +132,14 @@ void* CPtrList::RemoveTail()
 
 void CPtrList::RemoveAt(POSITION position)
 {
+    if (!position)
+        return;
+    UnlinkAt(position);
+    OnNodesRemoved();
+}
+
+void CPtrList::UnlinkAt(POSITION position)
+{
     CNode* node = Node(position);
     if (!node)
         return;
@@ -154,7 +152,6 @@ void CPtrList::RemoveAt(POSITION position)
     else
         m_pNodeTail = node->pPrev;
     FreeNode(node);
-    OnNodesRemoved();
 }
 
 void CPtrList::RemoveAll()
@@ -163,46 +160,6 @@ void CPtrList::RemoveAll()
     FreeAllNodes();
     if (hadNodes)
         OnNodesRemoved();
-}
-
-POSITION CPtrList::GetHeadPosition() const
-{
-    return Pos(m_pNodeHead);
-}
-
-POSITION CPtrList::GetTailPosition() const
-{
-    return Pos(m_pNodeTail);
-}
-
-void* CPtrList::GetNext(POSITION& position) const
-{
-    CNode* node = Node(position);
-    if (!node)
-        return nullptr;
-    position = Pos(node->pNext);
-    return node->data;
-}
-
-void* CPtrList::GetPrev(POSITION& position) const
-{
-    CNode* node = Node(position);
-    if (!node)
-        return nullptr;
-    position = Pos(node->pPrev);
-    return node->data;
-}
-
-void* CPtrList::GetAt(POSITION position) const
-{
-    CNode* node = Node(position);
-    return node ? node->data : nullptr;
-}
-
-void CPtrList::SetAt(POSITION position, void* newElement)
-{
-    if (CNode* node = Node(position))
-        node->data = newElement;
 }
 
 POSITION CPtrList::Find(const void* value, POSITION startAfter) const

@@ -26,8 +26,8 @@ public:
     INT_PTR GetCount() const { return m_nCount; }
     INT_PTR GetSize() const { return m_nCount; }
     BOOL IsEmpty() const { return m_nCount == 0; }
-    void* GetHead() const;   // null when empty
-    void* GetTail() const;
+    void* GetHead() const { return m_pNodeHead ? m_pNodeHead->data : nullptr; }   // null when empty
+    void* GetTail() const { return m_pNodeTail ? m_pNodeTail->data : nullptr; }
 
     // Add: each returns the new node's position.
     POSITION AddHead(void* newElement);
@@ -45,13 +45,36 @@ public:
     void RemoveAll();
 
     // Walk
-    POSITION GetHeadPosition() const;
-    POSITION GetTailPosition() const;
+    // Inline: every walk over a document's lists goes through these.
+    POSITION GetHeadPosition() const { return Pos(m_pNodeHead); }
+    POSITION GetTailPosition() const { return Pos(m_pNodeTail); }
     // The element at position; position moves to the next (previous) node.
-    void* GetNext(POSITION& position) const;
-    void* GetPrev(POSITION& position) const;
-    void* GetAt(POSITION position) const;
-    void SetAt(POSITION position, void* newElement);
+    void* GetNext(POSITION& position) const
+    {
+        CNode* node = Node(position);
+        if (!node)
+            return nullptr;
+        position = Pos(node->pNext);
+        return node->data;
+    }
+    void* GetPrev(POSITION& position) const
+    {
+        CNode* node = Node(position);
+        if (!node)
+            return nullptr;
+        position = Pos(node->pPrev);
+        return node->data;
+    }
+    void* GetAt(POSITION position) const
+    {
+        CNode* node = Node(position);
+        return node ? node->data : nullptr;
+    }
+    void SetAt(POSITION position, void* newElement)
+    {
+        if (CNode* node = Node(position))
+            node->data = newElement;
+    }
 
     // Search
     // The first node holding value after startAfter (from the head when null).
@@ -63,6 +86,9 @@ protected:
     // Called after every operation that took nodes out of the list, so a
     // derived list can note that positions held elsewhere may be stale.
     virtual void OnNodesRemoved() {}
+    // RemoveAt without the call above, for a derived list's bulk removal
+    // that makes the call once when it is done.
+    void UnlinkAt(POSITION position);
 
 private:
     struct CNode {

@@ -223,21 +223,27 @@ BOOL KeArchive::WriteObject(const CObject* object, const KeRuntimeClass* rtClass
         WriteByte(kTagNull);
         return FALSE;
     }
+    // A new object's index follows its class record's when that is new
+    // too; knowing it beforehand lets one probe both find and enter the
+    // object, the commonest case of a large store.
+    DWORD classIndex = 0;
+    const BOOL classKnown = m_storeMap.Lookup(rtClass, classIndex);
     DWORD index = 0;
-    if (m_storeMap.Lookup(object, index)) {
+    if (!m_storeMap.InsertIfAbsent(object, classKnown ? m_nextIndex : m_nextIndex + 1, index)) {
         WriteByte(BYTE(kTagOldObject | (index >> 16)));
         WriteWord(WORD(index & 0xFFFF));
         return FALSE;
     }
-    if (m_storeMap.Lookup(rtClass, index)) {
-        WriteByte(BYTE(kTagOldClass | (index >> 16)));
-        WriteWord(WORD(index & 0xFFFF));
+    if (classKnown) {
+        WriteByte(BYTE(kTagOldClass | (classIndex >> 16)));
+        WriteWord(WORD(classIndex & 0xFFFF));
     } else {
         WriteByte(kTagNewClass);
         rtClass->Store(*this);
         GiveStoreIndex(rtClass);
     }
-    GiveStoreIndex(object);
+    if (++m_nextIndex > kMaxArchiveIndex)
+        Throw(CArchiveException::badIndex);
     return TRUE;
 }
 

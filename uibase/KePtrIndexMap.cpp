@@ -12,10 +12,12 @@ size_t KePtrIndexMap::Find(const void* key) const
 {
     // Objects stored together were mostly allocated together: keeping nearby
     // addresses in nearby slots keeps the table's accesses in the cache. The
-    // higher bits are folded in so that regions far apart do not collide.
+    // higher bits are folded in so that regions far apart do not collide;
+    // added, not xor-ed, so that ascending addresses meet ascending slots,
+    // an order the processor's prefetching follows.
     const size_t mask = m_slots.size() - 1;
     const uint64_t a = uint64_t(uintptr_t(key));
-    size_t i = size_t((a >> 4) ^ (a >> 22) ^ (a >> 40)) & mask;
+    size_t i = size_t((a >> 4) + (a >> 22) + (a >> 40)) & mask;
     while (m_slots[i].key && m_slots[i].key != key)
         i = (i + 1) & mask;
     return i;
@@ -38,9 +40,37 @@ void KePtrIndexMap::Insert(const void* key, DWORD index)
     ++m_count;
 }
 
+BOOL KePtrIndexMap::InsertIfAbsent(const void* key, DWORD index, DWORD& found)
+{
+    if (2 * (m_count + 1) > m_slots.size())
+        Grow();
+    Slot& slot = m_slots[Find(key)];
+    if (slot.key) {
+        found = slot.index;
+        return FALSE;
+    }
+    slot = Slot{key, index};
+    ++m_count;
+    return TRUE;
+}
+
+void KePtrIndexMap::Reserve(size_t count)
+{
+    size_t size = m_slots.size();
+    while (size < 2 * count)
+        size *= 2;
+    if (size != m_slots.size())
+        Rehash(size);
+}
+
 void KePtrIndexMap::Grow()
 {
-    std::vector<Slot> old(m_slots.size() * 2, Slot{nullptr, 0});
+    Rehash(m_slots.size() * 2);
+}
+
+void KePtrIndexMap::Rehash(size_t size)
+{
+    std::vector<Slot> old(size, Slot{nullptr, 0});
     old.swap(m_slots);
     for (const Slot& slot : old)
         if (slot.key)

@@ -16,7 +16,13 @@ public:
     BOOL Lookup(const void* key, DWORD& index) const;
     // Enters key, which must not be in the map yet.
     void Insert(const void* key, DWORD index);
+    // Enters key with index unless it is there: FALSE with its index in
+    // found when it was. One probe where Lookup then Insert take two.
+    BOOL InsertIfAbsent(const void* key, DWORD index, DWORD& found);
     size_t GetCount() const { return m_count; }
+    // Room for count keys without growing, for a caller that knows how many
+    // are coming: each growth rehashes every key.
+    void Reserve(size_t count);
 
 private:
     struct Slot {
@@ -25,6 +31,7 @@ private:
     };
     size_t Find(const void* key) const;
     void Grow();
+    void Rehash(size_t size);
 
     std::vector<Slot> m_slots;   ///< size a power of two, at most half full
     size_t m_count = 0;

@@ -23,7 +23,8 @@ public:
 
 class KelKilledGraphic : public KelDeletedGraphic {
 public:
-    KelKilledGraphic() = default;
+    KelKilledGraphic() { SetEndsChain(); }
+    KelKilledGraphic(const KelKilledGraphic& other) : KelDeletedGraphic(other) { SetEndsChain(); }
 
     // Null: the chain ends here in both directions.
     KelGraphic* GetUndoGraphic(DWORD n) override;

@@ -32,13 +32,6 @@ LONG Sub(LONG a, LONG b) { return LONG(DWORD(a) - DWORD(b)); }
     AfxThrowArchiveException(cause, ar.GetFilePath());
 }
 
-// A killed placeholder ends the chain whichever way it is walked; the
-// loops below defer to its overrides rather than step through it.
-BOOL EndsChain(KelGraphic* g)
-{
-    return dynamic_cast<KelKilledGraphic*>(g) != nullptr;
-}
-
 } // namespace
 
 KelGraphic::KelGraphic() : m_position(0, 0), m_enclosure(0, 0, 0, 0) {}
@@ -618,6 +611,8 @@ void KelGraphic::CreateUndoDeletedObject(DWORD n)
     m_actionNo = n;
 }
 
+// A killed placeholder ends the chain whichever way it is walked; the
+// loops defer to its overrides rather than step through it.
 KelGraphic* KelGraphic::GetUndoGraphic(DWORD n)
 {
     KelGraphic* g = this;
@@ -625,7 +620,7 @@ KelGraphic* KelGraphic::GetUndoGraphic(DWORD n)
         g = g->m_pPrev;
         if (!g)
             return nullptr;
-        if (EndsChain(g))
+        if (g->m_endsChain)
             return g->GetUndoGraphic(n);
     }
     return g;
@@ -638,7 +633,7 @@ KelGraphic* KelGraphic::GetRedoGraphic(DWORD n)
         g = g->m_pNext;
         if (!g)
             return nullptr;
-        if (EndsChain(g))
+        if (g->m_endsChain)
             return g->GetRedoGraphic(n);
     }
     return g;

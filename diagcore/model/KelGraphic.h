@@ -311,6 +311,9 @@ protected:
 
     BOOL TestFlag(BYTE bit) const { return (m_flags & bit) != 0; }
     void SetFlag(BYTE bit, BOOL on) { m_flags = BYTE(on ? m_flags | bit : m_flags & ~bit); }
+    // For the killed placeholder, whose type the chain walks would
+    // otherwise have to find out at every step.
+    void SetEndsChain() { m_endsChain = true; }
 
 private:
     [[noreturn]] static void ThrowBadStyleClass(const KeArchive& ar);
@@ -321,6 +324,13 @@ private:
     void ReadStyles(KeArchive& ar);
     void ReadVertices(KeArchive& ar);
 
+    // The walks of whole lists and undo chains read these few: they share
+    // the object's first cache line.
+    KelGraphic* m_pNext = nullptr;        ///< newer version; null at the end
+    KelGraphic* m_pPrev = nullptr;        ///< older version; null at the end
+    DWORD m_actionNo = 0;                 ///< action that produced this version
+    BYTE m_flags = 0;                     ///< the k... bits
+    bool m_endsChain = false;             ///< a killed placeholder: no walk passes it
     KePoint m_position;                   ///< anchor, logical units
     KeRect m_enclosure;                   ///< display enclosure relative to the position
     KelLayer* m_pLayer = nullptr;         ///< not owned; may be null
@@ -328,13 +338,9 @@ private:
     KelGraphicStyle* m_pUsedStyle = nullptr;  ///< the base, or a private copy we own
     KelGrLineVertxList m_vertices;        ///< owned, in order
     COLORREF m_tempColor = 0;             ///< shown while kTempColor is set
-    BYTE m_flags = 0;                     ///< the k... bits
     DWORD m_id = 0;                       ///< unique within the drawing
     short m_orientation = 0;              ///< whole degrees, -179..180
     float m_verticalScale = 1.0f;
     float m_horizontalScale = 1.0f;
-    KelGraphic* m_pNext = nullptr;        ///< newer version; null at the end
-    KelGraphic* m_pPrev = nullptr;        ///< older version; null at the end
-    DWORD m_actionNo = 0;                 ///< action that produced this version
     KelMarkArray m_marks;                 ///< mark ids of tasks
 };

@@ -15,7 +15,9 @@ KelGraphicList& KelGraphicList::operator-=(const KelGraphicList& other)
     // graphic is still to be taken out, found through an open-addressing
     // map (a node per entry would cost more than the walk itself).
     KePtrIndexMap slots;
+    slots.Reserve(size_t(other.GetCount()));
     std::vector<DWORD> pending;
+    pending.reserve(size_t(other.GetCount()));
     DWORD pendingNulls = 0;
     for (POSITION p = other.GetHeadPosition(); p;) {
         const void* g = other.GetNext(p);
@@ -30,6 +32,7 @@ KelGraphicList& KelGraphicList::operator-=(const KelGraphicList& other)
         }
     }
     size_t left = size_t(other.GetCount());
+    bool removed = false;
     for (POSITION p = GetHeadPosition(); p && left;) {
         const POSITION at = p;
         const void* g = GetNext(p);
@@ -39,8 +42,11 @@ KelGraphicList& KelGraphicList::operator-=(const KelGraphicList& other)
             continue;
         --*count;
         --left;
-        RemoveAt(at);
+        UnlinkAt(at);   // the stamp is renewed once, below
+        removed = true;
     }
+    if (removed)
+        OnNodesRemoved();
     return *this;
 }
 

@@ -136,10 +136,17 @@ void KelGraphicList::Collect(KelGraphicList& out, BOOL empty, F keep) const
 template <class F>
 void KelGraphicList::RemoveIf(F drop)
 {
+    // One stamp renewal for the whole pass: each renewal is an atomic
+    // operation, which would hold back the walk's memory reads.
+    bool removed = false;
     for (POSITION p = GetHeadPosition(); p;) {
         const POSITION at = p;
         auto* g = static_cast<KelGraphic*>(GetNext(p));
-        if (g && drop(*g))
-            RemoveAt(at);
+        if (g && drop(*g)) {
+            UnlinkAt(at);
+            removed = true;
+        }
     }
+    if (removed)
+        OnNodesRemoved();
 }

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -74,13 +75,18 @@ void KelSLLinePrimitive::DrawObject(Kel2Draw* draw, const KePoint& origin, float
     const KelLineStyle* style = GetLineUsedStyle();
     if (!style)
         return;
-    KelGrLineVertxList placed;
+    // The placed vertices live only for this call: one allocation for all
+    // of them rather than one each, at every placement of the definition.
     const KelGrLineVertxList* vertices = GetListOfVertx();
+    std::vector<KelGrLineVertx> points;
+    points.reserve(size_t(vertices->GetCount()));
     for (POSITION p = vertices->GetHeadPosition(); p;)
         if (auto* v = static_cast<KelGrLineVertx*>(vertices->GetNext(p)))
-            placed.AddTail(new KelGrLineVertx(Place(v->GetPoint(), origin, sx, sy, degrees, flip)));
+            points.emplace_back(Place(v->GetPoint(), origin, sx, sy, degrees, flip));
+    KelGrLineVertxList placed;
+    for (KelGrLineVertx& v : points)
+        placed.AddTail(&v);
     style->DrawObject(draw, &placed, 0);
-    placed.DeleteAll();
 }
 
 void KelSLLinePrimitive::CalculateDisplayEnclosure(Kel2Draw*, KeRect& out, const KePoint& origin, float sx,

@@ -215,6 +215,42 @@ TEST(KelGraphicList, Operations)
     }
 }
 
+// Positions held elsewhere go stale with any removal: the bulk removals
+// renew the list's stamp when they take something out, and only then.
+TEST(KelGraphicList, BulkRemovalsRenewTheStampOnlyWhenTheyRemove)
+{
+    struct Row {
+        const char* name;
+        std::string list, selected, other;
+        std::function<void(KelGraphicList& l, KelGraphicList& other)> act;
+        bool renews;
+    };
+    const Row rows[] = {
+        {"RemoveSelected removing two", "0123", "02", "",
+         [](KelGraphicList& l, KelGraphicList&) { l.RemoveSelected(TRUE); }, true},
+        {"RemoveSelected with nothing selected", "0123", "", "",
+         [](KelGraphicList& l, KelGraphicList&) { l.RemoveSelected(TRUE); }, false},
+        {"operator-= removing one", "012", "", "15",
+         [](KelGraphicList& l, KelGraphicList& o) { l -= o; }, true},
+        {"operator-= removing nothing", "012", "", "45",
+         [](KelGraphicList& l, KelGraphicList& o) { l -= o; }, false},
+        {"operator-= with itself", "01", "", "",
+         [](KelGraphicList& l, KelGraphicList&) { l -= l; }, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Graphics g;
+        g.Select(row.selected);
+        KelGraphicList list, other;
+        g.Fill(list, row.list);
+        g.Fill(other, row.other);
+        const DWORD before = list.GetTimeStamp();
+        row.act(list, other);
+        EXPECT_NE(list.GetTimeStamp(), 0u);
+        EXPECT_EQ(list.GetTimeStamp() != before, row.renews);
+    }
+}
+
 TEST(KelGraphicList, EnclosuresAndFinding)
 {
     Graphics g;
