@@ -32,23 +32,11 @@ CString FolderOf(LPCSTR path)
     return p.Left(p.ReverseFind('/') + 1);
 }
 
-// A new file beside path, created exclusively (no link followed, none
-// replaced), named from the same numbers the crash recovery skips.
+// A new file beside path, named from the same numbers the crash recovery
+// skips.
 BOOL OpenNewFileBeside(LPCSTR path, CFile& file, CString& written)
 {
-    const CString folder = FolderOf(path);
-    for (int n = 0x2BFC; n <= 0xFFFF; ++n) {
-        CString candidate;
-        candidate.Format("%s~sav%04x.tmp", folder.GetString(), n);
-        CFileException error;
-        if (file.Open(candidate, CFile::modeCreateNew | CFile::modeWrite, &error)) {
-            written = candidate;
-            return TRUE;
-        }
-        if (error.m_lOsError != EEXIST)
-            return FALSE;   // the folder refuses: no later name does better
-    }
-    return FALSE;
+    return OpenNumberedNewFile(FolderOf(path), "~sav", 0x2BFC, 0xFFFF, "tmp", file, written);
 }
 
 } // namespace

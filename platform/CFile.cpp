@@ -198,3 +198,20 @@ void CMemFile::SetLength(ULONGLONG length)
 {
     m_data.resize(size_t(length));
 }
+
+BOOL OpenNumberedNewFile(const CString& folder, const char* prefix, int first, int last, const char* extension,
+                         CFile& file, CString& path)
+{
+    for (int n = first; n <= last; ++n) {
+        CString candidate;
+        candidate.Format("%s%s%04x.%s", folder.GetString(), prefix, n, extension);
+        CFileException error;
+        if (file.Open(candidate, CFile::modeCreateNew | CFile::modeWrite, &error)) {
+            path = candidate;
+            return TRUE;
+        }
+        if (error.m_lOsError != EEXIST)
+            return FALSE;   // the folder itself refuses: no later name does better
+    }
+    return FALSE;
+}

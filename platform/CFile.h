@@ -88,3 +88,10 @@ private:
     std::vector<BYTE> m_data;   ///< the file's bytes
     size_t m_pos = 0;           ///< the position; may lie past the end
 };
+
+// Creates folder + prefix + the number in four or more hex digits + "." +
+// extension for the first free number from first to last, exclusively: no
+// link followed, no file replaced. FALSE when the folder refuses or every
+// name is taken.
+BOOL OpenNumberedNewFile(const CString& folder, const char* prefix, int first, int last, const char* extension,
+                         CFile& file, CString& path);

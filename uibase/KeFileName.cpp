@@ -50,17 +50,8 @@ BOOL OpenUniqueFile(const CString& path, CFile& file, CString& result, const cha
         extension = "tmp";
     if (!prefix)
         prefix = "~tmp";
-    for (int i = 0; i < kUniqueNameAttempts; ++i) {
-        const CString candidate = Candidate(folder, prefix, kFirstUniqueNumber + i, extension);
-        CFileException error;
-        if (file.Open(candidate, CFile::modeCreateNew | CFile::modeWrite, &error)) {
-            result = candidate;
-            return TRUE;
-        }
-        if (error.m_lOsError != EEXIST)
-            return FALSE;   // the folder itself refuses: no later name can do better
-    }
-    return FALSE;
+    return OpenNumberedNewFile(folder, prefix, kFirstUniqueNumber, kFirstUniqueNumber + kUniqueNameAttempts - 1,
+                               extension, file, result);
 }
 
 BOOL GetUniqueFileName(const CString& path, CString& result, const char* extension,
