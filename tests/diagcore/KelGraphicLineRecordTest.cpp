@@ -6,6 +6,7 @@
 #include "diagcore/model/KelGraphicSymLine.h"
 
 #include "GraphicFixtures.h"
+#include "RecordDrawing.h"
 #include "ShapeFixtures.h"
 
 #include <gtest/gtest.h>
@@ -14,42 +15,8 @@
 
 namespace {
 
-constexpr DWORD kSentinel = 0x5EA1ED01;
-
-// A drawing as the document reads one: the shared styles, then the
-// graphics, each list owning its elements; a sentinel after them shows
-// that a record read exactly its own bytes.
-struct Drawing {
-    KeObjList<KelGraphicStyle> styles;
-    KelGraphicList graphics;
-
-    ~Drawing()
-    {
-        graphics.DeleteAll();
-        styles.DeleteAll();
-    }
-    void Load(KeArchive& ar)
-    {
-        styles.LoadOwned(ar);
-        graphics.LoadOwned(ar);
-        DWORD sentinel = 0;
-        ar.ReadDWord(sentinel);
-        EXPECT_EQ(sentinel, kSentinel);
-    }
-    void Store(KeArchive& ar) const
-    {
-        styles.Store(ar);
-        graphics.Store(ar);
-        ar.WriteDWord(kSentinel);
-    }
-};
-
-ByteVec Stored(const std::function<void(Drawing&)>& build)
-{
-    Drawing d;
-    build(d);
-    return StoreWith([&](KeArchive& ar) { d.Store(ar); });
-}
+using Drawing = RecordDrawing<true>;
+const auto Stored = Drawing::Stored;
 
 KelLineStyle* AddLineStyle(Drawing& d)
 {

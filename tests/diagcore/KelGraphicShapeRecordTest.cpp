@@ -4,6 +4,7 @@
 #include "diagcore/model/KelGraphicSnap.h"
 
 #include "GraphicFixtures.h"
+#include "RecordDrawing.h"
 #include "ShapeFixtures.h"
 
 #include <gtest/gtest.h>
@@ -13,36 +14,8 @@
 
 namespace {
 
-// A drawing as the document reads one: the shared styles, then the
-// graphics, each list owning its elements.
-struct Drawing {
-    KeObjList<KelGraphicStyle> styles;
-    KelGraphicList graphics;
-
-    ~Drawing()
-    {
-        graphics.DeleteAll();
-        styles.DeleteAll();
-    }
-    void Load(KeArchive& ar)
-    {
-        styles.LoadOwned(ar);
-        graphics.LoadOwned(ar);
-    }
-    void Store(KeArchive& ar) const
-    {
-        styles.Store(ar);
-        graphics.Store(ar);
-    }
-};
-
-// The bytes of a drawing made by build.
-ByteVec Stored(const std::function<void(Drawing&)>& build)
-{
-    Drawing d;
-    build(d);
-    return StoreWith([&](KeArchive& ar) { d.Store(ar); });
-}
+using Drawing = RecordDrawing<false>;
+const auto Stored = Drawing::Stored;
 
 KelLineStyle* AddLineStyle(Drawing& d)
 {

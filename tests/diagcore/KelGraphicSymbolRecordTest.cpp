@@ -8,6 +8,7 @@
 #include "diagcore/model/KelTextStyle.h"
 
 #include "GraphicFixtures.h"
+#include "RecordDrawing.h"
 #include "ShapeFixtures.h"
 
 #include <gtest/gtest.h>
@@ -19,36 +20,8 @@
 
 namespace {
 
-// A drawing as the document reads one: the shared styles (symbol
-// definitions among them), then the graphics, each list owning its
-// elements.
-struct Drawing {
-    KeObjList<KelGraphicStyle> styles;
-    KelGraphicList graphics;
-
-    ~Drawing()
-    {
-        graphics.DeleteAll();
-        styles.DeleteAll();
-    }
-    void Load(KeArchive& ar)
-    {
-        styles.LoadOwned(ar);
-        graphics.LoadOwned(ar);
-    }
-    void Store(KeArchive& ar) const
-    {
-        styles.Store(ar);
-        graphics.Store(ar);
-    }
-};
-
-ByteVec Stored(const std::function<void(Drawing&)>& build)
-{
-    Drawing d;
-    build(d);
-    return StoreWith([&](KeArchive& ar) { d.Store(ar); });
-}
+using Drawing = RecordDrawing<false>;
+const auto Stored = Drawing::Stored;
 
 KeLogFont Face(LONG height)
 {
