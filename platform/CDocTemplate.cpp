@@ -18,6 +18,7 @@ CDocument* CMultiDocTemplate::OpenDocumentFile(LPCSTR path)
         delete made;
         return nullptr;
     }
+    document->SetDocTemplate(this);
     const BOOL opened = path ? document->OnOpenDocument(path) : document->OnNewDocument();
     if (!opened) {
         delete document;

@@ -10,6 +10,7 @@
 #include <vector>
 
 class CArchive;
+class CMultiDocTemplate;
 class CView;
 
 class CDocument : public CCmdTarget {
@@ -65,6 +66,10 @@ public:
 
     BOOL m_bAutoDelete = TRUE;
 
+    // The template that made the document; null for one made otherwise.
+    CMultiDocTemplate* GetDocTemplate() const { return m_pDocTemplate; }
+    void SetDocTemplate(CMultiDocTemplate* docTemplate) { m_pDocTemplate = docTemplate; }
+
 protected:
     // Shows the "cannot save" message; a document whose saves may fail
     // silently (a background copy) overrides it.
@@ -74,4 +79,5 @@ protected:
     CString m_strPathName;
     BOOL m_bModified = FALSE;
     std::vector<CView*> m_viewList;
+    CMultiDocTemplate* m_pDocTemplate = nullptr;
 };

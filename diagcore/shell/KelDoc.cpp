@@ -1,0 +1,453 @@
+#include "diagcore/shell/KelDoc.h"
+
+#include "diagcore/model/KeArchiveOperators.h"
+#include "diagcore/model/Kel2Draw.h"
+#include "diagcore/model/KelClassCreate.h"
+#include "diagcore/model/KelDocOptions.h"
+#include "diagcore/model/KelGlobalOptions.h"
+#include "diagcore/model/KelGraphicAssociation.h"
+#include "diagcore/model/KelLayerMgr.h"
+#include "diagcore/model/KelLineStyleMgr.h"
+#include "diagcore/model/KelOptions.h"
+#include "diagcore/model/KelPtrUpdate.h"
+#include "diagcore/model/KelSymLibMgr.h"
+#include "diagcore/model/KelTextStyleMgr.h"
+#include "diagcore/model/KelaArchive.h"
+#include "platform/CException.h"
+#include "platform/CWinApp.h"
+#include "platform/ClipboardFormats.h"
+#include "platform/FileApi.h"
+#include "platform/LayerClock.h"
+
+#include "diagcore/interaction/KelSnapMgr.h"
+#include "platform/CDocTemplate.h"
+#include "platform/CFile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+UINT KelDoc::m_cfPrivate = 0;
+UINT KelDoc::m_cfToActiveLayer = 0;
+UINT KelDoc::m_cfObjectDescriptor = 0;
+
+KelDoc::KelDoc()
+{
+    if (m_cfPrivate == 0) {
+        const std::string app = AfxGetAppName() ? AfxGetAppName() : "";
+        m_cfPrivate = RegisterClipboardFormatA((app + " Document").c_str());
+        m_cfToActiveLayer = RegisterClipboardFormatA((app + " drawing to active layer").c_str());
+        m_cfObjectDescriptor = RegisterClipboardFormatA("Object Descriptor");
+    }
+    m_pOptions = GetLibClassCreate()->CreateDocOptions();
+    m_pOptions->SetGlobalOptions(GetLibGlobalOptions());
+    m_undoMgr.Attach(this, &m_graphics);
+    m_lastBackupTime = LayerClockTime();
+}
+
+KelDoc::~KelDoc()
+{
+    if (!m_backupFile.IsEmpty())
+        DeleteFileA(m_backupFile);
+    if (!m_crashBackupFile.IsEmpty())
+        DeleteFileA(m_crashBackupFile);
+    // The graphics' layers and styles belong to the options: the graphics
+    // go first.
+    m_undoMgr.DeleteAllLinkedGraphics();
+    for (POSITION p = m_associations.GetHeadPosition(); p;)
+        if (auto* a = static_cast<KelGraphic*>(m_associations.GetNext(p)))
+            a->DeleteAllLinkedGraphics();
+    m_associations.DeleteAll();
+    m_graphics.DeleteAll();
+    delete m_pOptions;
+    m_clashGaps.DeleteAll();
+}
+
+BOOL KelDoc::OnNewDocument()
+{
+    if (!COleServerDoc::OnNewDocument())
+        return FALSE;
+    if (KelLayerMgr* layers = GetLayerMgr(); layers && layers->GetLayerList().IsEmpty())
+        layers->CreateDefaultLayer();
+    if (KelLineStyleMgr* lines = GetLineStyleMgr()) {
+        if (lines->GetCount() == 0)
+            m_pOptions->CreateDefWinLineStyles();
+        KelLineStyle* first = lines->GetDefaultLineStyle();
+        m_pOptions->SetActiveLineStyle(first, first);
+    }
+    if (KelTextStyleMgr* texts = GetTextStyleMgr()) {
+        if (texts->GetCount() == 0)
+            texts->CreateDefTextStyles();
+        KelTextStyle* first = texts->GetDefaultTextStyle();
+        m_pOptions->SetDefaultTextStyle(first, first);
+    }
+    if (KelSnapMgr* snaps = m_pOptions->GetSnapMgr())
+        snaps->CreateDefaultSnapOptions();
+    m_lastBackupTime = LayerClockTime();
+    m_bBackupEnabled = TRUE;
+    return TRUE;
+}
+
+void KelDoc::SetPathName(LPCSTR path, BOOL addToMRU)
+{
+    if (m_strPathName.IsEmpty() && path && IsAutoBackupFileName(path)) {
+        m_crashBackupFile = path;
+        if (CMultiDocTemplate* docTemplate = GetDocTemplate())
+            docTemplate->SetDefaultTitle(this);
+        else
+            SetTitle("Untitled");
+        SetModifiedFlag(TRUE);
+        return;
+    }
+    COleServerDoc::SetPathName(path, addToMRU);
+}
+
+void KelDoc::DeleteContents()
+{
+    m_undoMgr.DeleteAllLinkedGraphics();
+    // Associations keep versions of their own for undo; they go too.
+    for (POSITION p = m_associations.GetHeadPosition(); p;)
+        if (auto* a = static_cast<KelGraphic*>(m_associations.GetNext(p)))
+            a->DeleteAllLinkedGraphics();
+    m_graphics.DeleteAll();
+    m_associations.DeleteAll();
+    m_nextUniqueId = 1;
+    m_pOptions->ResetComplexStuff();
+}
+
+KelSymLibMgr* KelDoc::GetSymLibMgr() const { return m_pOptions->GetSymLibMgr(); }
+KelTextStyleMgr* KelDoc::GetTextStyleMgr() const { return m_pOptions->GetTextStyleMgr(); }
+KelLineStyleMgr* KelDoc::GetLineStyleMgr() const { return m_pOptions->GetLineStyleMgr(); }
+KelLayerMgr* KelDoc::GetLayerMgr() const { return m_pOptions->GetLayerMgr(); }
+
+void KelDoc::SetPaperSize(double width, double height)
+{
+    m_paperWd = width;
+    m_paperHt = height;
+}
+
+int KelDoc::GetWdLP() const
+{
+    return int(GetMaxDim() * GetFactorLP());
+}
+
+KeRect KelDoc::GetMaxRectLP() const
+{
+    const int s = GetWdLP();
+    return KeRect(s / -2, s / -2, s / 2 + 1, s / 2 + 1);
+}
+
+int KelDoc::GetDwgWdLP() const
+{
+    // The product is rounded to a double before truncation: 29.7 x 100 is
+    // 2970, not 2969.
+    const volatile double product = m_paperWd * GetFactorLP();
+    return int(product);
+}
+
+int KelDoc::GetDwgHtLP() const
+{
+    const volatile double product = m_paperHt * GetFactorLP();
+    return int(product);
+}
+
+KeRect KelDoc::GetDwgRectLP() const
+{
+    const int w = GetDwgWdLP(), h = GetDwgHtLP();
+    return KeRect(w / -2, -(h / 2), w / 2 + 1, h / 2 + 1);
+}
+
+void KelDoc::AllocUniqueGraphicID(KelGraphicList& graphics)
+{
+    for (POSITION p = graphics.GetHeadPosition(); p;)
+        if (auto* g = static_cast<KelGraphic*>(graphics.GetNext(p)))
+            g->SetID(AllocUniqueGraphicID());
+}
+
+void KelDoc::SetBodyValues(DWORD oldStreamIdOffset, DWORD value3, DWORD reserved4, DWORD reserved5)
+{
+    m_oldStreamIdOffset = oldStreamIdOffset;
+    m_value3 = value3;
+    m_reserved4 = reserved4;
+    m_reserved5 = reserved5;
+}
+
+// ---- Drawing
+
+void KelDoc::Outline(Kel2Draw* draw, int w, int h)
+{
+    CDC* dc = draw->GetDC();
+    dc->MoveTo(w / -2, h / -2);
+    dc->LineTo(w / 2, h / -2);
+    dc->LineTo(w / 2, h / 2);
+    dc->LineTo(w / -2, h / 2);
+    dc->LineTo(w / -2, h / -2);
+}
+
+BOOL KelDoc::PreDraw(Kel2Draw* draw)
+{
+    DrawTotalBoundary(draw);
+    DrawDwgBoundary(draw);
+    return TRUE;
+}
+
+void KelDoc::DrawTotalBoundary(Kel2Draw* draw)
+{
+    Outline(draw, GetHtLP(), GetHtLP());
+}
+
+void KelDoc::DrawDwgBoundary(Kel2Draw* draw)
+{
+    Outline(draw, GetDwgWdLP(), GetDwgHtLP());
+}
+
+BOOL KelDoc::Draw(Kel2Draw* draw)
+{
+    KelOptions& options = KelOptionsOf(draw);
+    for (POSITION p = m_graphics.GetHeadPosition(); p;) {
+        auto* g = static_cast<KelGraphic*>(m_graphics.GetNext(p));
+        if (g && g->IsVisibleForDraw() && options.IsLayerInView(g->GetLayer(), draw->m_pLayerView))
+            g->Draw(draw, FALSE);
+    }
+    return TRUE;
+}
+
+BOOL KelDoc::PostDraw(Kel2Draw* draw)
+{
+    // The selection manager draws its handles here once it exists.
+    m_refPoint.Draw(draw, FALSE);
+    return TRUE;
+}
+
+// ---- Storage
+
+void KelDoc::Store(KeArchive& ar, KelGraphicList& graphics, KelGraphicList& associations, DWORD& saveTime)
+{
+    saveTime = LayerClockTime();
+    ar.WriteDWord(saveTime);
+    ar.WriteDWord(m_oldStreamIdOffset);
+    ar.WriteDWord(m_value3);
+    ar.WriteDWord(m_reserved4);
+    ar.WriteDWord(m_reserved5);
+    ar.WriteDWord(m_nextUniqueId);
+    ar.WriteByte(m_units);
+    ar.WriteDouble(m_paperWd);
+    ar.WriteDouble(m_paperHt);
+    m_pOptions->GetGlobalOptions()->Store(ar);
+    m_pOptions->Store(ar);
+    graphics.Store(ar);
+    associations.Store(ar);
+}
+
+namespace {
+
+// The entries a read added after the first count entries of list go again.
+void DropAddedSince(KeArchive& ar, KelGraphicList& list, INT_PTR count)
+{
+    while (list.GetCount() > count) {
+        auto* g = static_cast<KelGraphic*>(list.RemoveTail());
+        if (g) {
+            ar.ForgetObject(g);
+            delete g;
+        }
+    }
+}
+
+BOOL Holds(const KelGraphicList& list, const KelGraphic* g)
+{
+    return list.Find(g) != nullptr;
+}
+
+} // namespace
+
+void KelDoc::Load(KeArchive& ar, KelGlobalOptions& global, KelDocOptions& options, KelGraphicList& graphics,
+                  KelGraphicList& associations, DWORD& nextId, DWORD& saveTime, BYTE& units,
+                  double& paperWidth, double& paperHeight, DWORD& oldStreamIdOffset, DWORD& value3,
+                  DWORD& reserved4, DWORD& reserved5)
+{
+    ar.ReadDWord(saveTime);
+    ar.ReadDWord(oldStreamIdOffset);
+    ar.ReadDWord(value3);
+    ar.ReadDWord(reserved4);
+    ar.ReadDWord(reserved5);
+    ar.ReadDWord(nextId);
+    ar.ReadByte(units);
+    ar.ReadDouble(paperWidth);
+    ar.ReadDouble(paperHeight);
+    global.Load(ar);
+
+    // Every shared style and layer stands in a manager read above: one met
+    // first at a graphic would be owned by nobody.
+    auto* framework = dynamic_cast<KelaArchive*>(&ar);
+    const BOOL wasFirst = framework ? framework->IsSharedStylesFirst() : FALSE;
+    const INT_PTR graphicsBefore = graphics.GetCount();
+    const INT_PTR associationsBefore = associations.GetCount();
+    try {
+        if (framework)
+            framework->SetSharedStylesFirst(TRUE);
+        options.Load(ar);
+        KelLayerMgr* layers = options.GetLayerMgr();
+        DWORD count = 0;
+        ar.ReadDWord(count);
+        for (DWORD i = 0; i < count; ++i) {
+            KelGraphic* g = KeReadObjectAs<KelGraphic>(ar, TRUE);
+            if (g)
+                graphics.AddTail(g);
+            const BOOL ownLayer = g && (!g->GetLayer() ||
+                                        (layers && layers->GetLayerList().Find(g->GetLayer())));
+            if (!g || dynamic_cast<KelGraphicAssociation*>(g) || !ownLayer)
+                AfxThrowArchiveException(CArchiveException::badIndex, ar.GetFilePath());
+        }
+        ar.ReadDWord(count);
+        for (DWORD i = 0; i < count; ++i) {
+            auto* a = KeReadObjectAs<KelGraphicAssociation>(ar, TRUE);
+            if (a)
+                associations.AddTail(a);
+            if (!a || !a->GetLeader())
+                AfxThrowArchiveException(CArchiveException::badIndex, ar.GetFilePath());
+            const KelGraphicList& members = a->GetMembers();
+            for (POSITION p = members.GetHeadPosition(); p;) {
+                const auto* m = static_cast<const KelGraphic*>(members.GetNext(p));
+                if (!m || !Holds(graphics, m))
+                    AfxThrowArchiveException(CArchiveException::badIndex, ar.GetFilePath());
+            }
+        }
+    } catch (...) {
+        if (framework)
+            framework->SetSharedStylesFirst(wasFirst);
+        DropAddedSince(ar, associations, associationsBefore);
+        DropAddedSince(ar, graphics, graphicsBefore);
+        throw;
+    }
+    if (framework)
+        framework->SetSharedStylesFirst(wasFirst);
+}
+
+void KelDoc::StoreViews(KeArchive& ar)
+{
+    ar.WriteWord(GetViewCount());
+}
+
+void KelDoc::LoadViews(KeArchive& ar)
+{
+    WORD count = 0;
+    ar.ReadWord(count);
+    if (count > kMaxViewRecords)
+        AfxThrowArchiveException(CArchiveException::badIndex, ar.GetFilePath());
+    // A view record is read by a drawing view; the views record is the
+    // last of the file, so the records no drawing view takes stay unread.
+}
+
+void KelDoc::ConsolidateAfterLoad(KelGlobalOptions& loaded, KelGraphicList& graphics)
+{
+    KelGlobalOptions* live = m_pOptions->GetGlobalOptions();
+    KelSymLibMgr* liveLibs = live->GetSymLibMgr();
+    KelLineStyleMgr* liveLines = live->GetLineStyleMgr();
+    KelTextStyleMgr* liveTexts = live->GetTextStyleMgr();
+    KelSymLibMgr* loadedLibs = loaded.GetSymLibMgr();
+    KelLineStyleMgr* loadedLines = loaded.GetLineStyleMgr();
+    KelTextStyleMgr* loadedTexts = loaded.GetTextStyleMgr();
+
+    KelPtrUpdate update;
+    BuildDupSymLibPtrMap(update.GetPtrMap(), *liveLibs, *loadedLibs);
+    BuildDupLineStylesPtrMap(update.GetPtrMap(), *liveLines, *loadedLines);
+    BuildDupTextStylesPtrMap(update.GetPtrMap(), *liveTexts, *loadedTexts);
+
+    KelSymLibMgr libs;
+    KelLineStyleMgr lines;
+    KelTextStyleMgr texts;
+    libs.AdoptUnlistedOrphans(update, loadedLibs);
+    loadedLibs->UnlistedMakeOrphans(update);
+    lines.AdoptUnlistedOrphans(update, *loadedLines);
+    loadedLines->UnlistedMakeOrphans(update);
+    texts.AdoptUnlistedOrphans(update, loadedTexts);
+    loadedTexts->UnlistedMakeOrphans(update);
+
+    graphics.ReplacePtrs(update);
+    libs.ReplacePtrs(update);
+    m_pOptions->ReplacePtrs(update);
+
+    update.SetPtrMapEmpty();
+    liveLibs->AdoptUnlistedOrphans(update, &libs);
+    libs.UnlistedMakeOrphans(update);
+    liveLines->AdoptUnlistedOrphans(update, lines);
+    lines.UnlistedMakeOrphans(update);
+    liveTexts->AdoptUnlistedOrphans(update, &texts);
+    texts.UnlistedMakeOrphans(update);
+}
+
+// ---- Automatic backup
+
+BOOL KelDoc::IsAutoBackupFileName(const char* path)
+{
+    char folder[512];
+    const DWORD n = GetTempPathA(sizeof folder - 1, folder);
+    if (n == 0 || n >= sizeof folder - 1 || !path)
+        return FALSE;
+    const char* mark = std::strstr(path, "~twd");
+    if (!mark || size_t(mark - path) != n || std::strncmp(path, folder, n) != 0)
+        return FALSE;
+    return std::strstr(mark, ".twd") != nullptr;
+}
+
+BOOL KelDoc::GetAutoBackupFileName(KeString& name)
+{
+    char folder[512];
+    const DWORD n = GetTempPathA(sizeof folder - 1, folder);
+    if (n == 0 || n >= sizeof folder - 1)
+        return FALSE;
+    for (DWORD i = kFirstBackupNo; i <= kLastBackupNo; ++i) {
+        char leaf[16];
+        std::snprintf(leaf, sizeof leaf, "~twd%04x.twd", unsigned(i));
+        const std::string candidate = std::string(folder) + leaf;
+        // Made here, for this document alone: a file or link planted at the
+        // name is passed over, never opened.
+        CFile file;
+        CFileException error;
+        if (file.Open(candidate.c_str(), CFile::modeWrite | CFile::modeCreateNew, &error)) {
+            file.Close();
+            name = candidate.c_str();
+            return TRUE;
+        }
+        if (error.m_lOsError != EEXIST)
+            return FALSE;
+    }
+    return FALSE;
+}
+
+void KelDoc::OnAutoBackupTimer(int minutes)
+{
+    if (!m_bBackupEnabled)
+        return;
+    const DWORD now = LayerClockTime();
+    if (double(now) - double(m_lastBackupTime) < double(minutes) * 60.0)
+        return;
+    m_lastBackupTime = now;
+    KeString name;
+    if (!GetAutoBackupFileName(name))
+        return;
+    const BOOL modified = IsModified();
+    m_bBackupInProgress = TRUE;
+    BOOL saved = FALSE;
+    try {
+        saved = DoSave(name, FALSE);
+    } catch (...) {
+        saved = FALSE;
+    }
+    m_bBackupInProgress = FALSE;
+    SetModifiedFlag(modified);
+    if (!saved) {
+        DeleteFileA(name);
+        return;
+    }
+    if (!m_backupFile.IsEmpty())
+        DeleteFileA(m_backupFile);
+    m_backupFile = name;
+}
+
+void KelDoc::ReportSaveFailure(LPCSTR path)
+{
+    if (!m_bBackupInProgress)
+        COleServerDoc::ReportSaveFailure(path);
+}

@@ -1,0 +1,173 @@
+// The drawing: its graphics and associations, the drawing's options (with
+// layers, snap options and private libraries), units and paper size, the
+// undo manager, the reference point and the clash gaps. It writes and
+// reads the drawing's body and views, and merges the styles and libraries
+// a loaded drawing brings into the program-wide ones.
+//
+// Body record, after the drawing header and flag: save time, old stream
+// identifier offset and three more DWORDs, next unique identifier, units
+// (BYTE), paper width and height (doubles), the global options, the
+// drawing options, the graphics and the associations (each a DWORD count
+// and object references). The views record: a WORD count and each view's
+// record.
+#pragma once
+
+#include "diagcore/model/KeObjList.h"
+#include "diagcore/model/KelClashGap.h"
+#include "diagcore/model/KelGrAssociationMgr.h"
+#include "diagcore/model/KelGraphicList.h"
+#include "diagcore/model/KelGraphicRef.h"
+#include "diagcore/model/KelUndoManager.h"
+#include "platform/COleServerDoc.h"
+#include "uibase/KeRect.h"
+#include "uibase/KeString.h"
+
+class KeArchive;
+class Kel2Draw;
+class KelDocOptions;
+class KelGlobalOptions;
+class KelLayerMgr;
+class KelLineStyleMgr;
+class KelSymLibMgr;
+class KelTextStyleMgr;
+
+class KelDoc : public COleServerDoc {
+public:
+    // Views of the document open at most this many windows when read.
+    static constexpr WORD kMaxViewRecords = 32;
+
+    KelDoc();
+    ~KelDoc() override;
+    KelDoc(const KelDoc&) = delete;
+    KelDoc& operator=(const KelDoc&) = delete;
+
+    // A layer, line and text styles and snap options when there are none;
+    // backups begin.
+    BOOL OnNewDocument() override;
+    // A crash backup (a name IsAutoBackupFileName takes) opened into a
+    // document without a path leaves it untitled and modified, and goes
+    // with the document.
+    void SetPathName(LPCSTR path, BOOL addToMRU = TRUE) override;
+    void ResetPathName() { m_strPathName.Empty(); }
+    // Every graphic (their undo and redo versions too) and association
+    // deleted, identifiers from 1, the options' managers renewed.
+    void DeleteContents() override;
+
+    // ---- Accessors
+    KelDocOptions* GetOptions() const { return m_pOptions; }
+    KelGraphicList& GetGraphicList() { return m_graphics; }
+    KelGrAssociationMgr& GetAssociationMgr() { return m_associations; }
+    KelUndoManager& GetUndoMgr() { return m_undoMgr; }
+    KelGraphicRef& GetRefPoint() { return m_refPoint; }
+    KeObjList<KelClashGap>& GetClashGaps() { return m_clashGaps; }
+    KelSymLibMgr* GetSymLibMgr() const;
+    KelTextStyleMgr* GetTextStyleMgr() const;
+    KelLineStyleMgr* GetLineStyleMgr() const;
+    KelLayerMgr* GetLayerMgr() const;
+    BOOL IsEmpty() const { return m_graphics.IsEmpty(); }
+
+    // ---- Units, paper and the drawing area (logical units of 0.1 mm)
+    BYTE GetUnitsType() const { return m_units; }
+    void SetUnitsType(BYTE units) { m_units = units; }
+    void SetMetric(BOOL metric) { m_units = metric ? 0 : 1; }
+    BOOL IsMetric() const { return m_units == 0; }
+    double GetPaperWdUser() const { return m_paperWd; }
+    double GetPaperHtUser() const { return m_paperHt; }
+    void SetPaperSize(double width, double height);
+    int GetFactorLP() const { return IsMetric() ? 100 : 254; }
+    double GetMaxDim() const { return IsMetric() ? 122.0 : 48.0; }
+    double GetWdUser() const { return GetMaxDim(); }
+    double GetHtUser() const { return GetMaxDim(); }
+    int GetWdLP() const;
+    int GetHtLP() const { return GetWdLP(); }
+    KeRect GetMaxRectLP() const;
+    int GetDwgWdLP() const;
+    int GetDwgHtLP() const;
+    KeRect GetDwgRectLP() const;
+
+    // ---- Identifiers
+    DWORD GetOldStreamIDOffset() const { return m_oldStreamIdOffset; }
+    DWORD AllocUniqueGraphicID() { return m_nextUniqueId++; }
+    void AllocUniqueGraphicID(KelGraphicList& graphics);
+    void ResetUniqueGraphicID() { m_nextUniqueId = 1; }
+    void SetUniqueGraphicID(DWORD id) { m_nextUniqueId = id; }
+
+    // ---- Drawing
+    BOOL PreDraw(Kel2Draw* draw);
+    void DrawTotalBoundary(Kel2Draw* draw);
+    void DrawDwgBoundary(Kel2Draw* draw);
+    BOOL Draw(Kel2Draw* draw);
+    BOOL PostDraw(Kel2Draw* draw);
+
+    // ---- Storage
+    // saveTime becomes now; the body with the given lists.
+    void Store(KeArchive& ar, KelGraphicList& graphics, KelGraphicList& associations, DWORD& saveTime);
+    // Reads a body. The lists receive graphics and associations, owned
+    // by the caller once read; a damaged body ends in the archive
+    // exception with what this read of them deleted again.
+    void Load(KeArchive& ar, KelGlobalOptions& global, KelDocOptions& options, KelGraphicList& graphics,
+              KelGraphicList& associations, DWORD& nextId, DWORD& saveTime, BYTE& units, double& paperWidth,
+              double& paperHeight, DWORD& oldStreamIdOffset, DWORD& value3, DWORD& reserved4,
+              DWORD& reserved5);
+    void StoreViews(KeArchive& ar);
+    void LoadViews(KeArchive& ar);
+    // The document's views that are drawing views: none until they exist.
+    WORD GetViewCount() const { return 0; }
+    // The loaded styles and libraries of a name the program holds give way
+    // to the live ones; the others join the live managers.
+    void ConsolidateAfterLoad(KelGlobalOptions& loaded, KelGraphicList& graphics);
+
+    // The members of the body record kept as read.
+    void SetBodyValues(DWORD oldStreamIdOffset, DWORD value3, DWORD reserved4, DWORD reserved5);
+
+    // ---- Automatic backup
+    // At most once each interval: the document saved, without becoming
+    // its path, into a new file of the private temporary folder made for
+    // it alone; the previous backup goes once the new one is whole. A
+    // failure is silent and keeps the previous backup.
+    void OnAutoBackupTimer(int minutes);
+    void EnableAutoBackup(BOOL enable) { m_bBackupEnabled = enable; }
+    BOOL IsAutoBackupEnabled() const { return m_bBackupEnabled; }
+    const KeString& GetAutoBackupFile() const { return m_backupFile; }
+    const KeString& GetCrashBackupFile() const { return m_crashBackupFile; }
+    // The first backup number and the last.
+    static constexpr DWORD kFirstBackupNo = 0x2BFC;
+    static constexpr DWORD kLastBackupNo = 0xFFFF;
+    // "~twd" + four hex digits + ".twd" right in the temporary folder.
+    static BOOL IsAutoBackupFileName(const char* path);
+
+    // The registered clipboard formats.
+    static UINT m_cfPrivate;
+    static UINT m_cfToActiveLayer;
+    static UINT m_cfObjectDescriptor;
+
+protected:
+    // A backup's failure is not reported.
+    void ReportSaveFailure(LPCSTR path) override;
+
+private:
+    // A new empty file of the next free backup name, made for this
+    // document alone; FALSE when there is no folder or no free name.
+    BOOL GetAutoBackupFileName(KeString& name);
+    static void Outline(Kel2Draw* draw, int w, int h);
+
+    DWORD m_nextUniqueId = 1;
+    KelGraphicList m_graphics;            ///< owned
+    KelGrAssociationMgr m_associations;   ///< owns its records
+    BYTE m_units = 0;
+    double m_paperWd = 21.0;
+    double m_paperHt = 29.7;
+    KelDocOptions* m_pOptions = nullptr;  ///< owned
+    KelUndoManager m_undoMgr;
+    KelGraphicRef m_refPoint;
+    BOOL m_bBackupEnabled = FALSE;
+    DWORD m_lastBackupTime = 0;   ///< seconds since 1970
+    BOOL m_bBackupInProgress = FALSE;
+    KeString m_backupFile;        ///< deleted with the document
+    KeString m_crashBackupFile;   ///< deleted with the document
+    KeObjList<KelClashGap> m_clashGaps;   ///< owned
+    DWORD m_oldStreamIdOffset = 0;
+    DWORD m_value3 = 0;
+    DWORD m_reserved4 = 0;
+    DWORD m_reserved5 = 0;
+};

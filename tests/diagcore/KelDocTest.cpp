@@ -1,0 +1,256 @@
+// The drawing document: its drawing area, the body it stores and reads back
+// merged with the program-wide styles, damaged bodies, and the views count.
+
+#include "diagcore/model/KelClassCreate.h"
+#include "diagcore/model/KelDocOptions.h"
+#include "diagcore/model/KelGlobalOptions.h"
+#include "diagcore/model/KelGraphicArrow.h"
+#include "diagcore/model/KelGraphicAssociation.h"
+#include "diagcore/model/KelGraphicLine.h"
+#include "diagcore/model/KelGraphicText.h"
+#include "diagcore/model/KelLayer.h"
+#include "diagcore/model/KelLayerMgr.h"
+#include "diagcore/model/KelLineStyleMgr.h"
+#include "diagcore/model/KelTextStyle.h"
+#include "diagcore/model/KelTextStyleMgr.h"
+#include "diagcore/shell/KelDoc.h"
+#include "platform/CException.h"
+#include "platform/LayerClock.h"
+
+#include "../uibase/ArchiveFixtures.h"
+#include "ListFixtures.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The body's fields 2 to 6 and the units and paper, as read.
+struct BodyValues {
+    DWORD nextId = 0, saveTime = 0, old = 0, value3 = 0, r4 = 0, r5 = 0;
+    BYTE units = 0;
+    double wd = 0, ht = 0;
+};
+
+ByteVec StoreBody(KelDoc& doc, KelGraphicList& graphics, KelGraphicList& associations)
+{
+    return StoreBytes([&](KeArchive& ar) {
+        ar.SetVersion(4, 44);
+        DWORD saveTime = 0;
+        doc.Store(ar, graphics, associations, saveTime);
+    });
+}
+
+ByteVec StoreDoc(KelDoc& doc)
+{
+    return StoreBody(doc, doc.GetGraphicList(), doc.GetAssociationMgr());
+}
+
+// Reads bytes into doc as the program does: the body into a temporary
+// global options, merged afterwards. The archive cause, none when it read.
+int ReadDoc(KelDoc& doc, const ByteVec& bytes, BodyValues& v)
+{
+    KelGlobalOptions loaded;
+    KelGraphicList associations;
+    const int cause = LoadCause(bytes, [&](KeArchive& ar) {
+        ar.SetVersion(4, 44);
+        doc.Load(ar, loaded, *doc.GetOptions(), doc.GetGraphicList(), associations, v.nextId, v.saveTime,
+                 v.units, v.wd, v.ht, v.old, v.value3, v.r4, v.r5);
+    });
+    if (cause != CArchiveException::none)
+        return cause;
+    doc.ConsolidateAfterLoad(loaded, doc.GetGraphicList());
+    doc.GetAssociationMgr().AddAssociations(associations);
+    doc.SetUniqueGraphicID(v.nextId);
+    doc.SetUnitsType(v.units);
+    doc.SetPaperSize(v.wd, v.ht);
+    doc.SetBodyValues(v.old, v.value3, v.r4, v.r5);
+    return cause;
+}
+
+KelTextStyleMgr& LiveTexts() { return *GetLibGlobalOptions()->GetTextStyleMgr(); }
+KelLineStyleMgr& LiveLines() { return *GetLibGlobalOptions()->GetLineStyleMgr(); }
+
+// A drawing of a stream, a text and an arrow on a layer of its own, the
+// text leading an association with the stream, other options, inch units.
+struct Drawing {
+    KelDoc doc;
+    KelGraphic* stream = nullptr;
+    KelGraphic* text = nullptr;
+    KelGraphic* arrow = nullptr;
+
+    Drawing()
+    {
+        if (LiveTexts().GetCount() == 0)
+            LiveTexts().CreateDefTextStyles();
+        if (LiveLines().GetCount() == 0)
+            LiveLines().CreateDefWinLineStyles();
+        KelLayerMgr* layers = doc.GetLayerMgr();
+        layers->CreateDefaultLayer();
+        auto* pipes = new KelLayer(KeString("Pipes"));
+        layers->AddNewLayer(pipes);
+
+        stream = GetLibClassCreate()->CreateLine();
+        text = GetLibClassCreate()->CreateText();
+        arrow = GetLibClassCreate()->CreateArrow();
+        KelLineStyle* line = LiveLines().GetDefaultLineStyle();
+        KelTextStyle* font = LiveTexts().FindStyleByName(KeString("Style 01"));
+        if (!font)
+            font = LiveTexts().FindMatch(KelTextStyle());
+        stream->SetStyles(line, line);
+        text->SetStyles(font, font);
+        for (KelGraphic* g : {stream, text, arrow}) {
+            g->SetLayer(pipes);
+            g->SetID(doc.AllocUniqueGraphicID());
+            doc.GetGraphicList().AddTail(g);
+        }
+        KelGraphicAssociation* a = doc.GetAssociationMgr().FindOrCreateAssociationByLeader(text);
+        a->GetMembers().AddTail(stream);
+
+        doc.GetOptions()->SetClashGap(25);
+        doc.GetOptions()->SetShowSnapPoints(TRUE);
+        doc.GetOptions()->GetColors().GetGridColor() = RGB(1, 2, 3);
+        doc.SetMetric(FALSE);
+        doc.SetPaperSize(11.0, 8.5);
+        doc.SetBodyValues(7, 8, 9, 10);
+    }
+};
+
+} // namespace
+
+TEST(KelDoc, DrawingAreaFollowsTheUnits)
+{
+    KelDoc doc;
+    EXPECT_EQ(doc.GetPaperWdUser(), 21.0);
+    EXPECT_EQ(doc.GetPaperHtUser(), 29.7);
+    EXPECT_EQ(doc.GetDwgRectLP(), KeRect(-1050, -1485, 1051, 1486));
+    EXPECT_EQ(doc.GetMaxRectLP(), KeRect(-6100, -6100, 6101, 6101));
+    doc.SetMetric(FALSE);
+    EXPECT_EQ(doc.GetFactorLP(), 254);
+    EXPECT_EQ(doc.GetMaxDim(), 48.0);
+    EXPECT_EQ(doc.GetMaxRectLP(), KeRect(-6096, -6096, 6097, 6097));
+}
+
+TEST(KelDoc, IdentifiersStartAtOneAgainAfterDeleteContents)
+{
+    KelDoc doc;
+    EXPECT_EQ(doc.AllocUniqueGraphicID(), 1u);
+    EXPECT_EQ(doc.AllocUniqueGraphicID(), 2u);
+    doc.GetGraphicList().AddTail(GetLibClassCreate()->CreateLine());
+    doc.DeleteContents();
+    EXPECT_TRUE(doc.IsEmpty());
+    EXPECT_EQ(doc.AllocUniqueGraphicID(), 1u);
+}
+
+TEST(KelDoc, AStoredDrawingReadIntoAFreshDocumentIsTheSameDrawing)
+{
+    Drawing a;
+    LayerClockSetTime(1000);
+    const ByteVec first = StoreDoc(a.doc);
+    const int texts = LiveTexts().GetCount(), lines = LiveLines().GetCount();
+
+    KelDoc b;
+    BodyValues v;
+    ASSERT_EQ(ReadDoc(b, first, v), CArchiveException::none);
+    EXPECT_EQ(v.saveTime, 1000u);
+    EXPECT_EQ(v.old, 7u);
+    EXPECT_EQ(v.value3, 8u);
+    EXPECT_EQ(v.r4, 9u);
+    EXPECT_EQ(v.r5, 10u);
+    EXPECT_EQ(v.nextId, 4u);
+    // One style per name: the read ones gave way to the live ones.
+    EXPECT_EQ(LiveTexts().GetCount(), texts);
+    EXPECT_EQ(LiveLines().GetCount(), lines);
+    ASSERT_EQ(b.GetGraphicList().GetCount(), 3);
+    auto* stream = static_cast<KelGraphic*>(b.GetGraphicList().GetHead());
+    EXPECT_EQ(stream->GetBaseStyle(), a.stream->GetBaseStyle());
+    ASSERT_NE(stream->GetLayer(), nullptr);
+    EXPECT_EQ(b.GetLayerMgr()->FindLayerByName(KeString("Pipes")), stream->GetLayer());
+    EXPECT_NE(stream->GetLayer(), a.stream->GetLayer());
+    auto* text = static_cast<KelGraphic*>(b.GetGraphicList().GetAt(b.GetGraphicList().FindIndex(1)));
+    KelGraphicAssociation* assoc = b.GetAssociationMgr().FindAssociationByLeader(text);
+    ASSERT_NE(assoc, nullptr);
+    EXPECT_TRUE(assoc->GetMembers().Find(stream) != nullptr);
+
+    LayerClockSetTime(2000);
+    const ByteVec second = StoreDoc(b);
+    ASSERT_EQ(second.size(), first.size());
+    EXPECT_NE(ByteVec(second.begin(), second.begin() + 4), ByteVec(first.begin(), first.begin() + 4));
+    EXPECT_EQ(ByteVec(second.begin() + 4, second.end()), ByteVec(first.begin() + 4, first.end()));
+}
+
+// Bodies a damaged file could hold, made by storing lists no drawing has:
+// each ends in the archive exception with the lists as they were.
+TEST(KelDoc, DamagedBodiesEndInTheArchiveExceptionWithNothingKept)
+{
+    Drawing a;
+    KelGraphicList onlyGraphics, onlyStream, assocInGraphics, graphicInAssocs, noAssocs;
+    for (POSITION p = a.doc.GetGraphicList().GetHeadPosition(); p;)
+        onlyGraphics.AddTail(a.doc.GetGraphicList().GetNext(p));
+    onlyStream.AddTail(a.stream);
+    assocInGraphics = onlyGraphics;
+    assocInGraphics.AddTail(a.doc.GetAssociationMgr().GetHead());
+    graphicInAssocs.AddTail(a.arrow);
+    KelGraphicAssociation leaderless;
+
+    KelGraphicList leaderlessList;
+    leaderlessList.AddTail(&leaderless);
+    const ByteVec whole = StoreDoc(a.doc);
+    const struct { const char* name; ByteVec bytes; } rows[] = {
+        {"an association among the graphics", StoreBody(a.doc, assocInGraphics, noAssocs)},
+        {"a graphic among the associations", StoreBody(a.doc, onlyGraphics, graphicInAssocs)},
+        {"an association without a leader", StoreBody(a.doc, onlyGraphics, leaderlessList)},
+        {"an association member that is no graphic read",
+         StoreBody(a.doc, onlyStream, a.doc.GetAssociationMgr())},
+        {"a body cut short", ByteVec(whole.begin(), whole.end() - 3)},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        KelDoc b;
+        BodyValues v;
+        EXPECT_NE(ReadDoc(b, row.bytes, v), CArchiveException::none);
+        EXPECT_TRUE(b.GetGraphicList().IsEmpty());
+        EXPECT_TRUE(b.GetAssociationMgr().IsEmpty());
+    }
+    leaderlessList.RemoveAll();
+}
+
+TEST(KelDoc, ViewsRecordsOfNoneReadNothingAndTooManyAreRefused)
+{
+    KelDoc doc;
+    Bytes none;
+    none.u16(0).u8(0x5A);
+    LoadBytes(none.v, [&](KeArchive& ar) {
+        doc.LoadViews(ar);
+        BYTE next = 0;
+        ar.ReadByte(next);
+        EXPECT_EQ(next, 0x5A);
+    });
+    Bytes many;
+    many.u16(33);
+    EXPECT_EQ(LoadCause(many.v, [&](KeArchive& ar) { doc.LoadViews(ar); }), CArchiveException::badIndex);
+    Bytes most;
+    most.u16(32);
+    EXPECT_EQ(LoadCause(most.v, [&](KeArchive& ar) { doc.LoadViews(ar); }), CArchiveException::none);
+    // With no drawing view the stored count is 0.
+    const ByteVec stored = StoreBytes([&](KeArchive& ar) { doc.StoreViews(ar); });
+    EXPECT_EQ(stored, (ByteVec{0, 0}));
+}
+
+// Under the leak checker: the older versions that undo keeps of graphics
+// and of associations go with DeleteContents and with the document.
+TEST(KelDoc, UndoVersionsOfGraphicsAndAssociationsAreFreed)
+{
+    for (bool deleteContents : {true, false}) {
+        SCOPED_TRACE(deleteContents ? "DeleteContents" : "destruction");
+        Drawing a;
+        a.doc.GetUndoMgr().GetActionNo();
+        a.doc.GetGraphicList().CreateUndoObjects(1);
+        a.doc.GetAssociationMgr().CreateUndoObjects(1);
+        if (deleteContents) {
+            a.doc.DeleteContents();
+            EXPECT_TRUE(a.doc.IsEmpty());
+            EXPECT_TRUE(a.doc.GetAssociationMgr().IsEmpty());
+            EXPECT_EQ(a.doc.AllocUniqueGraphicID(), 1u);
+        }
+    }
+}
