@@ -6,6 +6,7 @@
 #include "diagcore/model/KelDocOptions.h"
 #include "diagcore/model/KelGlobalOptions.h"
 #include "diagcore/model/KelGraphicAssociation.h"
+#include "diagcore/model/KelLayer.h"
 #include "diagcore/model/KelLayerMgr.h"
 #include "diagcore/model/KelLineStyleMgr.h"
 #include "diagcore/model/KelOptions.h"
@@ -294,10 +295,16 @@ void KelDoc::Load(KeArchive& ar, KelGlobalOptions& global, KelDocOptions& option
             KelGraphic* g = KeReadObjectAs<KelGraphic>(ar, TRUE);
             if (g)
                 graphics.AddTail(g);
-            const BOOL ownLayer = g && (!g->GetLayer() ||
-                                        (layers && layers->GetLayerList().Find(g->GetLayer())));
-            if (!g || dynamic_cast<KelGraphicAssociation*>(g) || !ownLayer)
+            if (!g || dynamic_cast<KelGraphicAssociation*>(g))
                 AfxThrowArchiveException(CArchiveException::badIndex, ar.GetFilePath());
+            if (KelLayer* layer = g->GetLayer(); layer && !(layers && layers->GetLayerList().Find(layer))) {
+                // Every layer of ours was read with the manager: this one
+                // came with the graphic, and nothing else holds it.
+                g->SetLayer(nullptr);
+                ar.ForgetObject(layer);
+                delete layer;
+                AfxThrowArchiveException(CArchiveException::badIndex, ar.GetFilePath());
+            }
         }
         ar.ReadDWord(count);
         for (DWORD i = 0; i < count; ++i) {

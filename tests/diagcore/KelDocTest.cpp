@@ -7,7 +7,11 @@
 #include "diagcore/model/KelGraphicArrow.h"
 #include "diagcore/model/KelGraphicAssociation.h"
 #include "diagcore/model/KelGraphicLine.h"
+#include "diagcore/model/KelGraphicSymbol.h"
 #include "diagcore/model/KelGraphicText.h"
+#include "diagcore/model/KelSymDef.h"
+#include "diagcore/model/KelSymLibMgr.h"
+#include "diagcore/model/KelSymbolLibrary.h"
 #include "diagcore/model/KelLayer.h"
 #include "diagcore/model/KelLayerMgr.h"
 #include "diagcore/model/KelLineStyleMgr.h"
@@ -19,6 +23,7 @@
 
 #include "../uibase/ArchiveFixtures.h"
 #include "ListFixtures.h"
+#include "ShapeFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -70,13 +75,15 @@ int ReadDoc(KelDoc& doc, const ByteVec& bytes, BodyValues& v)
 KelTextStyleMgr& LiveTexts() { return *GetLibGlobalOptions()->GetTextStyleMgr(); }
 KelLineStyleMgr& LiveLines() { return *GetLibGlobalOptions()->GetLineStyleMgr(); }
 
-// A drawing of a stream, a text and an arrow on a layer of its own, the
+// A drawing of a stream, a text, an arrow, a rectangle, an ellipse, an arc
+// and a symbol of the drawing's private library on a layer of its own, the
 // text leading an association with the stream, other options, inch units.
 struct Drawing {
     KelDoc doc;
     KelGraphic* stream = nullptr;
     KelGraphic* text = nullptr;
     KelGraphic* arrow = nullptr;
+    KelGraphic* symbol = nullptr;
 
     Drawing()
     {
@@ -98,7 +105,21 @@ struct Drawing {
             font = LiveTexts().FindMatch(KelTextStyle());
         stream->SetStyles(line, line);
         text->SetStyles(font, font);
-        for (KelGraphic* g : {stream, text, arrow}) {
+        auto* library = new KelSymbolLibrary;
+        library->SetName(KeString("Private"));
+        auto* def = new KelSymDef;
+        def->SetName(KeString("Pump"));
+        library->AddSymDef(def);
+        doc.GetOptions()->GetDocSymLibMgr()->AddLibrary(library);
+        symbol = GetLibClassCreate()->CreateSymbol();
+        symbol->SetStyles(def, def);
+        auto* rect = new KelGraphicRect(Rectangle(KeRect(0, 0, 400, 300), line));
+        auto* ellipse = new KelGraphicEllipse(Ellipse(KePoint(-100, -50), KePoint(100, 50), line));
+        auto* arc = new KelGraphicArc(Arc(KePoint(-100, -100), KePoint(100, 100), KePoint(100, 0),
+                                          KePoint(0, 100), line));
+        for (KelGraphic* g : {stream, text, arrow, static_cast<KelGraphic*>(rect),
+                              static_cast<KelGraphic*>(ellipse), static_cast<KelGraphic*>(arc),
+                              static_cast<KelGraphic*>(symbol)}) {
             g->SetLayer(pipes);
             g->SetID(doc.AllocUniqueGraphicID());
             doc.GetGraphicList().AddTail(g);
@@ -156,11 +177,11 @@ TEST(KelDoc, AStoredDrawingReadIntoAFreshDocumentIsTheSameDrawing)
     EXPECT_EQ(v.value3, 8u);
     EXPECT_EQ(v.r4, 9u);
     EXPECT_EQ(v.r5, 10u);
-    EXPECT_EQ(v.nextId, 4u);
+    EXPECT_EQ(v.nextId, 8u);
     // One style per name: the read ones gave way to the live ones.
     EXPECT_EQ(LiveTexts().GetCount(), texts);
     EXPECT_EQ(LiveLines().GetCount(), lines);
-    ASSERT_EQ(b.GetGraphicList().GetCount(), 3);
+    ASSERT_EQ(b.GetGraphicList().GetCount(), 7);
     auto* stream = static_cast<KelGraphic*>(b.GetGraphicList().GetHead());
     EXPECT_EQ(stream->GetBaseStyle(), a.stream->GetBaseStyle());
     ASSERT_NE(stream->GetLayer(), nullptr);
@@ -170,6 +191,15 @@ TEST(KelDoc, AStoredDrawingReadIntoAFreshDocumentIsTheSameDrawing)
     KelGraphicAssociation* assoc = b.GetAssociationMgr().FindAssociationByLeader(text);
     ASSERT_NE(assoc, nullptr);
     EXPECT_TRUE(assoc->GetMembers().Find(stream) != nullptr);
+
+    // The private library stays the drawing's, and its symbol refers to it.
+    KelSymbolLibrary* library = b.GetOptions()->GetDocSymLibMgr()->FindSymLibByName(KeString("Private"));
+    ASSERT_NE(library, nullptr);
+    EXPECT_EQ(GetLibGlobalOptions()->GetSymLibMgr()->FindSymLibByName(KeString("Private")), nullptr);
+    auto* symbol = static_cast<KelGraphic*>(b.GetGraphicList().GetTail());
+    ASSERT_NE(symbol->GetBaseStyle(), nullptr);
+    EXPECT_NE(symbol->GetBaseStyle(), a.symbol->GetBaseStyle());
+    EXPECT_TRUE(library->IsSymDefInLib(static_cast<KelSymDef*>(symbol->GetBaseStyle())));
 
     LayerClockSetTime(2000);
     const ByteVec second = StoreDoc(b);
@@ -194,6 +224,11 @@ TEST(KelDoc, DamagedBodiesEndInTheArchiveExceptionWithNothingKept)
 
     KelGraphicList leaderlessList;
     leaderlessList.AddTail(&leaderless);
+    KelLayer stray(KeString("Stray"));
+    KelGraphic* strayed = a.arrow->Clone();
+    strayed->SetLayer(&stray);
+    KelGraphicList strayList;
+    strayList.AddTail(strayed);
     const ByteVec whole = StoreDoc(a.doc);
     const struct { const char* name; ByteVec bytes; } rows[] = {
         {"an association among the graphics", StoreBody(a.doc, assocInGraphics, noAssocs)},
@@ -201,6 +236,7 @@ TEST(KelDoc, DamagedBodiesEndInTheArchiveExceptionWithNothingKept)
         {"an association without a leader", StoreBody(a.doc, onlyGraphics, leaderlessList)},
         {"an association member that is no graphic read",
          StoreBody(a.doc, onlyStream, a.doc.GetAssociationMgr())},
+        {"a graphic on a layer the drawing does not hold", StoreBody(a.doc, strayList, noAssocs)},
         {"a body cut short", ByteVec(whole.begin(), whole.end() - 3)},
     };
     for (const auto& row : rows) {
@@ -212,6 +248,7 @@ TEST(KelDoc, DamagedBodiesEndInTheArchiveExceptionWithNothingKept)
         EXPECT_TRUE(b.GetAssociationMgr().IsEmpty());
     }
     leaderlessList.RemoveAll();
+    delete strayed;
 }
 
 TEST(KelDoc, ViewsRecordsOfNoneReadNothingAndTooManyAreRefused)
