@@ -27,6 +27,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
 UINT KelDoc::m_cfPrivate = 0;
@@ -260,6 +261,34 @@ BOOL Holds(const KelGraphicList& list, const KelGraphic* g)
     return list.Find(g) != nullptr;
 }
 
+// Every graphic read before an association stands in the graphic list or
+// is an association: a member that is neither came with this association
+// and nothing else holds it. Such members go; TRUE when there were any,
+// or a null member.
+BOOL DropOrphanMembers(KeArchive& ar, KelGraphicAssociation& a, const KelGraphicList& graphics,
+                       const KelGraphicList& associations)
+{
+    KelGraphicList& members = a.GetMembers();
+    BOOL damaged = FALSE;
+    KelGraphicList orphans;
+    for (POSITION p = members.GetHeadPosition(); p;) {
+        auto* m = static_cast<KelGraphic*>(members.GetNext(p));
+        if (m && Holds(graphics, m))
+            continue;
+        damaged = TRUE;
+        if (m && m != &a && !Holds(associations, m) && !Holds(orphans, m))
+            orphans.AddTail(m);
+    }
+    if (damaged)
+        members.RemoveAll();
+    for (POSITION p = orphans.GetHeadPosition(); p;) {
+        auto* m = static_cast<KelGraphic*>(orphans.GetNext(p));
+        ar.ForgetObject(m);
+        delete m;
+    }
+    return damaged;
+}
+
 } // namespace
 
 void KelDoc::Load(KeArchive& ar, KelGlobalOptions& global, KelDocOptions& options, KelGraphicList& graphics,
@@ -313,12 +342,8 @@ void KelDoc::Load(KeArchive& ar, KelGlobalOptions& global, KelDocOptions& option
                 associations.AddTail(a);
             if (!a || !a->GetLeader())
                 AfxThrowArchiveException(CArchiveException::badIndex, ar.GetFilePath());
-            const KelGraphicList& members = a->GetMembers();
-            for (POSITION p = members.GetHeadPosition(); p;) {
-                const auto* m = static_cast<const KelGraphic*>(members.GetNext(p));
-                if (!m || !Holds(graphics, m))
-                    AfxThrowArchiveException(CArchiveException::badIndex, ar.GetFilePath());
-            }
+            if (DropOrphanMembers(ar, *a, graphics, associations))
+                AfxThrowArchiveException(CArchiveException::badIndex, ar.GetFilePath());
         }
     } catch (...) {
         if (framework)
@@ -382,6 +407,133 @@ void KelDoc::ConsolidateAfterLoad(KelGlobalOptions& loaded, KelGraphicList& grap
     lines.UnlistedMakeOrphans(update);
     liveTexts->AdoptUnlistedOrphans(update, &texts);
     texts.UnlistedMakeOrphans(update);
+}
+
+// ---- Clipboard
+
+void KelDoc::SerializeAllSelected(CArchive& car)
+{
+    KelaArchive ar(&car);
+    ar.CreateAndWriteDrawingHeader();
+    m_graphics.SetMarked_Selected(TRUE);
+    KelGraphicList selected, associates, associations;
+    m_graphics.GetListOfSelectedGraphics(selected);
+    m_associations.GetAssociatsOfMarkedLeaders(associates);
+    selected.Merge_AvoidMarkDuplicates(associates);
+    m_associations.GetAssociationsForLeaders(selected, associations);
+    DWORD saveTime = 0;
+    Store(ar, selected, associations, saveTime);
+}
+
+void KelDoc::PasteSerialize(CArchive& car, KelGraphicList& graphics, KelGraphicList& associations,
+                            BOOL toActiveLayer)
+{
+    KelaArchive ar(&car);
+    if (!ar.DetectFile(kKelKindDrawing, TRUE))
+        return;
+    KelGlobalOptions global;
+    std::unique_ptr<KelDocOptions> options(GetLibClassCreate()->CreateDocOptions());
+    options->SetGlobalOptions(&global);
+    DWORD nextId = 0, saveTime = 0, old = 0, value3 = 0, reserved4 = 0, reserved5 = 0;
+    BYTE units = 0;
+    double width = 0, height = 0;
+    Load(ar, global, *options, graphics, associations, nextId, saveTime, units, width, height, old, value3,
+         reserved4, reserved5);
+    AllocUniqueGraphicID(graphics);
+    if (!ConsolidateAfterPaste(global, *options, graphics, toActiveLayer, FALSE)) {
+        graphics.DeleteAll();
+        associations.DeleteAll();
+        return;
+    }
+    if (toActiveLayer) {
+        KelLayer* drawLayer = GetLayerMgr()->GetDrawLayer();
+        for (POSITION p = graphics.GetHeadPosition(); p;)
+            static_cast<KelGraphic*>(graphics.GetNext(p))->SetLayer(drawLayer);
+    }
+}
+
+BOOL KelDoc::ConsolidateAfterPaste(KelGlobalOptions& pastedGlobal, KelDocOptions& pastedOptions,
+                                   KelGraphicList& pastedGraphics, BOOL toActiveLayer, BOOL)
+{
+    KelGlobalOptions* live = m_pOptions->GetGlobalOptions();
+    KelSymLibMgr* liveLibs = live->GetSymLibMgr();
+    KelLineStyleMgr* liveLines = live->GetLineStyleMgr();
+    KelTextStyleMgr* liveTexts = live->GetTextStyleMgr();
+    KelLayerMgr* liveLayers = GetLayerMgr();
+    KelSymLibMgr* pastedLibs = pastedGlobal.GetSymLibMgr();
+    KelLineStyleMgr* pastedLines = pastedGlobal.GetLineStyleMgr();
+    KelTextStyleMgr* pastedTexts = pastedGlobal.GetTextStyleMgr();
+    KelLayerMgr* pastedLayers = pastedOptions.GetLayerMgr();
+
+    {
+        // The pasted drawing's own libraries count as pasted ones.
+        KelPtrUpdate none;
+        pastedLibs->AdoptUnlistedOrphans(none, pastedOptions.GetDocSymLibMgr());
+        pastedOptions.GetDocSymLibMgr()->UnlistedMakeOrphans(none);
+        pastedLibs->SetPrivateLibs(TRUE);
+    }
+    liveLibs->LoadNameMatchSysLibs(pastedLibs, liveTexts, liveLines);
+    pastedLibs->SetMarked(FALSE);
+    pastedGraphics.SetMarked_UsedStyles();
+    pastedOptions.SetMarked_UsedStyles();
+
+    KelPtrUpdate update;
+    BuildDupSymLibPtrMap(update.GetPtrMap(), *liveLibs, *pastedLibs);
+    BuildDupLineStylesPtrMap(update.GetPtrMap(), *liveLines, *pastedLines);
+    BuildDupTextStylesPtrMap(update.GetPtrMap(), *liveTexts, *pastedTexts);
+    if (!toActiveLayer) {
+        BuildDupLayersPtrMap(update.GetPtrMap(), liveLayers, pastedLayers);
+        BuildDupLayerViewsPtrMap(update.GetPtrMap(), liveLayers, pastedLayers);
+    }
+
+    KelSymLibMgr libs;
+    KelLineStyleMgr lines;
+    KelTextStyleMgr texts;
+    KelLayerMgr layers;
+    libs.AdoptUnlistedOrphans(update, pastedLibs);
+    pastedLibs->UnlistedMakeOrphans(update);
+    lines.AdoptUnlistedOrphans(update, *pastedLines);
+    pastedLines->UnlistedMakeOrphans(update);
+    texts.AdoptUnlistedOrphans(update, pastedTexts);
+    pastedTexts->UnlistedMakeOrphans(update);
+    KelLayer* drawLayer = nullptr;
+    KelLayerView* activeView = nullptr;
+    if (!toActiveLayer) {
+        CObject* other = nullptr;
+        if ((drawLayer = pastedLayers->GetActiveLayer()) && update.GetOther(drawLayer, other))
+            drawLayer = static_cast<KelLayer*>(other);
+        if (!drawLayer && (activeView = pastedLayers->GetActiveView()) && update.GetOther(activeView, other))
+            activeView = static_cast<KelLayerView*>(other);
+        layers.AdoptUnlistedOrphans(update, pastedLayers);
+        pastedLayers->UnlistedMakeOrphans(update);
+    }
+
+    pastedGraphics.ReplacePtrs(update);
+    pastedLayers->ReplacePtrs(update);
+    libs.ReplacePtrs(update);
+    if (!toActiveLayer)
+        layers.ReplacePtrs(update);
+
+    update.SetPtrMapEmpty();
+    liveLibs->AdoptUnlistedOrphans(update, &libs);
+    libs.UnlistedMakeOrphans(update);
+    liveLines->AdoptUnlistedOrphans(update, lines);
+    lines.UnlistedMakeOrphans(update);
+    liveTexts->AdoptUnlistedOrphans(update, &texts);
+    texts.UnlistedMakeOrphans(update);
+    if (!toActiveLayer) {
+        liveLayers->AdoptUnlistedOrphans(update, &layers);
+        layers.UnlistedMakeOrphans(update);
+        if (drawLayer) {
+            liveLayers->SetActiveView(nullptr);
+            liveLayers->SetActiveLayer(drawLayer);
+        } else if (activeView) {
+            liveLayers->SetActiveLayer(nullptr);
+            liveLayers->SetActiveView(activeView);
+        }
+        m_pOptions->UpdateActiveSymDef();
+    }
+    return TRUE;
 }
 
 // ---- Automatic backup

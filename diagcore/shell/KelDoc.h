@@ -22,6 +22,7 @@
 #include "uibase/KeRect.h"
 #include "uibase/KeString.h"
 
+class CArchive;
 class KeArchive;
 class Kel2Draw;
 class KelDocOptions;
@@ -117,6 +118,18 @@ public:
     // to the live ones; the others join the live managers.
     void ConsolidateAfterLoad(KelGlobalOptions& loaded, KelGraphicList& graphics);
 
+    // ---- Clipboard
+    // The drawing header and a body of the selected graphics, the
+    // associates of the selected leaders and their associations.
+    void SerializeAllSelected(CArchive& ar);
+    // Clipboard data read into the lists (the caller's to own), every
+    // graphic under a new identifier, merged with the live styles and
+    // libraries; to the active layer every graphic goes on the draw layer,
+    // otherwise the pasted layers and views of a live name give way to
+    // the live ones and the rest join them. Data that is no current
+    // drawing pastes nothing.
+    void PasteSerialize(CArchive& ar, KelGraphicList& graphics, KelGraphicList& associations, BOOL toActiveLayer);
+
     // The members of the body record kept as read.
     void SetBodyValues(DWORD oldStreamIdOffset, DWORD value3, DWORD reserved4, DWORD reserved5);
 
@@ -142,6 +155,8 @@ public:
     static UINT m_cfObjectDescriptor;
 
 protected:
+    BOOL ConsolidateAfterPaste(KelGlobalOptions& pastedGlobal, KelDocOptions& pastedOptions,
+                               KelGraphicList& pastedGraphics, BOOL toActiveLayer, BOOL);
     // A backup's failure is not reported.
     void ReportSaveFailure(LPCSTR path) override;
 
