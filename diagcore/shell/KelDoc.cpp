@@ -24,8 +24,7 @@
 #include "platform/CDocTemplate.h"
 #include "platform/CFile.h"
 
-#include <cerrno>
-#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -173,6 +172,121 @@ void KelDoc::SetBodyValues(DWORD oldStreamIdOffset, DWORD value3, DWORD reserved
     m_value3 = value3;
     m_reserved4 = reserved4;
     m_reserved5 = reserved5;
+}
+
+// ---- Queries
+
+KelGraphic* KelDoc::GetGraphic(DWORD id) const
+{
+    KelGraphic* found = nullptr;
+    return m_graphics.FindByID(id, found) ? found : nullptr;
+}
+
+KelGraphic* KelDoc::GetSingleSelectedGraphic() const
+{
+    KelGraphicList selected;
+    m_graphics.GetListOfSelectedGraphics(selected);
+    return selected.GetCount() == 1 ? static_cast<KelGraphic*>(selected.GetHead()) : nullptr;
+}
+
+BOOL KelDoc::GetListOfGraphicsByLayer(KelGraphicList& list, KelLayer* layer) const
+{
+    for (POSITION p = m_graphics.GetHeadPosition(); p;) {
+        auto* g = static_cast<KelGraphic*>(m_graphics.GetNext(p));
+        if (g && g->GetLayer() == layer)
+            list.AddTail(g);
+    }
+    return !list.IsEmpty();
+}
+
+namespace {
+
+BOOL PassesCornerTest(const KeRect& e, const KeRect& region, BOOL allCorners)
+{
+    const POINT corners[4] = {{e.left, e.top}, {e.left, e.bottom}, {e.right, e.top}, {e.right, e.bottom}};
+    int inside = 0;
+    for (const POINT& c : corners)
+        inside += PtInRect(&region, c) ? 1 : 0;
+    return allCorners ? inside == 4 : inside > 0;
+}
+
+void CollectIDs(const KelGraphicList& list, bool selectedOnly, UINT** ids, int* count)
+{
+    *count = 0;
+    int n = 0;
+    for (POSITION p = list.GetHeadPosition(); p;) {
+        auto* g = static_cast<KelGraphic*>(list.GetNext(p));
+        if (g && (selectedOnly ? g->IsSelected() : !g->IsDeleted()))
+            ++n;
+    }
+    if (n == 0)
+        return;
+    auto* block = static_cast<UINT*>(std::malloc(sizeof(UINT) * size_t(n)));
+    if (!block)
+        return;
+    int i = 0;
+    for (POSITION p = list.GetHeadPosition(); p;) {
+        auto* g = static_cast<KelGraphic*>(list.GetNext(p));
+        if (g && (selectedOnly ? g->IsSelected() : !g->IsDeleted()))
+            block[i++] = g->GetID();
+    }
+    *ids = block;
+    *count = n;
+}
+
+} // namespace
+
+void KelDoc::GetListOfEnclosedGraphicsByType(KelGraphicList& list, const KeRect& region, DWORD typeMask,
+                                             BOOL allCorners) const
+{
+    list.RemoveAll();
+    KelLayerMgr* layers = GetLayerMgr();
+    for (POSITION p = m_graphics.GetHeadPosition(); p;) {
+        auto* g = static_cast<KelGraphic*>(m_graphics.GetNext(p));
+        if (g && layers && layers->IsLayerInView(g->GetLayer(), layers->GetActiveView()) &&
+            (g->GetGraphicType() & typeMask) && PassesCornerTest(g->GetDisplayEnclosure(), region, allCorners))
+            list.AddTail(g);
+    }
+}
+
+void KelDoc::GetListOfGraphicsOutsideRegion(KelGraphicList& list, KeRect region, BOOL allCorners) const
+{
+    list.RemoveAll();
+    for (POSITION p = m_graphics.GetHeadPosition(); p;) {
+        auto* g = static_cast<KelGraphic*>(m_graphics.GetNext(p));
+        if (g && !PassesCornerTest(g->GetDisplayEnclosure(), region, allCorners))
+            list.AddTail(g);
+    }
+}
+
+void KelDoc::GetAllGraphicIDs(UINT** ids, int* count) const
+{
+    CollectIDs(m_graphics, false, ids, count);
+}
+
+void KelDoc::GetAllSelectedGraphicIDs(UINT** ids, int* count) const
+{
+    CollectIDs(m_graphics, true, ids, count);
+}
+
+BOOL KelDoc::IsPtrInUse(void* p) const
+{
+    for (POSITION q = m_graphics.GetHeadPosition(); q;) {
+        auto* g = static_cast<KelGraphic*>(m_graphics.GetNext(q));
+        if (g && (g == p || g->GetLayer() == p || g->GetBaseStyle() == p))
+            return TRUE;
+    }
+    return FALSE;
+}
+
+BOOL KelDoc::KillAllGraphicsOnLayer(KelLayer* layer)
+{
+    KelGraphicList onLayer;
+    if (!GetListOfGraphicsByLayer(onLayer, layer))
+        return FALSE;
+    m_graphics.KillGraphics(onLayer);
+    m_undoMgr.SetUndoStartAsCurrentActionNo();
+    return TRUE;
 }
 
 // ---- Drawing
@@ -556,23 +670,15 @@ BOOL KelDoc::GetAutoBackupFileName(KeString& name)
     const DWORD n = GetTempPathA(sizeof folder - 1, folder);
     if (n == 0 || n >= sizeof folder - 1)
         return FALSE;
-    for (DWORD i = kFirstBackupNo; i <= kLastBackupNo; ++i) {
-        char leaf[16];
-        std::snprintf(leaf, sizeof leaf, "~twd%04x.twd", unsigned(i));
-        const std::string candidate = std::string(folder) + leaf;
-        // Made here, for this document alone: a file or link planted at the
-        // name is passed over, never opened.
-        CFile file;
-        CFileException error;
-        if (file.Open(candidate.c_str(), CFile::modeWrite | CFile::modeCreateNew, &error)) {
-            file.Close();
-            name = candidate.c_str();
-            return TRUE;
-        }
-        if (error.m_lOsError != EEXIST)
-            return FALSE;
-    }
-    return FALSE;
+    // Made here, for this document alone: a file or link planted at a name
+    // is passed over, never opened.
+    CFile file;
+    CString path;
+    if (!OpenNumberedNewFile(CString(folder), "~twd", int(kFirstBackupNo), int(kLastBackupNo), "twd", file, path))
+        return FALSE;
+    file.Close();
+    name = path.GetString();
+    return TRUE;
 }
 
 void KelDoc::OnAutoBackupTimer(int minutes)

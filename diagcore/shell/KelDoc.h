@@ -27,6 +27,7 @@ class KeArchive;
 class Kel2Draw;
 class KelDocOptions;
 class KelGlobalOptions;
+class KelLayer;
 class KelLayerMgr;
 class KelLineStyleMgr;
 class KelSymLibMgr;
@@ -92,6 +93,30 @@ public:
     void AllocUniqueGraphicID(KelGraphicList& graphics);
     void ResetUniqueGraphicID() { m_nextUniqueId = 1; }
     void SetUniqueGraphicID(DWORD id) { m_nextUniqueId = id; }
+
+    // ---- Queries over the graphics; they change none
+    KelGraphic* GetGraphic(DWORD id) const;
+    KelGraphic* GetSingleSelectedGraphic() const;
+    BOOL IsSingleSelectedGraphic() const { return GetSingleSelectedGraphic() != nullptr; }
+    BOOL IsAnythingSelected() const { return m_graphics.IsAnythingSelected(); }
+    // Appends the graphics on layer; TRUE when the list is not empty then.
+    BOOL GetListOfGraphicsByLayer(KelGraphicList& list, KelLayer* layer) const;
+    // Corner test of each display enclosure against region (half-open):
+    // every corner inside with allCorners, else any. The first also wants
+    // a layer of the active view and a type sharing a bit with the mask.
+    void GetListOfEnclosedGraphicsByType(KelGraphicList& list, const KeRect& region, DWORD typeMask,
+                                         BOOL allCorners) const;
+    void GetListOfGraphicsOutsideRegion(KelGraphicList& list, KeRect region, BOOL allCorners) const;
+    // A block from malloc, the caller's to free, of the identifiers of the
+    // graphics that are not deleted placeholders (the selected graphics);
+    // with none, or no memory, count 0 and ids untouched.
+    void GetAllGraphicIDs(UINT** ids, int* count) const;
+    void GetAllSelectedGraphicIDs(UINT** ids, int* count) const;
+    // p is a graphic, or the layer or base style of one.
+    BOOL IsPtrInUse(void* p) const;
+    // Kills, not undoably, every graphic on layer; the history so far is
+    // forgotten. TRUE when there was any.
+    BOOL KillAllGraphicsOnLayer(KelLayer* layer);
 
     // ---- Drawing
     BOOL PreDraw(Kel2Draw* draw);
