@@ -269,6 +269,46 @@ void KelDoc::GetAllSelectedGraphicIDs(UINT** ids, int* count) const
     CollectIDs(m_graphics, true, ids, count);
 }
 
+BOOL KelDoc::GetListOfSelectedText(KelGraphicList& list) const
+{
+    list.RemoveAll();
+    m_graphics.GetListOfSelectedByType(list, 16);
+    return !list.IsEmpty();
+}
+
+void KelDoc::GetListOfSelectedLines(KelGraphicList& list) const
+{
+    list.RemoveAll();
+    m_graphics.GetListOfSelectedByType(list, 4);
+}
+
+BOOL KelDoc::IsAnySymbolsSelected() const
+{
+    KelGraphicList symbols;
+    m_graphics.GetListOfSelectedByType(symbols, 8);
+    return !symbols.IsEmpty();
+}
+
+KeRect KelDoc::GetSelectedDisplayEnclosure() const
+{
+    KelGraphicList selected;
+    m_graphics.GetListOfSelectedGraphics(selected);
+    return selected.GetDisplayEnclosure();
+}
+
+void KelDoc::ReplacePtrs(KelPtrUpdate& update)
+{
+    m_pOptions->ReplacePtrs(update);
+    m_graphics.ReplacePtrs(update);
+}
+
+void KelDoc::ReCentreDrawing()
+{
+    // The view's grid constrains the offset once there are views.
+    const KePoint centre = m_graphics.GetDisplayEnclosure().Centre();
+    m_graphics.Move(KePoint(-centre.x, -centre.y));
+}
+
 BOOL KelDoc::IsPtrInUse(void* p) const
 {
     for (POSITION q = m_graphics.GetHeadPosition(); q;) {

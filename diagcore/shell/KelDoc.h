@@ -29,6 +29,7 @@ class KelDocOptions;
 class KelGlobalOptions;
 class KelLayer;
 class KelLayerMgr;
+class KelPtrUpdate;
 class KelLineStyleMgr;
 class KelSymLibMgr;
 class KelTextStyleMgr;
@@ -112,6 +113,18 @@ public:
     // with none, or no memory, count 0 and ids untouched.
     void GetAllGraphicIDs(UINT** ids, int* count) const;
     void GetAllSelectedGraphicIDs(UINT** ids, int* count) const;
+    // Empty the list, then the selected texts (type 16), respectively
+    // streams and lines (type 4); the first says whether there was any.
+    BOOL GetListOfSelectedText(KelGraphicList& list) const;
+    void GetListOfSelectedLines(KelGraphicList& list) const;
+    BOOL IsAnySymbolsSelected() const;
+    // The union of the selected graphics' display enclosures.
+    virtual KeRect GetSelectedDisplayEnclosure() const;
+    // The options, then the graphics.
+    void ReplacePtrs(KelPtrUpdate& update);
+    // Moves every graphic so that the centre of their display enclosures
+    // comes to the origin.
+    void ReCentreDrawing();
     // p is a graphic, or the layer or base style of one.
     BOOL IsPtrInUse(void* p) const;
     // Kills, not undoably, every graphic on layer; the history so far is

@@ -128,3 +128,31 @@ TEST(KelDocQuery, KillingALayersGraphicsLeavesTheOthers)
     KelGraphicList list;
     EXPECT_FALSE(t.doc.GetListOfGraphicsByLayer(list, t.first));
 }
+
+TEST(KelDocQuery, SelectedTypesTheirEnclosureAndRecentring)
+{
+    Three t;
+    for (KeTestGraphic* g : t.g)
+        g->SetSelected(TRUE);
+    KelGraphicList list;
+    list.AddTail(t.g[1]);   // emptied first
+    EXPECT_TRUE(t.doc.GetListOfSelectedText(list));
+    EXPECT_EQ(Items(list), (std::vector<KelGraphic*>{t.g[2]}));
+    t.doc.GetListOfSelectedLines(list);
+    EXPECT_EQ(Items(list), (std::vector<KelGraphic*>{t.g[0]}));
+    EXPECT_TRUE(t.doc.IsAnySymbolsSelected());
+    t.g[1]->SetSelected(FALSE);
+    EXPECT_FALSE(t.doc.IsAnySymbolsSelected());
+    EXPECT_EQ(t.doc.GetSelectedDisplayEnclosure(), KeRect(0, 0, 50, 10));
+    t.g[2]->SetSelected(FALSE);
+    EXPECT_FALSE(t.doc.GetListOfSelectedText(list));
+
+    for (KeTestGraphic* g : t.g)
+        g->SetPosition(KePoint(100, 100));
+    const KePoint before = t.doc.GetGraphicList().GetDisplayEnclosure().Centre();
+    ASSERT_NE(before, KePoint(0, 0));
+    t.doc.ReCentreDrawing();
+    EXPECT_EQ(t.doc.GetGraphicList().GetDisplayEnclosure().Centre(), KePoint(0, 0));
+    for (KeTestGraphic* g : t.g)
+        EXPECT_EQ(g->GetPosition(), KePoint(100 - before.x, 100 - before.y));
+}
