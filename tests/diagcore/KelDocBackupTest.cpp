@@ -55,8 +55,8 @@ class KelDocBackup : public testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/keldoc-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
+        std::string pattern = (fs::temp_directory_path() / "keldoc-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         m_dir = pattern;
         if (const char* old = std::getenv("XDG_STATE_HOME")) {
             m_had = true;

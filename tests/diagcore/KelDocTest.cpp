@@ -27,6 +27,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
 namespace {
 
 // The body's fields 2 to 6 and the units and paper, as read.
@@ -290,4 +295,32 @@ TEST(KelDoc, UndoVersionsOfGraphicsAndAssociationsAreFreed)
             EXPECT_EQ(a.doc.AllocUniqueGraphicID(), 1u);
         }
     }
+}
+
+// An independent decoder of the body's fixed fields reads what Store wrote.
+TEST(KelDoc, TheBodysFixedFieldsDecodeIndependently)
+{
+    KelDoc doc;
+    doc.SetBodyValues(0x11223344, 5, 6, 7);
+    doc.SetUniqueGraphicID(42);
+    doc.SetMetric(FALSE);
+    doc.SetPaperSize(11.0, 8.5);
+    LayerClockSetTime(1234567);
+    const ByteVec body = StoreDoc(doc);
+    std::string pattern = (std::filesystem::temp_directory_path() / "keldoc-body-XXXXXX").string();
+    char* path = pattern.data();
+    const int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write(fd, body.data(), body.size()), ssize_t(body.size()));
+    close(fd);
+    const std::string command = "/usr/bin/python3 " + std::string(TW_DETECT_FIXTURES) + "/decode-body.py " + path;
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, pipe))
+        out += buffer;
+    EXPECT_EQ(pclose(pipe), 0);
+    unlink(path);
+    EXPECT_EQ(out, "1234567\n287454020\n5\n6\n7\n42\n1\n11.0\n8.5\n");
 }
