@@ -104,6 +104,14 @@ void KelDoc::SetPathName(LPCSTR path, BOOL addToMRU)
     COleServerDoc::SetPathName(path, addToMRU);
 }
 
+BOOL KelDoc::DoFileSave()
+{
+    const DWORD attributes = GetFileAttributesA(m_strPathName);
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_READONLY))
+        return DoSave(nullptr, TRUE);
+    return DoSave(m_strPathName, TRUE);
+}
+
 void KelDoc::DeleteContents()
 {
     m_undoMgr.DeleteAllLinkedGraphics();

@@ -7,6 +7,7 @@
 #include "platform/CException.h"
 #include "platform/FileApi.h"
 #include "platform/LayerClock.h"
+#include "platform/UiScript.h"
 
 #include <gtest/gtest.h>
 
@@ -227,4 +228,42 @@ TEST_F(KelDocBackup, AUsersTildeFileSurvivesACrashBackupOpensUntitledAndGoes)
         EXPECT_TRUE(doc.IsModified());
     }
     EXPECT_FALSE(fs::exists(crash));
+}
+
+TEST_F(KelDocBackup, SavingToAFileThatCannotBeWrittenAsksForAName)
+{
+    const std::string plain = m_dir + "/plain.twd", locked = m_dir + "/locked.twd", chosen = m_dir + "/chosen.twd";
+    Plant(plain, "old");
+    Plant(locked, "old");
+    fs::permissions(locked, fs::perms::owner_read);
+    {
+        TestDoc doc;
+        doc.SetPathName(plain.c_str(), FALSE);
+        EXPECT_TRUE(doc.DoFileSave());   // no dialog: an unanswered one fails the test
+        EXPECT_EQ(Slurp(plain), "first half second half");
+    }
+    // Read-only means nothing to a user who may write anywhere.
+    if (access(locked.c_str(), W_OK) != 0) {
+        TestDoc doc;
+        doc.SetPathName(locked.c_str(), FALSE);
+        UiScript::AnswerFileDialog(IDOK, chosen.c_str());
+        EXPECT_TRUE(doc.DoFileSave());
+        EXPECT_EQ(Slurp(locked), "old");
+        EXPECT_EQ(Slurp(chosen), "first half second half");
+        EXPECT_EQ(std::string(doc.GetPathName()), chosen);
+    }
+    {
+        TestDoc doc;
+        doc.SetPathName((m_dir + "/gone.twd").c_str(), FALSE);
+        UiScript::AnswerFileDialog(IDOK, chosen.c_str());
+        EXPECT_TRUE(doc.DoFileSave());
+        EXPECT_FALSE(fs::exists(m_dir + "/gone.twd"));
+        EXPECT_EQ(Slurp(chosen), "first half second half");
+    }
+    {
+        TestDoc doc;
+        doc.SetPathName((m_dir + "/gone.twd").c_str(), FALSE);
+        UiScript::AnswerFileDialog(IDCANCEL);
+        EXPECT_FALSE(doc.DoFileSave());
+    }
 }
