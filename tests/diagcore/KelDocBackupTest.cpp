@@ -2,6 +2,9 @@
 // test's own, on the clock the tests set: the interval, the next free
 // name, failed saves, names planted ahead, and crash backups opened.
 
+#include "diagcore/model/KelLayerMgr.h"
+#include "diagcore/model/KelLineStyleMgr.h"
+#include "diagcore/model/KelTextStyleMgr.h"
 #include "diagcore/shell/KelDoc.h"
 #include "platform/CArchive.h"
 #include "platform/CException.h"
@@ -266,4 +269,21 @@ TEST_F(KelDocBackup, SavingToAFileThatCannotBeWrittenAsksForAName)
         UiScript::AnswerFileDialog(IDCANCEL);
         EXPECT_FALSE(doc.DoFileSave());
     }
+}
+
+TEST_F(KelDocBackup, ANewDrawingHasItsDefaultsAndBacksUpAnIntervalLater)
+{
+    TestDoc doc;
+    LayerClockSetTime(kStart + 500);
+    ASSERT_TRUE(doc.OnNewDocument());
+    ASSERT_NE(doc.GetLayerMgr()->GetDrawLayer(), nullptr);
+    EXPECT_GT(doc.GetLineStyleMgr()->GetCount(), 0);
+    EXPECT_GT(doc.GetTextStyleMgr()->GetCount(), 0);
+    EXPECT_TRUE(doc.IsAutoBackupEnabled());
+    LayerClockSetTime(kStart + 559);   // the interval counts from the new drawing
+    doc.OnAutoBackupTimer(1);
+    EXPECT_TRUE(doc.GetAutoBackupFile().IsEmpty());
+    LayerClockSetTime(kStart + 560);
+    doc.OnAutoBackupTimer(1);
+    EXPECT_EQ(std::string(doc.GetAutoBackupFile()), Name(0x2BFC));
 }
