@@ -1,0 +1,234 @@
+// A drawing of 10,000 symbols and 10,000 streams of 4 vertices on a few
+// layers, styles and definitions (and one twice as large), stored and read
+// back with its styles merged, each beside plain copies of the same bytes:
+// memcpy, and a write then read of a temporary file. The counters x_memcpy
+// and x_file are the ratios to those copies, measured in the same run.
+#include "diagcore/model/KelClassCreate.h"
+#include "diagcore/model/KelDocOptions.h"
+#include "diagcore/model/KelGlobalOptions.h"
+#include "diagcore/model/KelGraphicLine.h"
+#include "diagcore/model/KelGraphicSymbol.h"
+#include "diagcore/model/KelLayer.h"
+#include "diagcore/model/KelLayerMgr.h"
+#include "diagcore/model/KelLineStyleMgr.h"
+#include "diagcore/model/KelSymDef.h"
+#include "diagcore/model/KelSymLibMgr.h"
+#include "diagcore/model/KelSymbolLibrary.h"
+#include "diagcore/model/KelTextStyleMgr.h"
+#include "diagcore/shell/KelDoc.h"
+#include "uibase/KeArchive.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kLayers = 4;
+constexpr int kDefinitions = 8;
+constexpr int kVertices = 4;
+
+using Clock = std::chrono::steady_clock;
+
+void LiveStyles()
+{
+    KelGlobalOptions* global = GetLibGlobalOptions();
+    if (global->GetLineStyleMgr()->GetCount() == 0)
+        global->GetLineStyleMgr()->CreateDefWinLineStyles();
+    if (global->GetTextStyleMgr()->GetCount() == 0)
+        global->GetTextStyleMgr()->CreateDefTextStyles();
+}
+
+// count symbols and count streams, each on one of a few layers and styles.
+std::unique_ptr<KelDoc> MakeDrawing(int count)
+{
+    LiveStyles();
+    auto doc = std::make_unique<KelDoc>();
+    KelLayerMgr* layers = doc->GetLayerMgr();
+    layers->CreateDefaultLayer();
+    std::vector<KelLayer*> onLayers;
+    for (int i = 0; i < kLayers; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "Layer %d", i);
+        auto* layer = new KelLayer(KeString(name));
+        layers->AddNewLayer(layer);
+        onLayers.push_back(layer);
+    }
+    auto* library = new KelSymbolLibrary;
+    library->SetName(KeString("Bench"));
+    std::vector<KelSymDef*> defs;
+    for (int i = 0; i < kDefinitions; ++i) {
+        auto* def = new KelSymDef;
+        char name[16];
+        std::snprintf(name, sizeof name, "Unit%02d", i);
+        def->SetName(KeString(name));
+        def->AddSnapPoint(KePoint(0, 10));
+        def->AddSnapPoint(KePoint(30, 10));
+        library->AddSymDef(def);
+        defs.push_back(def);
+    }
+    doc->GetOptions()->GetDocSymLibMgr()->AddLibrary(library);
+    KelLineStyleMgr* lines = GetLibGlobalOptions()->GetLineStyleMgr();
+    const int lineStyles = lines->GetCount();
+
+    unsigned seed = 12345;
+    auto next = [&seed](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 8) % unsigned(n));
+    };
+    for (int i = 0; i < count; ++i) {
+        KelGraphicSymbol* symbol = GetLibClassCreate()->CreateSymbol();
+        KelSymDef* def = defs[size_t(i % kDefinitions)];
+        symbol->SetStyles(def, def);
+        symbol->Move(KePoint(next(12000) - 6000, next(12000) - 6000));
+        symbol->SetLayer(onLayers[size_t(i % kLayers)]);
+        symbol->SetID(doc->AllocUniqueGraphicID());
+        doc->GetGraphicList().AddTail(symbol);
+
+        KelGraphicLine* stream = GetLibClassCreate()->CreateLine();
+        KelLineStyle* style = lines->GetLineStyleList().GetAt(i % lineStyles);
+        stream->SetStyles(style, style);
+        KePoint p(next(12000) - 6000, next(12000) - 6000);
+        for (int v = 0; v < kVertices; ++v) {
+            stream->AddVertx(p, TRUE);
+            if (v % 2)
+                p.y += 100 + next(900);
+            else
+                p.x += 100 + next(900);
+        }
+        stream->SetLayer(onLayers[size_t((i + 1) % kLayers)]);
+        stream->SetID(doc->AllocUniqueGraphicID());
+        doc->GetGraphicList().AddTail(stream);
+    }
+    return doc;
+}
+
+std::vector<BYTE> StoreDrawing(KelDoc& doc)
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        KeArchive ka(&ar);
+        ka.SetVersion(4, 44);
+        DWORD saveTime = 0;
+        doc.Store(ka, doc.GetGraphicList(), doc.GetAssociationMgr(), saveTime);
+        ar.Close();
+    }
+    return file.Data();
+}
+
+void LoadDrawing(KelDoc& doc, const std::vector<BYTE>& bytes)
+{
+    CMemFile file(bytes.data(), UINT(bytes.size()));
+    CArchive ar(&file, CArchive::load);
+    KeArchive ka(&ar);
+    ka.SetVersion(4, 44);
+    KelGlobalOptions loaded;
+    KelGraphicList associations;
+    DWORD nextId = 0, saveTime = 0, old = 0, value3 = 0, r4 = 0, r5 = 0;
+    BYTE units = 0;
+    double wd = 0, ht = 0;
+    doc.Load(ka, loaded, *doc.GetOptions(), doc.GetGraphicList(), associations, nextId, saveTime, units, wd, ht,
+             old, value3, r4, r5);
+    doc.ConsolidateAfterLoad(loaded, doc.GetGraphicList());
+    doc.GetAssociationMgr().AddAssociations(associations);
+}
+
+// Seconds per run of fn, the fastest of a few.
+template <class Fn> double Fastest(Fn fn)
+{
+    double best = 1e300;
+    for (int i = 0; i < 5; ++i) {
+        const auto t0 = Clock::now();
+        fn();
+        best = std::min(best, std::chrono::duration<double>(Clock::now() - t0).count());
+    }
+    return best;
+}
+
+struct Plain {
+    double memcpySeconds = 0;
+    double fileSeconds = 0;
+};
+
+// The plain copies of bytes: into another block, and through a file.
+Plain PlainCopies(const std::vector<BYTE>& bytes)
+{
+    Plain plain;
+    std::vector<BYTE> copy(bytes.size());
+    plain.memcpySeconds = Fastest([&] {
+        std::memcpy(copy.data(), bytes.data(), bytes.size());
+        benchmark::DoNotOptimize(copy.data());
+        benchmark::ClobberMemory();
+    });
+    plain.fileSeconds = Fastest([&] {
+        std::FILE* f = std::tmpfile();
+        if (!f || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() || std::fflush(f) != 0)
+            std::abort();
+        std::rewind(f);
+        if (std::fread(copy.data(), 1, copy.size(), f) != copy.size())
+            std::abort();
+        std::fclose(f);
+        benchmark::DoNotOptimize(copy.data());
+    });
+    return plain;
+}
+
+void Report(benchmark::State& state, double seconds, size_t bytes)
+{
+    const Plain plain = PlainCopies(std::vector<BYTE>(bytes, 0x5A));
+    const double perRun = seconds / double(state.iterations());
+    state.counters["bytes"] = double(bytes);
+    state.counters["x_memcpy"] = perRun / plain.memcpySeconds;
+    state.counters["x_file"] = perRun / plain.fileSeconds;
+}
+
+void BM_StoreDrawing(benchmark::State& state)
+{
+    const std::unique_ptr<KelDoc> doc = MakeDrawing(int(state.range(0)));
+    double seconds = 0;
+    size_t size = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        const std::vector<BYTE> bytes = StoreDrawing(*doc);
+        seconds += std::chrono::duration<double>(Clock::now() - t0).count();
+        size = bytes.size();
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    Report(state, seconds, size);
+}
+
+void BM_LoadDrawing(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    std::vector<BYTE> bytes;
+    {
+        const std::unique_ptr<KelDoc> made = MakeDrawing(count);
+        bytes = StoreDrawing(*made);
+    }
+    double seconds = 0;
+    for (auto _ : state) {
+        auto doc = std::make_unique<KelDoc>();
+        const auto t0 = Clock::now();
+        LoadDrawing(*doc, bytes);
+        seconds += std::chrono::duration<double>(Clock::now() - t0).count();
+        if (doc->GetGraphicList().GetCount() != 2 * count)
+            std::abort();
+        state.PauseTiming();
+        doc.reset();
+        state.ResumeTiming();
+    }
+    Report(state, seconds, bytes.size());
+}
+
+BENCHMARK(BM_StoreDrawing)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadDrawing)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();
