@@ -453,6 +453,51 @@ BOOL DropOrphanMembers(KeArchive& ar, KelGraphicAssociation& a, const KelGraphic
 
 } // namespace
 
+// Only libraries own definitions, and the drawing's are read after its
+// layers: a layer's definition that no library read holds was met first at
+// the layer and is owned by nobody.
+static void DropUnownedLayerSymDefs(KeArchive& ar, KelLayerMgr* layers, KelGlobalOptions& global,
+                                    KelDocOptions& options)
+{
+    if (!layers)
+        return;
+    auto owned = [&](KelSymDef* def) {
+        return global.GetSymLibMgr()->IsSymDefInLib(def) ||
+               (options.GetDocSymLibMgr() && options.GetDocSymLibMgr()->IsSymDefInLib(def));
+    };
+    KeObjList<KelSymDef> strays;
+    KelLayerList& list = layers->GetLayerList();
+    for (POSITION p = list.GetHeadPosition(); p;) {
+        auto* layer = static_cast<KelLayer*>(list.GetNext(p));
+        KelSymDefList& defs = *layer->GetSymDefList();
+        for (POSITION q = defs.GetHeadPosition(); q;) {
+            auto* def = static_cast<KelSymDef*>(defs.GetNext(q));
+            if (def && !owned(def) && !strays.Find(def))
+                strays.AddTail(def);
+        }
+        if (KelSymDef* active = layer->GetActiveSymDef(); active && !owned(active) && !strays.Find(active))
+            strays.AddTail(active);
+    }
+    if (strays.IsEmpty())
+        return;
+    for (POSITION p = list.GetHeadPosition(); p;) {
+        auto* layer = static_cast<KelLayer*>(list.GetNext(p));
+        for (POSITION q = strays.GetHeadPosition(); q;) {
+            auto* def = static_cast<KelSymDef*>(strays.GetNext(q));
+            while (layer->GetSymDefList()->Remove(def)) {}
+            if (layer->GetActiveSymDef() == def)
+                layer->SetActiveSymDef(nullptr);
+        }
+    }
+    for (POSITION p = strays.GetHeadPosition(); p;) {
+        auto* def = static_cast<KelSymDef*>(strays.GetNext(p));
+        ar.ForgetObject(def);
+        delete def;
+    }
+    strays.RemoveAll();
+    AfxThrowArchiveException(CArchiveException::badIndex, ar.GetFilePath());
+}
+
 void KelDoc::Load(KeArchive& ar, KelGlobalOptions& global, KelDocOptions& options, KelGraphicList& graphics,
                   KelGraphicList& associations, DWORD& nextId, DWORD& saveTime, BYTE& units,
                   double& paperWidth, double& paperHeight, DWORD& oldStreamIdOffset, DWORD& value3,
@@ -480,6 +525,7 @@ void KelDoc::Load(KeArchive& ar, KelGlobalOptions& global, KelDocOptions& option
             framework->SetSharedStylesFirst(TRUE);
         options.Load(ar);
         KelLayerMgr* layers = options.GetLayerMgr();
+        DropUnownedLayerSymDefs(ar, layers, global, options);
         DWORD count = 0;
         ar.ReadDWord(count);
         for (DWORD i = 0; i < count; ++i) {

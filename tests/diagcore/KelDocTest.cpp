@@ -324,3 +324,41 @@ TEST(KelDoc, TheBodysFixedFieldsDecodeIndependently)
     unlink(path);
     EXPECT_EQ(out, "1234567\n287454020\n5\n6\n7\n42\n1\n11.0\n8.5\n");
 }
+
+// Only libraries own definitions: a layer's definition that none of the
+// body's libraries holds would be owned by nobody once read.
+TEST(KelDoc, ALayersDefinitionNoLibraryHoldsEndsTheRead)
+{
+    for (bool active : {false, true}) {
+        SCOPED_TRACE(active ? "the active definition" : "a definition of the list");
+        Drawing a;
+        KelSymDef loose;
+        loose.SetName(KeString("Loose"));
+        KelLayer* pipes = a.doc.GetLayerMgr()->FindLayerByName(KeString("Pipes"));
+        ASSERT_NE(pipes, nullptr);
+        if (active)
+            pipes->SetActiveSymDef(&loose);
+        else
+            pipes->GetSymDefList()->AddTail(&loose);
+        const ByteVec bytes = StoreDoc(a.doc);
+        pipes->GetSymDefList()->RemoveAll();
+        pipes->SetActiveSymDef(nullptr);
+
+        KelDoc b;
+        BodyValues v;
+        EXPECT_EQ(ReadDoc(b, bytes, v), CArchiveException::badIndex);
+        EXPECT_TRUE(b.GetGraphicList().IsEmpty());
+    }
+    // A definition of the drawing's own library stays on the layer.
+    Drawing a;
+    KelLayer* pipes = a.doc.GetLayerMgr()->FindLayerByName(KeString("Pipes"));
+    pipes->AddSymDef(static_cast<KelSymDef*>(a.symbol->GetBaseStyle()));
+    KelDoc b;
+    BodyValues v;
+    ASSERT_EQ(ReadDoc(b, StoreDoc(a.doc), v), CArchiveException::none);
+    KelLayer* read = b.GetLayerMgr()->FindLayerByName(KeString("Pipes"));
+    ASSERT_NE(read, nullptr);
+    ASSERT_EQ(read->GetSymDefList()->GetCount(), 1);
+    EXPECT_TRUE(b.GetOptions()->GetDocSymLibMgr()->IsSymDefInLib(
+        static_cast<KelSymDef*>(read->GetSymDefList()->GetHead())));
+}
