@@ -380,6 +380,16 @@ void KeArchive::ClaimObject(const CObject* object)
     m_loadTable[at].claimed = true;
 }
 
+BOOL KeArchive::IsReadUnclaimed(const CObject* object) const
+{
+    if (!object)
+        return FALSE;
+    for (size_t at = m_loadTable.size(); at-- > 1;)
+        if (m_loadTable[at].kind == Slot::object && m_loadTable[at].pointer == object)
+            return !m_loadTable[at].claimed;
+    return FALSE;
+}
+
 void KeArchive::ForgetObject(const CObject* object)
 {
     if (!object)

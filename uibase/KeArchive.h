@@ -99,6 +99,9 @@ public:
     // After a failed Load the caller deletes the object; its index then
     // names nothing, so a later reference to it is badIndex.
     void ForgetObject(const CObject* object);
+    // An object read here, still named by its index, that no owner took:
+    // after a failed load, what only such objects' readers can free.
+    BOOL IsReadUnclaimed(const CObject* object) const;
 
     // Older files, stored as raw memory images of records
     void PreV5_RecoverVerInfo(double version);

@@ -16,6 +16,7 @@
 #include "diagcore/model/KelSymLibMgr.h"
 #include "diagcore/model/KelTextStyle.h"
 
+#include <exception>
 #include <memory>
 
 KE_IMPLEMENT_CLASS(KelDocOptions, "KelDocOptions")
@@ -215,6 +216,36 @@ void KelDocOptions::Store(KeArchive& ar) const
     m_pDefaultText->SetText(text);
 }
 
+namespace {
+
+// Layers refer to definitions their libraries own, and the drawing's own
+// library is read after them: when the record fails before a library took
+// a definition met first at a layer, nobody else can free it.
+class UnclaimedLayerSymDefs {
+public:
+    UnclaimedLayerSymDefs(KeArchive& ar, KelLayerMgr* layers)
+        : m_ar(ar), m_layers(layers), m_exceptions(std::uncaught_exceptions())
+    {
+    }
+    UnclaimedLayerSymDefs(const UnclaimedLayerSymDefs&) = delete;
+    UnclaimedLayerSymDefs& operator=(const UnclaimedLayerSymDefs&) = delete;
+    ~UnclaimedLayerSymDefs()
+    {
+        if (!m_layers || std::uncaught_exceptions() == m_exceptions)
+            return;
+        KelLayerList& list = m_layers->GetLayerList();
+        for (POSITION p = list.GetHeadPosition(); p;)
+            static_cast<KelLayer*>(list.GetNext(p))->DeleteUnclaimedSymDefs(m_ar);
+    }
+
+private:
+    KeArchive& m_ar;
+    KelLayerMgr* m_layers;
+    int m_exceptions;
+};
+
+} // namespace
+
 void KelDocOptions::Load(KeArchive& ar)
 {
     BYTE stored[4] = {};
@@ -238,6 +269,7 @@ void KelDocOptions::Load(KeArchive& ar)
     KelLayerMgr* layers = nullptr;
     KeReadOwnedObject(ar, layers);
     std::unique_ptr<KelLayerMgr> keepLayers(layers);
+    UnclaimedLayerSymDefs strays(ar, layers);
     KelSnapMgr* snaps = nullptr;
     KeReadOwnedObject(ar, snaps);
     std::unique_ptr<KelSnapMgr> keepSnaps(snaps);

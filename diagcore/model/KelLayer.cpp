@@ -18,10 +18,31 @@ void KelLayer::Load(KeArchive& ar)
 {
     m_name.Load(ar);
     m_symDefs.RemoveAll();
-    m_symDefs.Load(ar);
-    // A null in the list would reach the symbol tool as a definition.
-    while (m_symDefs.Remove(nullptr)) {}
-    ar >> m_pActiveSymDef;
+    try {
+        m_symDefs.Load(ar);
+        // A null in the list would reach the symbol tool as a definition.
+        while (m_symDefs.Remove(nullptr)) {}
+        ar >> m_pActiveSymDef;
+    } catch (...) {
+        DeleteUnclaimedSymDefs(ar);
+        throw;
+    }
+}
+
+void KelLayer::DeleteUnclaimedSymDefs(KeArchive& ar)
+{
+    auto drop = [&](KelSymDef* def) {
+        if (ar.IsReadUnclaimed(def)) {
+            ar.ForgetObject(def);   // also makes a second mention harmless
+            delete def;
+        }
+    };
+    for (POSITION p = m_symDefs.GetHeadPosition(); p;)
+        drop(static_cast<KelSymDef*>(m_symDefs.GetNext(p)));
+    if (!m_symDefs.Find(m_pActiveSymDef))
+        drop(m_pActiveSymDef);
+    m_symDefs.RemoveAll();
+    m_pActiveSymDef = nullptr;
 }
 
 void KelLayer::Store(KeArchive& ar) const

@@ -46,6 +46,9 @@ public:
     virtual KeRuntimeClass* GetKeRuntimeClass() const;
     ~KelLayer() override;
     virtual void Load(KeArchive& ar);
+    // After a failed read: definitions met first here that no library took
+    // are deleted (nobody else can), and the layer lets go of all of them.
+    void DeleteUnclaimedSymDefs(KeArchive& ar);
     virtual void Store(KeArchive& ar) const;
 
     void SetName(const KeString& name) { m_name = name; }

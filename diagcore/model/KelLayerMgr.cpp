@@ -148,6 +148,8 @@ void KelLayerMgr::Load(KeArchive& ar)
         m_pDrawLayer = nullptr;
         m_pActiveView = nullptr;
         ForgetAndDelete(ar, m_views);
+        for (POSITION p = m_layers.GetHeadPosition(); p;)
+            static_cast<KelLayer*>(m_layers.GetNext(p))->DeleteUnclaimedSymDefs(ar);
         ForgetAndDelete(ar, m_layers);
         throw;
     }

@@ -17,6 +17,7 @@
 #include "diagcore/model/KelLineStyleMgr.h"
 #include "diagcore/model/KelTextStyle.h"
 #include "diagcore/model/KelTextStyleMgr.h"
+#include "diagcore/model/KelaArchive.h"
 #include "diagcore/shell/KelDoc.h"
 #include "platform/CException.h"
 #include "platform/LayerClock.h"
@@ -30,6 +31,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -361,4 +363,32 @@ TEST(KelDoc, ALayersDefinitionNoLibraryHoldsEndsTheRead)
     ASSERT_EQ(read->GetSymDefList()->GetCount(), 1);
     EXPECT_TRUE(b.GetOptions()->GetDocSymLibMgr()->IsSymDefInLib(
         static_cast<KelSymDef*>(read->GetSymDefList()->GetHead())));
+}
+
+// A body (found by fuzzing) whose layer brings a definition of its own and
+// that breaks off before any library takes it: only the failed read can
+// free the definition (the leak checker watches).
+TEST(KelDoc, ABodyBrokenAfterALayersOwnDefinitionFreesIt)
+{
+    FILE* in = std::fopen(TW_DETECT_FIXTURES "/body-cut-after-layer-definition.bin", "rb");
+    ASSERT_NE(in, nullptr);
+    std::vector<BYTE> bytes(4096);
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), in));
+    std::fclose(in);
+    ASSERT_FALSE(bytes.empty());
+
+    KelDoc doc;
+    CMemFile file(bytes.data(), UINT(bytes.size()));
+    CArchive ar(&file, CArchive::load);
+    KelaArchive ka(&ar);
+    ka.SetVersion(4, 44);
+    KelGlobalOptions loaded;
+    KelGraphicList associations;
+    DWORD nextId = 0, saveTime = 0, old = 0, value3 = 0, r4 = 0, r5 = 0;
+    BYTE units = 0;
+    double wd = 0, ht = 0;
+    EXPECT_THROW(doc.Load(ka, loaded, *doc.GetOptions(), doc.GetGraphicList(), associations, nextId, saveTime, units,
+                          wd, ht, old, value3, r4, r5),
+                 CArchiveException);
+    EXPECT_TRUE(doc.GetGraphicList().IsEmpty());
 }
