@@ -579,42 +579,59 @@ void KelDoc::LoadViews(KeArchive& ar)
     // last of the file, so the records no drawing view takes stay unread.
 }
 
-void KelDoc::ConsolidateAfterLoad(KelGlobalOptions& loaded, KelGraphicList& graphics)
-{
-    KelGlobalOptions* live = m_pOptions->GetGlobalOptions();
-    KelSymLibMgr* liveLibs = live->GetSymLibMgr();
-    KelLineStyleMgr* liveLines = live->GetLineStyleMgr();
-    KelTextStyleMgr* liveTexts = live->GetTextStyleMgr();
-    KelSymLibMgr* loadedLibs = loaded.GetSymLibMgr();
-    KelLineStyleMgr* loadedLines = loaded.GetLineStyleMgr();
-    KelTextStyleMgr* loadedTexts = loaded.GetTextStyleMgr();
+namespace {
 
-    KelPtrUpdate update;
-    BuildDupSymLibPtrMap(update.GetPtrMap(), *liveLibs, *loadedLibs);
-    BuildDupLineStylesPtrMap(update.GetPtrMap(), *liveLines, *loadedLines);
-    BuildDupTextStylesPtrMap(update.GetPtrMap(), *liveTexts, *loadedTexts);
-
+// The three style managers of a merge: incoming libraries and styles are
+// paired with live duplicates, the unpaired ones wait in temporaries while
+// pointers are replaced, then join the live managers.
+struct StyleMerge {
     KelSymLibMgr libs;
     KelLineStyleMgr lines;
     KelTextStyleMgr texts;
-    libs.AdoptUnlistedOrphans(update, loadedLibs);
-    loadedLibs->UnlistedMakeOrphans(update);
-    lines.AdoptUnlistedOrphans(update, *loadedLines);
-    loadedLines->UnlistedMakeOrphans(update);
-    texts.AdoptUnlistedOrphans(update, loadedTexts);
-    loadedTexts->UnlistedMakeOrphans(update);
+
+    static void Pair(KelPtrUpdate& update, KelGlobalOptions& live, KelGlobalOptions& incoming)
+    {
+        BuildDupSymLibPtrMap(update.GetPtrMap(), *live.GetSymLibMgr(), *incoming.GetSymLibMgr());
+        BuildDupLineStylesPtrMap(update.GetPtrMap(), *live.GetLineStyleMgr(), *incoming.GetLineStyleMgr());
+        BuildDupTextStylesPtrMap(update.GetPtrMap(), *live.GetTextStyleMgr(), *incoming.GetTextStyleMgr());
+    }
+    void TakeUnpaired(KelPtrUpdate& update, KelGlobalOptions& incoming)
+    {
+        libs.AdoptUnlistedOrphans(update, incoming.GetSymLibMgr());
+        incoming.GetSymLibMgr()->UnlistedMakeOrphans(update);
+        lines.AdoptUnlistedOrphans(update, *incoming.GetLineStyleMgr());
+        incoming.GetLineStyleMgr()->UnlistedMakeOrphans(update);
+        texts.AdoptUnlistedOrphans(update, incoming.GetTextStyleMgr());
+        incoming.GetTextStyleMgr()->UnlistedMakeOrphans(update);
+    }
+    // With the update's map emptied.
+    void HandToLive(KelPtrUpdate& update, KelGlobalOptions& live)
+    {
+        live.GetSymLibMgr()->AdoptUnlistedOrphans(update, &libs);
+        libs.UnlistedMakeOrphans(update);
+        live.GetLineStyleMgr()->AdoptUnlistedOrphans(update, lines);
+        lines.UnlistedMakeOrphans(update);
+        live.GetTextStyleMgr()->AdoptUnlistedOrphans(update, &texts);
+        texts.UnlistedMakeOrphans(update);
+    }
+};
+
+} // namespace
+
+void KelDoc::ConsolidateAfterLoad(KelGlobalOptions& loaded, KelGraphicList& graphics)
+{
+    KelGlobalOptions& live = *m_pOptions->GetGlobalOptions();
+    KelPtrUpdate update;
+    StyleMerge merge;
+    StyleMerge::Pair(update, live, loaded);
+    merge.TakeUnpaired(update, loaded);
 
     graphics.ReplacePtrs(update);
-    libs.ReplacePtrs(update);
+    merge.libs.ReplacePtrs(update);
     m_pOptions->ReplacePtrs(update);
 
     update.SetPtrMapEmpty();
-    liveLibs->AdoptUnlistedOrphans(update, &libs);
-    libs.UnlistedMakeOrphans(update);
-    liveLines->AdoptUnlistedOrphans(update, lines);
-    lines.UnlistedMakeOrphans(update);
-    liveTexts->AdoptUnlistedOrphans(update, &texts);
-    texts.UnlistedMakeOrphans(update);
+    merge.HandToLive(update, live);
 }
 
 // ---- Clipboard
@@ -663,14 +680,10 @@ void KelDoc::PasteSerialize(CArchive& car, KelGraphicList& graphics, KelGraphicL
 BOOL KelDoc::ConsolidateAfterPaste(KelGlobalOptions& pastedGlobal, KelDocOptions& pastedOptions,
                                    KelGraphicList& pastedGraphics, BOOL toActiveLayer, BOOL)
 {
-    KelGlobalOptions* live = m_pOptions->GetGlobalOptions();
-    KelSymLibMgr* liveLibs = live->GetSymLibMgr();
-    KelLineStyleMgr* liveLines = live->GetLineStyleMgr();
-    KelTextStyleMgr* liveTexts = live->GetTextStyleMgr();
+    KelGlobalOptions& live = *m_pOptions->GetGlobalOptions();
+    KelSymLibMgr* liveLibs = live.GetSymLibMgr();
     KelLayerMgr* liveLayers = GetLayerMgr();
     KelSymLibMgr* pastedLibs = pastedGlobal.GetSymLibMgr();
-    KelLineStyleMgr* pastedLines = pastedGlobal.GetLineStyleMgr();
-    KelTextStyleMgr* pastedTexts = pastedGlobal.GetTextStyleMgr();
     KelLayerMgr* pastedLayers = pastedOptions.GetLayerMgr();
 
     {
@@ -680,30 +693,21 @@ BOOL KelDoc::ConsolidateAfterPaste(KelGlobalOptions& pastedGlobal, KelDocOptions
         pastedOptions.GetDocSymLibMgr()->UnlistedMakeOrphans(none);
         pastedLibs->SetPrivateLibs(TRUE);
     }
-    liveLibs->LoadNameMatchSysLibs(pastedLibs, liveTexts, liveLines);
+    liveLibs->LoadNameMatchSysLibs(pastedLibs, live.GetTextStyleMgr(), live.GetLineStyleMgr());
     pastedLibs->SetMarked(FALSE);
     pastedGraphics.SetMarked_UsedStyles();
     pastedOptions.SetMarked_UsedStyles();
 
     KelPtrUpdate update;
-    BuildDupSymLibPtrMap(update.GetPtrMap(), *liveLibs, *pastedLibs);
-    BuildDupLineStylesPtrMap(update.GetPtrMap(), *liveLines, *pastedLines);
-    BuildDupTextStylesPtrMap(update.GetPtrMap(), *liveTexts, *pastedTexts);
+    StyleMerge::Pair(update, live, pastedGlobal);
     if (!toActiveLayer) {
         BuildDupLayersPtrMap(update.GetPtrMap(), liveLayers, pastedLayers);
         BuildDupLayerViewsPtrMap(update.GetPtrMap(), liveLayers, pastedLayers);
     }
 
-    KelSymLibMgr libs;
-    KelLineStyleMgr lines;
-    KelTextStyleMgr texts;
+    StyleMerge merge;
     KelLayerMgr layers;
-    libs.AdoptUnlistedOrphans(update, pastedLibs);
-    pastedLibs->UnlistedMakeOrphans(update);
-    lines.AdoptUnlistedOrphans(update, *pastedLines);
-    pastedLines->UnlistedMakeOrphans(update);
-    texts.AdoptUnlistedOrphans(update, pastedTexts);
-    pastedTexts->UnlistedMakeOrphans(update);
+    merge.TakeUnpaired(update, pastedGlobal);
     KelLayer* drawLayer = nullptr;
     KelLayerView* activeView = nullptr;
     if (!toActiveLayer) {
@@ -718,17 +722,12 @@ BOOL KelDoc::ConsolidateAfterPaste(KelGlobalOptions& pastedGlobal, KelDocOptions
 
     pastedGraphics.ReplacePtrs(update);
     pastedLayers->ReplacePtrs(update);
-    libs.ReplacePtrs(update);
+    merge.libs.ReplacePtrs(update);
     if (!toActiveLayer)
         layers.ReplacePtrs(update);
 
     update.SetPtrMapEmpty();
-    liveLibs->AdoptUnlistedOrphans(update, &libs);
-    libs.UnlistedMakeOrphans(update);
-    liveLines->AdoptUnlistedOrphans(update, lines);
-    lines.UnlistedMakeOrphans(update);
-    liveTexts->AdoptUnlistedOrphans(update, &texts);
-    texts.UnlistedMakeOrphans(update);
+    merge.HandToLive(update, live);
     if (!toActiveLayer) {
         liveLayers->AdoptUnlistedOrphans(update, &layers);
         layers.UnlistedMakeOrphans(update);
