@@ -3,6 +3,8 @@
 // back with its styles merged, each beside plain copies of the same bytes:
 // memcpy, and a write then read of a temporary file. The counters x_memcpy
 // and x_file are the ratios to those copies, measured in the same run.
+// The drawing is stored both into memory (as the clipboard takes it) and
+// into a file (as saving does).
 #include "diagcore/model/KelClassCreate.h"
 #include "diagcore/model/KelDocOptions.h"
 #include "diagcore/model/KelGlobalOptions.h"
@@ -24,8 +26,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -108,18 +114,31 @@ std::unique_ptr<KelDoc> MakeDrawing(int count)
     return doc;
 }
 
+void StoreInto(KelDoc& doc, CFile& file)
+{
+    CArchive ar(&file, CArchive::store);
+    KeArchive ka(&ar);
+    ka.SetVersion(4, 44);
+    DWORD saveTime = 0;
+    doc.Store(ka, doc.GetGraphicList(), doc.GetAssociationMgr(), saveTime);
+    ar.Close();
+}
+
 std::vector<BYTE> StoreDrawing(KelDoc& doc)
 {
     CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        KeArchive ka(&ar);
-        ka.SetVersion(4, 44);
-        DWORD saveTime = 0;
-        doc.Store(ka, doc.GetGraphicList(), doc.GetAssociationMgr(), saveTime);
-        ar.Close();
-    }
+    StoreInto(doc, file);
     return file.Data();
+}
+
+// The size of the file written.
+size_t StoreDrawingToFile(KelDoc& doc, const char* path)
+{
+    CFile file(path, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary);
+    StoreInto(doc, file);
+    const size_t size = size_t(file.GetLength());
+    file.Close();
+    return size;
 }
 
 void LoadDrawing(KelDoc& doc, const std::vector<BYTE>& bytes)
@@ -203,6 +222,25 @@ void BM_StoreDrawing(benchmark::State& state)
     Report(state, seconds, size);
 }
 
+void BM_StoreDrawingToFile(benchmark::State& state)
+{
+    const std::unique_ptr<KelDoc> doc = MakeDrawing(int(state.range(0)));
+    std::string path = (std::filesystem::temp_directory_path() / "doc-bench-XXXXXX").string();
+    const int fd = mkstemp(path.data());
+    if (fd < 0)
+        std::abort();
+    close(fd);
+    double seconds = 0;
+    size_t size = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        size = StoreDrawingToFile(*doc, path.c_str());
+        seconds += std::chrono::duration<double>(Clock::now() - t0).count();
+    }
+    unlink(path.c_str());
+    Report(state, seconds, size);
+}
+
 void BM_LoadDrawing(benchmark::State& state)
 {
     const int count = int(state.range(0));
@@ -227,6 +265,7 @@ void BM_LoadDrawing(benchmark::State& state)
 }
 
 BENCHMARK(BM_StoreDrawing)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StoreDrawingToFile)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadDrawing)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

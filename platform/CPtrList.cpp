@@ -10,9 +10,11 @@ CPtrList::~CPtrList()
 CPtrList::CNode* CPtrList::NewNode(CNode* prev, CNode* next)
 {
     if (!m_pNodeFree) {
-        CNode* block = new CNode[size_t(m_nBlockSize)];
-        m_blocks.push_back(block);
-        for (INT_PTR i = m_nBlockSize; i-- > 0;) {
+        // One allocation per block: its first node only chains the blocks.
+        CNode* block = new CNode[size_t(m_nBlockSize) + 1];
+        block[0].pNext = m_pBlocks;
+        m_pBlocks = block;
+        for (INT_PTR i = m_nBlockSize; i > 0; --i) {
             block[i].pNext = m_pNodeFree;
             m_pNodeFree = &block[i];
         }
@@ -36,9 +38,10 @@ void CPtrList::FreeNode(CNode* node)
 
 void CPtrList::FreeAllNodes()
 {
-    for (CNode* block : m_blocks)
+    while (CNode* block = m_pBlocks) {
+        m_pBlocks = block[0].pNext;
         delete[] block;
-    m_blocks.clear();
+    }
     m_pNodeHead = m_pNodeTail = m_pNodeFree = nullptr;
     m_nCount = 0;
 }

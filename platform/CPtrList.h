@@ -9,7 +9,6 @@
 
 #include "platform/windef.h"
 
-#include <vector>
 
 // A place in a collection; null past either end.
 struct tagPOSITION;
@@ -108,5 +107,5 @@ private:
     CNode* m_pNodeFree = nullptr;   ///< nodes of the blocks not in use
     INT_PTR m_nCount = 0;           ///< nodes in the list
     INT_PTR m_nBlockSize;           ///< nodes allocated at a time
-    std::vector<CNode*> m_blocks;   ///< every block, freed when the list empties
+    CNode* m_pBlocks = nullptr;     ///< the newest block; each block's first node links the one before
 };

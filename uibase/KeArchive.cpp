@@ -227,13 +227,50 @@ BOOL KeArchive::WriteObject(const CObject* object, const KeRuntimeClass* rtClass
     // too; knowing it beforehand lets one probe both find and enter the
     // object, the commonest case of a large store.
     DWORD classIndex = 0;
-    const BOOL classKnown = m_storeMap.Lookup(rtClass, classIndex);
+    const BOOL classKnown = FindClassIndex(rtClass, classIndex);
     DWORD index = 0;
     if (!m_storeMap.InsertIfAbsent(object, classKnown ? m_nextIndex : m_nextIndex + 1, index)) {
         WriteByte(BYTE(kTagOldObject | (index >> 16)));
         WriteWord(WORD(index & 0xFFFF));
         return FALSE;
     }
+    WriteNewObjectTag(rtClass, classKnown, classIndex);
+    return TRUE;
+}
+
+void KeArchive::WriteOwnedObject(const KeRuntimeClass* rtClass)
+{
+    if (!m_tableMade) {
+        m_nextIndex = 1;
+        m_tableMade = true;
+    }
+    DWORD classIndex = 0;
+    const BOOL classKnown = FindClassIndex(rtClass, classIndex);
+    WriteNewObjectTag(rtClass, classKnown, classIndex);
+}
+
+void KeArchive::ReserveStoreObjects(size_t count)
+{
+    m_storeMap.Reserve(m_storeMap.GetCount() + count);
+}
+
+BOOL KeArchive::FindClassIndex(const KeRuntimeClass* rtClass, DWORD& index)
+{
+    // Objects come in runs of one class: the last one answers most asks.
+    if (rtClass == m_lastStoreClass) {
+        index = m_lastStoreClassIndex;
+        return TRUE;
+    }
+    if (!m_storeMap.Lookup(rtClass, index))
+        return FALSE;
+    m_lastStoreClass = rtClass;
+    m_lastStoreClassIndex = index;
+    return TRUE;
+}
+
+// The new object takes the index after its class record's when that is new.
+void KeArchive::WriteNewObjectTag(const KeRuntimeClass* rtClass, BOOL classKnown, DWORD classIndex)
+{
     if (classKnown) {
         WriteByte(BYTE(kTagOldClass | (classIndex >> 16)));
         WriteWord(WORD(classIndex & 0xFFFF));
@@ -244,7 +281,6 @@ BOOL KeArchive::WriteObject(const CObject* object, const KeRuntimeClass* rtClass
     }
     if (++m_nextIndex > kMaxArchiveIndex)
         Throw(CArchiveException::badIndex);
-    return TRUE;
 }
 
 // Loading

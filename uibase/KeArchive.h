@@ -85,6 +85,15 @@ public:
     // Object references
     // TRUE when the object is new here; the caller then stores its record.
     BOOL WriteObject(const CObject* object, const KeRuntimeClass* rtClass);
+    // The tag of an object that nothing but its owner refers to, new here;
+    // the caller then stores its record. Its reader claims it, so a second
+    // reference could never be read: the object stays out of the table of
+    // written pointers, which then stays small and in the cache.
+    void WriteOwnedObject(const KeRuntimeClass* rtClass);
+    // Room for count more objects in that table, for a writer that knows.
+    void ReserveStoreObjects(size_t count);
+    // A hint from a writer of many objects: object is written next.
+    void PrefetchStoreObject(const CObject* object) const { m_storeMap.Prefetch(object); }
     // TRUE for a new object, made by its class; the caller then loads it.
     // FALSE with object set for null and for an object read earlier.
     BOOL ReadObject(CObject*& object);
@@ -156,6 +165,8 @@ private:
     };
 
     void GiveStoreIndex(const void* key);
+    BOOL FindClassIndex(const KeRuntimeClass* rtClass, DWORD& index);
+    void WriteNewObjectTag(const KeRuntimeClass* rtClass, BOOL classKnown, DWORD classIndex);
     DWORD ReadIndex(BYTE tag);
     const LoadEntry& EntryAt(DWORD index, Slot expected) const;
     void AppendLoadEntry(void* pointer, Slot kind);
@@ -190,6 +201,8 @@ private:
     DWORD m_nextIndex = 0;        ///< next free index; 0 until a table exists
     bool m_tableMade = false;
     KePtrIndexMap m_storeMap;                            ///< storing: pointer to index
+    const KeRuntimeClass* m_lastStoreClass = nullptr;    ///< the class record last looked up
+    DWORD m_lastStoreClassIndex = 0;
     std::vector<LoadEntry> m_loadTable;                  ///< loading: index to entry
     size_t m_lastObject = 0;   ///< loading: the entry of the object a reference gave last
 };

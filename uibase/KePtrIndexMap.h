@@ -20,6 +20,9 @@ public:
     // found when it was. One probe where Lookup then Insert take two.
     BOOL InsertIfAbsent(const void* key, DWORD index, DWORD& found);
     size_t GetCount() const { return m_count; }
+    // Starts bringing key's first slot into the cache, for a caller that
+    // knows which key comes next.
+    void Prefetch(const void* key) const { __builtin_prefetch(&m_slots[Home(key)]); }
     // Room for count keys without growing, for a caller that knows how many
     // are coming: each growth rehashes every key.
     void Reserve(size_t count);
@@ -29,6 +32,7 @@ private:
         const void* key;   ///< null marks a free slot; null itself is never entered
         DWORD index;
     };
+    size_t Home(const void* key) const;
     size_t Find(const void* key) const;
     void Grow();
     void Rehash(size_t size);

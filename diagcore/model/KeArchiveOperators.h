@@ -15,6 +15,7 @@
 #include "uibase/KeArchive.h"
 
 #include <concepts>
+#include <typeinfo>
 
 template <class T>
 concept KeStorable = std::derived_from<T, CObject> && requires(T* p, const T* c, KeArchive& ar) {
@@ -22,6 +23,31 @@ concept KeStorable = std::derived_from<T, CObject> && requires(T* p, const T* c,
     c->Store(ar);
     { c->GetKeRuntimeClass() } -> std::convertible_to<const KeRuntimeClass*>;
 };
+
+// dynamic_cast remembering its answers for a few dynamic types: a file
+// holds long runs of few classes, and each dynamic_cast across shared
+// libraries compares type names.
+template <class T, class U>
+T* KeDynamicCast(U* object)
+{
+    struct Answer {
+        const std::type_info* type;
+        bool is;
+    };
+    constexpr unsigned kRemembered = 4;
+    thread_local Answer answers[kRemembered] = {};
+    thread_local unsigned next = 0;
+    if (!object)
+        return nullptr;
+    const std::type_info* type = &typeid(*object);
+    for (const Answer& a : answers)
+        if (a.type == type)
+            return a.is ? static_cast<T*>(object) : nullptr;
+    T* typed = dynamic_cast<T*>(object);
+    answers[next] = Answer{type, typed != nullptr};
+    next = (next + 1) % kRemembered;
+    return typed;
+}
 
 // Null, an object read before, or the new one; claimed when claim is set.
 // wasNew, when given, tells whether the object was new at this reference.
@@ -34,7 +60,7 @@ T* KeReadObjectAs(KeArchive& ar, BOOL claim, BOOL* wasNew = nullptr)
         *wasNew = isNew;
     if (!object)
         return nullptr;
-    T* typed = dynamic_cast<T*>(object);
+    T* typed = KeDynamicCast<T>(object);
     if (!isNew) {
         if (!typed)
             AfxThrowArchiveException(CArchiveException::badClass, ar.GetFilePath());
@@ -81,4 +107,16 @@ KeArchive& operator<<(KeArchive& ar, const T* p)
     if (ar.WriteObject(p, p->GetKeRuntimeClass()))
         p->Store(ar);
     return ar;
+}
+
+// An object that only its owner refers to, read back by KeReadOwnedObject.
+template <KeStorable T>
+void KeStoreOwnedObject(KeArchive& ar, const T* p)
+{
+    if (!p) {
+        ar.WriteObject(nullptr, nullptr);
+        return;
+    }
+    ar.WriteOwnedObject(p->GetKeRuntimeClass());
+    p->Store(ar);
 }

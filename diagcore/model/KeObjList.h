@@ -52,6 +52,8 @@ public:
     void Load(KeArchive& ar);
     void LoadOwned(KeArchive& ar);
     void Store(KeArchive& ar) const;
+    // For elements that nothing else refers to, read back by LoadOwned.
+    void StoreOwned(KeArchive& ar) const;
 
 protected:
     void OnNodesRemoved() override { m_timeStamp = KeNewListStamp(); }
@@ -126,6 +128,23 @@ template <class T>
 void KeObjList<T>::Store(KeArchive& ar) const
 {
     ar.WriteDWord(DWORD(GetCount()));
+    // A long list's elements and their table entries are beyond the cache:
+    // ask for the next ones while this one is written.
+    for (POSITION p = GetHeadPosition(); p;) {
+        const T* element = static_cast<const T*>(GetNext(p));
+        if (p) {
+            const T* next = static_cast<const T*>(CPtrList::GetAt(p));
+            __builtin_prefetch(next);
+            ar.PrefetchStoreObject(next);
+        }
+        ar << element;
+    }
+}
+
+template <class T>
+void KeObjList<T>::StoreOwned(KeArchive& ar) const
+{
+    ar.WriteDWord(DWORD(GetCount()));
     for (POSITION p = GetHeadPosition(); p;)
-        ar << static_cast<const T*>(GetNext(p));
+        KeStoreOwnedObject(ar, static_cast<const T*>(GetNext(p)));
 }

@@ -166,7 +166,7 @@ void KelGraphic::Store(KeArchive& ar) const
     ar << static_cast<const KelGraphicStyle*>(m_pUsedStyle);
     ar << static_cast<const KelGraphicStyle*>(m_pBaseStyle);
     if (!m_vertices.IsEmpty())
-        m_vertices.Store(ar);
+        m_vertices.StoreOwned(ar);
 }
 
 // ---- Default behaviour
@@ -327,7 +327,7 @@ void KelGraphic::ReplacePtrs(KelPtrUpdate& update)
     CObject* other = nullptr;
     if (m_pBaseStyle && update.GetOther(m_pBaseStyle, other)) {
         if (other) {
-            if (auto* style = dynamic_cast<KelGraphicStyle*>(other))
+            if (auto* style = KeDynamicCast<KelGraphicStyle>(other))
                 ReplaceBaseStyle(style);
         } else {
             // The base goes away: keep what it looked like as our own.
@@ -340,7 +340,7 @@ void KelGraphic::ReplacePtrs(KelPtrUpdate& update)
         }
     }
     if (m_pLayer && update.GetOther(m_pLayer, other))
-        m_pLayer = dynamic_cast<KelLayer*>(other);
+        m_pLayer = KeDynamicCast<KelLayer>(other);
 }
 
 void KelGraphic::CreatePrivateStyleFromBase() {}

@@ -301,7 +301,7 @@ protected:
     // goes with us.
     template <class T> void RequireStylesOfKind(const KeArchive& ar) const
     {
-        auto fits = [](const KelGraphicStyle* s) { return !s || dynamic_cast<const T*>(s); };
+        auto fits = [](const KelGraphicStyle* s) { return !s || KeDynamicCast<const T>(s); };
         if (!fits(GetUsedStyle()) || !fits(GetBaseStyle()))
             ThrowBadStyleClass(ar);
     }

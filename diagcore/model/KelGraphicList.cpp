@@ -315,7 +315,18 @@ void KelGraphicList::KillGraphics(const KelGraphicList& list)
 
 void KelGraphicList::ReplacePtrs(KelPtrUpdate& update)
 {
-    ForEach([&](KelGraphic& g) { g.ReplacePtrs(update); });
+    // A large drawing's graphics are beyond the cache, and an update is
+    // quick: ask for graphics a few places ahead while these are updated.
+    constexpr int kAhead = 8;
+    POSITION ahead = GetHeadPosition();
+    for (int i = 0; i < kAhead && ahead; ++i)
+        __builtin_prefetch(GetNext(ahead));
+    for (POSITION p = GetHeadPosition(); p;) {
+        if (ahead)
+            __builtin_prefetch(GetNext(ahead));
+        if (auto* g = static_cast<KelGraphic*>(GetNext(p)))
+            g->ReplacePtrs(update);
+    }
 }
 
 void KelGraphicList::SetMarked_UsedStyles()

@@ -92,6 +92,14 @@ void KelGraphicStyle::SetMarked(DWORD id, BOOL marked)
         m_marks.Add(id);
 }
 
+namespace {
+bool IsSharedStylesFirst(const KeArchive& ar)
+{
+    const auto* framework = dynamic_cast<const KelaArchive*>(&ar);
+    return framework && framework->IsSharedStylesFirst();
+}
+} // namespace
+
 void KelReadUsedAndBaseStyle(KeArchive& ar, KelGraphicStyle*& used, KelGraphicStyle*& base)
 {
     used = base = nullptr;
@@ -101,8 +109,7 @@ void KelReadUsedAndBaseStyle(KeArchive& ar, KelGraphicStyle*& used, KelGraphicSt
     try {
         BOOL baseNew = FALSE;
         readBase = KeReadObjectAs<KelGraphicStyle>(ar, FALSE, &baseNew);
-        const auto* framework = dynamic_cast<const KelaArchive*>(&ar);
-        if (baseNew && readBase && framework && framework->IsSharedStylesFirst()) {
+        if (baseNew && readBase && IsSharedStylesFirst(ar)) {
             ar.ForgetObject(readBase);
             delete readBase;
             AfxThrowArchiveException(CArchiveException::badIndex, ar.GetFilePath());
@@ -115,8 +122,7 @@ void KelReadUsedAndBaseStyle(KeArchive& ar, KelGraphicStyle*& used, KelGraphicSt
         }
         throw;
     }
-    const auto* framework = dynamic_cast<const KelaArchive*>(&ar);
-    if (usedNew && readUsed == readBase && framework && framework->IsSharedStylesFirst()) {
+    if (usedNew && readUsed == readBase && IsSharedStylesFirst(ar)) {
         // A shared style first met here: nobody would own it.
         ar.ForgetObject(readUsed);
         delete readUsed;

@@ -1,6 +1,7 @@
 #include "diagcore/model/KelGraphicSymbol.h"
 
 #include "diagcore/model/Kel2Draw.h"
+#include "diagcore/model/KeArchiveOperators.h"
 #include "diagcore/model/KelOptions.h"
 #include "diagcore/model/KelPlaneGeometry.h"
 #include "diagcore/model/KelPtrUpdate.h"
@@ -146,7 +147,7 @@ void KelGraphicSymbol::ReplacePtrs(KelPtrUpdate& update)
     if (def && update.GetOther(def, other)) {
         // Anything but a definition would be drawn as one: it counts as
         // gone.
-        def = dynamic_cast<KelSymDef*>(other);
+        def = KeDynamicCast<KelSymDef>(other);
     }
     // The base class replaces the layer. It must not see the definition:
     // the map answers both ways, so it would turn the new one back into

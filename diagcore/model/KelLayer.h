@@ -26,7 +26,7 @@ template <KeStorable T> T* KelReadBackReference(KeArchive& ar)
         delete probe;
         AfxThrowArchiveException(isT ? CArchiveException::badIndex : CArchiveException::badClass, ar.GetFilePath());
     }
-    T* typed = dynamic_cast<T*>(object);
+    T* typed = KeDynamicCast<T>(object);
     if (object && !typed)
         AfxThrowArchiveException(CArchiveException::badClass, ar.GetFilePath());
     return typed;

@@ -400,6 +400,8 @@ void KelDoc::Store(KeArchive& ar, KelGraphicList& graphics, KelGraphicList& asso
     ar.WriteDouble(m_paperHt);
     m_pOptions->GetGlobalOptions()->Store(ar);
     m_pOptions->Store(ar);
+    // Associations name graphics written before them: one table entry each.
+    ar.ReserveStoreObjects(size_t(graphics.GetCount() + associations.GetCount()));
     graphics.Store(ar);
     associations.Store(ar);
 }
@@ -532,7 +534,7 @@ void KelDoc::Load(KeArchive& ar, KelGlobalOptions& global, KelDocOptions& option
             KelGraphic* g = KeReadObjectAs<KelGraphic>(ar, TRUE);
             if (g)
                 graphics.AddTail(g);
-            if (!g || dynamic_cast<KelGraphicAssociation*>(g))
+            if (!g || KeDynamicCast<KelGraphicAssociation>(g))
                 AfxThrowArchiveException(CArchiveException::badIndex, ar.GetFilePath());
             if (KelLayer* layer = g->GetLayer(); layer && !(layers && layers->GetLayerList().Find(layer))) {
                 // Every layer of ours was read with the manager: this one

@@ -121,6 +121,45 @@ TEST(KeObjListArchive, ASharedElementIsOneRecordAndABackReference)
     elems[1]->m_children.DeleteAll();
 }
 
+// Owned elements stay out of the writer's pointer table: their bytes and
+// the indices of everything written after them are those of Store.
+TEST(KeObjListArchive, OwnedElementsAreWrittenAsStoreWritesThem)
+{
+    Elems elems(4);
+    elems[1]->m_children.AddTail(new KeTestElem(20));
+    KeTestElemList owned, shared;
+    elems.Fill(owned, {0, -1, 1});
+    elems.Fill(shared, {2, 3, 2});
+    const ByteVec plain = StoreBytes([&](KeArchive& ar) {
+        owned.Store(ar);
+        shared.Store(ar);
+    });
+    const ByteVec fast = StoreBytes([&](KeArchive& ar) {
+        owned.StoreOwned(ar);
+        shared.Store(ar);
+    });
+    EXPECT_EQ(fast, plain);
+
+    KeTestElemList ownedRead, sharedRead;
+    LoadBytes(fast, [&](KeArchive& ar) {
+        ownedRead.LoadOwned(ar);
+        sharedRead.Load(ar);
+    });
+    EXPECT_EQ(ownedRead.GetCount(), 3);
+    ASSERT_NE(ownedRead.GetAt(2), nullptr);
+    EXPECT_EQ(ownedRead.GetAt(2)->m_children.GetCount(), 1);
+    ASSERT_EQ(sharedRead.GetCount(), 3);
+    EXPECT_EQ(sharedRead.GetAt(0), sharedRead.GetAt(2));
+    EXPECT_EQ(sharedRead.GetAt(1)->m_value, 13);
+    for (KeTestElemList* list : {&ownedRead, &sharedRead})
+        for (POSITION p = list->GetHeadPosition(); p;)
+            if (auto* e = static_cast<KeTestElem*>(list->GetNext(p)))
+                e->m_children.DeleteAll();
+    ownedRead.DeleteAll();
+    sharedRead.DeleteAll();
+    elems[1]->m_children.DeleteAll();
+}
+
 TEST(KeObjListArchive, OnlyAnOwningReadRefusesAnElementHeldTwice)
 {
     Bytes b;

@@ -1,4 +1,11 @@
 #include "diagcore/model/KelPtrUpdate.h"
+#include "diagcore/model/KeArchiveOperators.h"
+#include "diagcore/model/KelGraphicArrow.h"
+#include "diagcore/model/KelGraphicEllipse.h"
+#include "diagcore/model/KelGraphicLine.h"
+#include "diagcore/model/KelGraphicSymbol.h"
+#include "diagcore/model/KelGraphicText.h"
+#include "diagcore/model/KelLayer.h"
 
 #include "GraphicFixtures.h"
 
@@ -448,3 +455,26 @@ TEST(KelGraphic, MarksAndPointersInUse)
 }
 
 } // namespace
+
+// The remembering cast answers as dynamic_cast does while more dynamic
+// types come by than it remembers, yes and no alike.
+TEST(KeDynamicCast, AnswersAsDynamicCastAcrossManyTypes)
+{
+    KelGraphicLine line;
+    KelGraphicSymbol symbol;
+    KelGraphicText text;
+    KelGraphicArrow arrow;
+    KelGraphicEllipse ellipse;
+    KelLayer layer;
+    CObject* objects[] = {&line, &symbol, &text, &arrow, &ellipse, &layer};
+    for (int round = 0; round < 3; ++round) {
+        for (CObject* o : objects) {
+            EXPECT_EQ(KeDynamicCast<KelGraphic>(o), dynamic_cast<KelGraphic*>(o));
+            EXPECT_EQ(KeDynamicCast<KelGraphicLine>(o), dynamic_cast<KelGraphicLine*>(o));
+            EXPECT_EQ(KeDynamicCast<KelLayer>(o), dynamic_cast<KelLayer*>(o));
+            const CObject* c = o;
+            EXPECT_EQ(KeDynamicCast<const KelGraphic>(c), dynamic_cast<const KelGraphic*>(c));
+        }
+    }
+    EXPECT_EQ(KeDynamicCast<KelGraphic>(static_cast<CObject*>(nullptr)), nullptr);
+}
