@@ -17,6 +17,7 @@
 #include "diagcore/model/KeArchiveOperators.h"
 #include "platform/CPtrList.h"
 
+#include <algorithm>
 #include <unordered_set>
 #include <vector>
 
@@ -86,6 +87,16 @@ void KeObjList<T>::DeleteAll()
     for (POSITION p = GetHeadPosition(); p;)
         elements.push_back(static_cast<T*>(GetNext(p)));
     RemoveAll();
+    // Most lists are short (a stream's vertices): finding an element held
+    // twice among a few is quicker than a set, which allocates.
+    constexpr size_t kShort = 16;
+    if (elements.size() <= kShort) {
+        for (size_t i = 0; i < elements.size(); ++i)
+            if (elements[i] && std::find(elements.begin(), elements.begin() + ptrdiff_t(i), elements[i]) ==
+                                   elements.begin() + ptrdiff_t(i))
+                delete elements[i];
+        return;
+    }
     std::unordered_set<T*> deleted;
     for (T* element : elements)
         if (element && deleted.insert(element).second)

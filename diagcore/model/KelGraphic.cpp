@@ -111,7 +111,8 @@ void KelGraphic::Load(KeArchive& ar)
 
     ReadStyles(ar);
 
-    m_vertices.DeleteAll();
+    if (!m_vertices.IsEmpty())
+        m_vertices.DeleteAll();
     if (stored & kStoredVertices)
         ReadVertices(ar);
 }

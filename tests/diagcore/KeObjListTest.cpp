@@ -290,7 +290,11 @@ TEST(KeObjListArchive, AnObjectWhoseLoadFailedIsForgotten)
 
 TEST(KeObjList, DeleteAllDeletesEachDistinctElementOnce)
 {
-    const std::vector<int> shapes[] = {{0, -1, 1, 0, -1, 1}, {-1, -1}, {0, 0, 0}, {}};
+    // Short and long lists take different ways to their duplicates.
+    std::vector<int> longShape;
+    for (int i = 0; i < 40; ++i)
+        longShape.push_back(i % 3 == 2 ? -1 : i % 17);
+    const std::vector<int> shapes[] = {{0, -1, 1, 0, -1, 1}, {-1, -1}, {0, 0, 0}, {}, longShape};
     for (const auto& shape : shapes) {
         SCOPED_TRACE(::testing::PrintToString(shape));
         Elems elems(MaxIndex(shape) + 1);
