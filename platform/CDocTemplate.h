@@ -28,6 +28,7 @@ public:
     UINT GetResourceId() const { return m_nIDResource; }
     const CRuntimeClass* GetDocClass() const { return m_pDocClass; }
     const CRuntimeClass* GetViewClass() const { return m_pViewClass; }
+    const CRuntimeClass* GetFrameClass() const { return m_pFrameClass; }
 
 private:
     UINT m_nIDResource;

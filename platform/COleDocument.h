@@ -27,7 +27,7 @@ public:
 
     // Closes every item (reading back what their programs changed); the
     // items stay in the document.
-    virtual void OnCloseDocument();
+    void OnCloseDocument() override;
 
 protected:
     CPtrList m_docItemList;   ///< COleClientItem*, owned

@@ -46,8 +46,9 @@ public:
     void Offset(POINT p) { x += p.x; y += p.y; }
     void Offset(SIZE s) { x += s.cx; y += s.cy; }
 
-    bool operator==(POINT p) const { return x == p.x && y == p.y; }
-    bool operator!=(POINT p) const { return !(*this == p); }
+    // One symmetric comparison, so that points of derived classes compare
+    // without an ambiguity between the written and the reversed forms.
+    friend bool operator==(const CPoint& a, const CPoint& b) { return a.x == b.x && a.y == b.y; }
     CPoint& operator+=(SIZE s) { x += s.cx; y += s.cy; return *this; }
     CPoint& operator-=(SIZE s) { x -= s.cx; y -= s.cy; return *this; }
     CPoint& operator+=(POINT p) { x += p.x; y += p.y; return *this; }
