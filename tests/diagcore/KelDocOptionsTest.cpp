@@ -14,12 +14,16 @@
 #include "diagcore/model/KelSymLibMgr.h"
 #include "diagcore/model/KelSymbolLibrary.h"
 
-#include "../uibase/ArchiveFixtures.h"
+#include "DocFixtures.h"
 #include "ListFixtures.h"
+#include "PythonDecoder.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -115,6 +119,63 @@ TEST(KelDocOptions, ANewDrawingsRecordHoldsTheDefaults)
         EXPECT_EQ(DWordAt(v, 16 + 4 * size_t(i)), colours[i]) << "colour " << i + 1;
 }
 
+// An independent decoder of the record, written from its table, reads a
+// new drawing's defaults: every switch, value and colour by name.
+TEST(KelDocOptions, ANewDrawingsRecordDecodesIndependentlyToTheDefaults)
+{
+    const char* const switches[][2] = {
+        {"DrawEnclosureActive", "0"}, {"CornerHandlesActive", "1"}, {"SideHandlesActive", "1"},
+        {"OrthoLines", "1"}, {"TextBeepWarningOn", "1"}, {"TouchMode", "0"},
+        {"AutoRoute", "1"}, {"MaintainAspectRatio", "1"}, {"RotateInMultOf90", "1"},
+        {"DragDropModeCopy", "0"}, {"ColorOn", "1"}, {"ShowRefPoint", "1"},
+        {"ShowSnapPoints", "0"}, {"DragArea", "0"}, {"UseRefPtForSize", "0"},
+        {"PrintSnapPoints", "0"}, {"LineSnapWarning", "0"}, {"ArrowSnapWarning", "0"},
+        {"LineClashDetection", "1"}, {"ShowSpecialLineVertices", "1"}, {"UpdateDefaultAttr", "0"},
+        {"AutoRevertStreams", "0"}, {"AutoRevertLines", "0"}, {"AutoRevertSymbols", "1"},
+        {"AutoRevertArrows", "0"}, {"AutoRevertText", "1"}, {"AutoRevertShapes", "1"},
+        {"ReservedSwitch", "0"}, {"AutoHideSnapPoints", "1"}, {"SelectLineAfterCreate", "0"},
+        {"PrintBorder", "0"}, {"AllowUserToPlace", "1"},
+    };
+    std::vector<std::string> expected;
+    for (const auto& s : switches)
+        expected.push_back(std::string(s[0]) + " " + s[1]);
+    for (int i = 1; i <= 5; ++i)
+        expected.push_back("UnlistedBits" + std::to_string(i) + " 0x00");
+    for (const char* value : {"ClashGap 10", "ReservedByte 0", "SnapRange 7", "SelectMode 1",
+                              "SelectTypeFlags 0xFFFFFFFF"})
+        expected.push_back(value);
+    auto hex = [](COLORREF c) {
+        char buffer[16];
+        std::snprintf(buffer, sizeof buffer, "0x%08X", unsigned(c));
+        return std::string(buffer);
+    };
+    const std::string blue = "0x02FF0000", black = "0x02000000", orange = "0x020255FF";
+    const std::string grey = "0x02C0C0C0", green = "0x0200FF00";
+    const std::string text = hex(GetSysColor(COLOR_WINDOWTEXT)), menu = hex(GetSysColor(COLOR_MENUTEXT));
+    const std::pair<const char*, std::string> colours[] = {
+        {"Grid", text}, {"Enclosure", blue}, {"Handle", black}, {"RubberBand", "0x02808080"},
+        {"Symbol_ActiveLayer", blue}, {"Snap_ActiveLayer", blue}, {"Line_ActiveLayer", orange},
+        {"Shape_ActiveLayer", orange}, {"Text_ActiveLayer", black}, {"Arrow_ActiveLayer", orange},
+        {"Symbol_InactiveLayer", grey}, {"Snap_InactiveLayer", grey}, {"Line_InactiveLayer", grey},
+        {"Shape_InactiveLayer", grey}, {"Text_InactiveLayer", grey}, {"Arrow_InactiveLayer", grey},
+        {"SelectedSymbol", green}, {"SelectedSnap", green}, {"SelectedLine", green},
+        {"SelectedShape", green}, {"SelectedText", green}, {"SelectedArrow", green},
+        {"SelectedRef", green}, {"UnselectedRef", "0x02FF00FF"}, {"RulerText", black},
+        {"RulerDivisions", text}, {"RulerSliders", menu}, {"Colour28", "0x02C1C1C1"},
+    };
+    for (const auto& [name, value] : colours)
+        expected.push_back(std::string(name) + " " + value);
+    expected.push_back("LayerManagerTag 0x80");
+    expected.push_back("LayerManagerClass KelLayerMgr");
+
+    KelDocOptions options;
+    std::istringstream out(RunPythonDecoder("decode-options.py", StoreAt(options, 4, 44)));
+    std::vector<std::string> decoded;
+    for (std::string line; std::getline(out, line);)
+        decoded.push_back(line);
+    EXPECT_EQ(decoded, expected);
+}
+
 TEST(KelDocOptions, EachSwitchHasItsOwnBit)
 {
     KelDocOptions defaults;
@@ -170,13 +231,9 @@ TEST(KelDocOptions, ARecordReadBackStoresTheSameBytes)
 
 TEST(KelDocOptions, OlderVersionsLackTheFifthByteAndThePrivateLibraries)
 {
-    // A 4.44 record, cut down to what the older versions wrote.
     KelDocOptions source;
     source.SetAllowUserToPlace(FALSE);
     source.SetClashGap(33);
-    const ByteVec current = StoreAt(source, 4, 44);
-    ByteVec v443 = current;
-    v443.erase(v443.begin() + 4);   // the fifth flag byte
 
     struct Row {
         const char* name;
@@ -186,23 +243,9 @@ TEST(KelDocOptions, OlderVersionsLackTheFifthByteAndThePrivateLibraries)
     const Row rows[] = {{"4.43", 43, TRUE}, {"4.42", 42, FALSE}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        // Written by hand after the fixed fields: the managers, then the
-        // default graphics.
-        KelDocOptions parts;
         const ByteVec v = StoreBytes([&](KeArchive& ar) {
             ar.SetVersion(4, row.minor);
-            for (size_t i = 0; i < 4 + 2 + 1 + 2 + 2 + 4 + 112; ++i)
-                ar.WriteByte(v443[i]);
-            const KelLayerMgr* layers = parts.GetLayerMgr();
-            const KelSnapMgr* snaps = parts.GetSnapMgr();
-            ar << layers << snaps;
-            const KelSymLibMgr* libs = parts.GetDocSymLibMgr();
-            if (row.withLibs)
-                ar << libs;
-            parts.GetDefaultLine()->Store(ar);
-            parts.GetDefaultArrow()->Store(ar);
-            parts.GetDefaultSymbol()->Store(ar);
-            parts.GetDefaultText()->Store(ar);
+            StoreOptionsAt(ar, source, row.minor);
         });
         KelDocOptions read;
         KelSymLibMgr* libs = read.GetDocSymLibMgr();

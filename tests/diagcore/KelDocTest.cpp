@@ -22,128 +22,15 @@
 #include "platform/CException.h"
 #include "platform/LayerClock.h"
 
-#include "../uibase/ArchiveFixtures.h"
+#include "DocFixtures.h"
 #include "ListFixtures.h"
-#include "ShapeFixtures.h"
+#include "PythonDecoder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
-#include <unistd.h>
-
-namespace {
-
-// The body's fields 2 to 6 and the units and paper, as read.
-struct BodyValues {
-    DWORD nextId = 0, saveTime = 0, old = 0, value3 = 0, r4 = 0, r5 = 0;
-    BYTE units = 0;
-    double wd = 0, ht = 0;
-};
-
-ByteVec StoreBody(KelDoc& doc, KelGraphicList& graphics, KelGraphicList& associations)
-{
-    return StoreBytes([&](KeArchive& ar) {
-        ar.SetVersion(4, 44);
-        DWORD saveTime = 0;
-        doc.Store(ar, graphics, associations, saveTime);
-    });
-}
-
-ByteVec StoreDoc(KelDoc& doc)
-{
-    return StoreBody(doc, doc.GetGraphicList(), doc.GetAssociationMgr());
-}
-
-// Reads bytes into doc as the program does: the body into a temporary
-// global options, merged afterwards. The archive cause, none when it read.
-int ReadDoc(KelDoc& doc, const ByteVec& bytes, BodyValues& v)
-{
-    KelGlobalOptions loaded;
-    KelGraphicList associations;
-    const int cause = LoadCause(bytes, [&](KeArchive& ar) {
-        ar.SetVersion(4, 44);
-        doc.Load(ar, loaded, *doc.GetOptions(), doc.GetGraphicList(), associations, v.nextId, v.saveTime,
-                 v.units, v.wd, v.ht, v.old, v.value3, v.r4, v.r5);
-    });
-    if (cause != CArchiveException::none)
-        return cause;
-    doc.ConsolidateAfterLoad(loaded, doc.GetGraphicList());
-    doc.GetAssociationMgr().AddAssociations(associations);
-    doc.SetUniqueGraphicID(v.nextId);
-    doc.SetUnitsType(v.units);
-    doc.SetPaperSize(v.wd, v.ht);
-    doc.SetBodyValues(v.old, v.value3, v.r4, v.r5);
-    return cause;
-}
-
-KelTextStyleMgr& LiveTexts() { return *GetLibGlobalOptions()->GetTextStyleMgr(); }
-KelLineStyleMgr& LiveLines() { return *GetLibGlobalOptions()->GetLineStyleMgr(); }
-
-// A drawing of a stream, a text, an arrow, a rectangle, an ellipse, an arc
-// and a symbol of the drawing's private library on a layer of its own, the
-// text leading an association with the stream, other options, inch units.
-struct Drawing {
-    KelDoc doc;
-    KelGraphic* stream = nullptr;
-    KelGraphic* text = nullptr;
-    KelGraphic* arrow = nullptr;
-    KelGraphic* symbol = nullptr;
-
-    Drawing()
-    {
-        if (LiveTexts().GetCount() == 0)
-            LiveTexts().CreateDefTextStyles();
-        if (LiveLines().GetCount() == 0)
-            LiveLines().CreateDefWinLineStyles();
-        KelLayerMgr* layers = doc.GetLayerMgr();
-        layers->CreateDefaultLayer();
-        auto* pipes = new KelLayer(KeString("Pipes"));
-        layers->AddNewLayer(pipes);
-
-        stream = GetLibClassCreate()->CreateLine();
-        text = GetLibClassCreate()->CreateText();
-        arrow = GetLibClassCreate()->CreateArrow();
-        KelLineStyle* line = LiveLines().GetDefaultLineStyle();
-        KelTextStyle* font = LiveTexts().FindStyleByName(KeString("Style 01"));
-        if (!font)
-            font = LiveTexts().FindMatch(KelTextStyle());
-        stream->SetStyles(line, line);
-        text->SetStyles(font, font);
-        auto* library = new KelSymbolLibrary;
-        library->SetName(KeString("Private"));
-        auto* def = new KelSymDef;
-        def->SetName(KeString("Pump"));
-        library->AddSymDef(def);
-        doc.GetOptions()->GetDocSymLibMgr()->AddLibrary(library);
-        symbol = GetLibClassCreate()->CreateSymbol();
-        symbol->SetStyles(def, def);
-        auto* rect = new KelGraphicRect(Rectangle(KeRect(0, 0, 400, 300), line));
-        auto* ellipse = new KelGraphicEllipse(Ellipse(KePoint(-100, -50), KePoint(100, 50), line));
-        auto* arc = new KelGraphicArc(Arc(KePoint(-100, -100), KePoint(100, 100), KePoint(100, 0),
-                                          KePoint(0, 100), line));
-        for (KelGraphic* g : {stream, text, arrow, static_cast<KelGraphic*>(rect),
-                              static_cast<KelGraphic*>(ellipse), static_cast<KelGraphic*>(arc),
-                              static_cast<KelGraphic*>(symbol)}) {
-            g->SetLayer(pipes);
-            g->SetID(doc.AllocUniqueGraphicID());
-            doc.GetGraphicList().AddTail(g);
-        }
-        KelGraphicAssociation* a = doc.GetAssociationMgr().FindOrCreateAssociationByLeader(text);
-        a->GetMembers().AddTail(stream);
-
-        doc.GetOptions()->SetClashGap(25);
-        doc.GetOptions()->SetShowSnapPoints(TRUE);
-        doc.GetOptions()->GetColors().GetGridColor() = RGB(1, 2, 3);
-        doc.SetMetric(FALSE);
-        doc.SetPaperSize(11.0, 8.5);
-        doc.SetBodyValues(7, 8, 9, 10);
-    }
-};
-
-} // namespace
 
 TEST(KelDoc, DrawingAreaFollowsTheUnits)
 {
@@ -308,22 +195,7 @@ TEST(KelDoc, TheBodysFixedFieldsDecodeIndependently)
     doc.SetMetric(FALSE);
     doc.SetPaperSize(11.0, 8.5);
     LayerClockSetTime(1234567);
-    const ByteVec body = StoreDoc(doc);
-    std::string pattern = (std::filesystem::temp_directory_path() / "keldoc-body-XXXXXX").string();
-    char* path = pattern.data();
-    const int fd = mkstemp(path);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(write(fd, body.data(), body.size()), ssize_t(body.size()));
-    close(fd);
-    const std::string command = "/usr/bin/python3 " + std::string(TW_DETECT_FIXTURES) + "/decode-body.py " + path;
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string out;
-    char buffer[256];
-    while (fgets(buffer, sizeof buffer, pipe))
-        out += buffer;
-    EXPECT_EQ(pclose(pipe), 0);
-    unlink(path);
+    const std::string out = RunPythonDecoder("decode-body.py", StoreDoc(doc));
     EXPECT_EQ(out, "1234567\n287454020\n5\n6\n7\n42\n1\n11.0\n8.5\n");
 }
 

@@ -1,0 +1,230 @@
+// Drawings read through the document: the older versions of the body, and
+// round trips of a drawing holding embedded objects and of one holding
+// snap markers, symbols' snap points and its snap priorities. Each read
+// drawing, stored again, gives the first bytes but for the save time.
+
+#include "diagcore/interaction/KelSnapMgr.h"
+#include "diagcore/model/KelDocOptions.h"
+#include "diagcore/model/KelGraphicAssociation.h"
+#include "diagcore/model/KelGraphicOle.h"
+#include "diagcore/model/KelGraphicSnap.h"
+#include "diagcore/model/KelGraphicSymbol.h"
+#include "diagcore/model/KelLayerMgr.h"
+#include "diagcore/model/KelSymDef.h"
+#include "diagcore/model/KelSymLibMgr.h"
+#include "diagcore/model/KelSymbolLibrary.h"
+#include "platform/CException.h"
+#include "platform/LayerClock.h"
+
+#include "DocFixtures.h"
+#include "OleFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+// The save time is the body's first field.
+void ExpectSameButTheSaveTime(const ByteVec& first, const ByteVec& second)
+{
+    ASSERT_EQ(second.size(), first.size());
+    EXPECT_NE(ByteVec(second.begin(), second.begin() + 4), ByteVec(first.begin(), first.begin() + 4));
+    EXPECT_EQ(ByteVec(second.begin() + 4, second.end()), ByteVec(first.begin() + 4, first.end()));
+}
+
+// Stored at one time, read into b, stored again at another.
+ByteVec StoredAgain(KelDoc& a, KelDoc& b, ByteVec& first)
+{
+    LayerClockSetTime(1000);
+    first = StoreDoc(a);
+    BodyValues v;
+    EXPECT_EQ(ReadDoc(b, first, v), CArchiveException::none);
+    LayerClockSetTime(2000);
+    return StoreDoc(b);
+}
+
+std::vector<KelGraphic*> OfType(KelGraphicList& list, DWORD type)
+{
+    std::vector<KelGraphic*> out;
+    for (POSITION p = list.GetHeadPosition(); p;) {
+        auto* g = static_cast<KelGraphic*>(list.GetNext(p));
+        if (g->GetGraphicType() == type)
+            out.push_back(g);
+    }
+    return out;
+}
+
+std::vector<DWORD> TypesOf(KeObjList<KelSnapOption>& list)
+{
+    std::vector<DWORD> out;
+    for (POSITION p = list.GetHeadPosition(); p;)
+        out.push_back(static_cast<KelSnapOption*>(list.GetNext(p))->GetType());
+    return out;
+}
+
+} // namespace
+
+// The writer of the older bodies is faithful: at 4.44 it writes what the
+// document writes.
+TEST(KelDocVersions, TheOlderBodyWriterAtTheCurrentVersionWritesTheDocumentsBody)
+{
+    Drawing a;
+    LayerClockSetTime(1000);
+    EXPECT_EQ(StoreDocAt(a.doc, 44), StoreDoc(a.doc));
+}
+
+// Before 4.44 the options lack the fifth flag byte (AllowUserToPlace keeps
+// its value from construction), before 4.43 the private libraries (the
+// document keeps its own empty manager); the rest reads the same.
+TEST(KelDocVersions, DrawingsOfTheLastThreeVersionsReadWithDefaultsForWhatTheyLack)
+{
+    const struct {
+        const char* name;
+        BYTE minor;
+        BOOL allowUserToPlace;
+        bool privateLibraries;
+    } rows[] = {
+        {"4.44", 44, FALSE, true},
+        {"4.43", 43, TRUE, true},
+        {"4.42", 42, TRUE, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Drawing a;
+        a.doc.GetOptions()->SetAllowUserToPlace(FALSE);
+        if (!row.privateLibraries) {
+            // No drawing of that version holds a symbol of its own library.
+            a.doc.GetGraphicList().Remove(a.symbol);
+            delete a.symbol;
+            a.doc.GetOptions()->GetDocSymLibMgr()->GetSymLibList().DeleteAll();
+        }
+        const ByteVec bytes = StoreDocAt(a.doc, row.minor);
+
+        KelDoc b;
+        KelSymLibMgr* ownLibs = b.GetOptions()->GetDocSymLibMgr();
+        BodyValues v;
+        ASSERT_EQ(ReadDoc(b, bytes, v, row.minor), CArchiveException::none);
+        KelDocOptions& read = *b.GetOptions();
+        EXPECT_EQ(read.IsAllowUserToPlace(), row.allowUserToPlace);
+        EXPECT_EQ(read.GetClashGap(), 25);
+        EXPECT_TRUE(read.IsShowSnapPoints());
+        EXPECT_EQ(read.GetColors().GetGridColor(), RGB(1, 2, 3));
+        EXPECT_EQ(v.nextId, 8u);
+        EXPECT_EQ(v.old, 7u);
+        EXPECT_EQ(v.r5, 10u);
+        EXPECT_FALSE(b.IsMetric());
+        EXPECT_EQ(b.GetPaperHtUser(), 8.5);
+
+        KelLayer* pipes = b.GetLayerMgr()->FindLayerByName(KeString("Pipes"));
+        ASSERT_NE(pipes, nullptr);
+        const INT_PTR graphics = row.privateLibraries ? 7 : 6;
+        ASSERT_EQ(b.GetGraphicList().GetCount(), graphics);
+        for (POSITION p = b.GetGraphicList().GetHeadPosition(); p;)
+            EXPECT_EQ(static_cast<KelGraphic*>(b.GetGraphicList().GetNext(p))->GetLayer(), pipes);
+        auto* text = static_cast<KelGraphic*>(b.GetGraphicList().GetAt(b.GetGraphicList().FindIndex(1)));
+        KelGraphicAssociation* assoc = b.GetAssociationMgr().FindAssociationByLeader(text);
+        ASSERT_NE(assoc, nullptr);
+        EXPECT_TRUE(assoc->GetMembers().Find(b.GetGraphicList().GetHead()) != nullptr);
+
+        KelSymLibMgr* libs = read.GetDocSymLibMgr();
+        if (row.privateLibraries) {
+            EXPECT_NE(libs, ownLibs);
+            KelSymbolLibrary* library = libs->FindSymLibByName(KeString("Private"));
+            ASSERT_NE(library, nullptr);
+            auto* symbol = static_cast<KelGraphic*>(b.GetGraphicList().GetTail());
+            EXPECT_TRUE(library->IsSymDefInLib(static_cast<KelSymDef*>(symbol->GetBaseStyle())));
+        } else {
+            EXPECT_EQ(libs, ownLibs);
+            EXPECT_EQ(libs->GetCount(), 0);
+        }
+    }
+}
+
+// Two graphics sharing an embedded item and one with an item of its own:
+// the items come back in the reading document, shared as they were.
+TEST(KelDocRoundTrip, ADrawingWithEmbeddedObjectsIsTheSameDrawing)
+{
+    using namespace ole_test;
+    Drawing a;
+    ItemFields plan;
+    plan.cx = 1270;
+    plan.cy = 635;
+    plan.name = "plan.txt";
+    plan.data = {'p', 'l', 'a', 'n'};
+    KelContainer* shared = ItemFromRecord(a.doc, plan);
+    KelContainer* own = ItemFromRecord(a.doc, ItemFields{});
+    a.Add(new KelGraphicOle(shared, KeRect(0, 0, 128, 64)));
+    a.Add(new KelGraphicOle(shared, KeRect(500, 0, 628, 64)));
+    a.Add(new KelGraphicOle(own, KeRect(0, 500, 20, 520)));
+
+    KelDoc b;
+    ByteVec first;
+    const ByteVec second = StoredAgain(a.doc, b, first);
+    ExpectSameButTheSaveTime(first, second);
+
+    const std::vector<KelGraphic*> read = OfType(b.GetGraphicList(), KelGraphic::typeOLEItem);
+    ASSERT_EQ(read.size(), 3u);
+    auto* o1 = static_cast<KelGraphicOle*>(read[0]);
+    auto* o2 = static_cast<KelGraphicOle*>(read[1]);
+    auto* o3 = static_cast<KelGraphicOle*>(read[2]);
+    EXPECT_EQ(b.GetItemCount(), 2);
+    ASSERT_NE(o1->GetItem(), nullptr);
+    EXPECT_EQ(o1->GetItem(), o2->GetItem());
+    EXPECT_NE(o1->GetItem(), o3->GetItem());
+    EXPECT_EQ(o1->GetItem()->GetDocument(), &b);
+    EXPECT_EQ(o1->GetItem()->GetDisplayName(), "plan.txt");
+    EXPECT_EQ(o1->GetItem()->GetNativeData(), plan.data);
+    EXPECT_EQ(o2->GetDisplayEnclosure(), KeRect(500, 0, 628, 64));
+    EXPECT_NE(o1->GetLayer(), nullptr);
+    EXPECT_EQ(o1->GetLayer(), b.GetLayerMgr()->FindLayerByName(KeString("Pipes")));
+}
+
+// Snap markers, a symbol whose definition has snap points, and snap
+// priorities in an order of the drawing's own.
+TEST(KelDocRoundTrip, SnapMarkersSnapPointsAndPrioritiesComeBack)
+{
+    Drawing a;
+    auto* def = static_cast<KelSymDef*>(a.symbol->GetBaseStyle());
+    def->AddSnapPoint(KePoint(0, 10));
+    def->AddSnapPoint(KePoint(20, -5));
+    const KePoint markers[] = {KePoint(30, 40), KePoint(-70, 5)};
+    for (const KePoint& at : markers) {
+        auto* m = new KelGraphicSnap;
+        m->SetPosition(at);
+        a.Add(m);
+    }
+    KelSnapMgr* snaps = a.doc.GetOptions()->GetSnapMgr();
+    snaps->CreateDefaultSnapOptions();
+    KeObjList<KelSnapOption>& lines = snaps->GetSnapLineOptionList();
+    ASSERT_GE(lines.GetCount(), 2);
+    lines.AddTail(lines.RemoveHead());
+    snaps->GetSnapArrowOptionList().DeleteAll();   // an empty list stays empty
+
+    KelDoc b;
+    ByteVec first;
+    const ByteVec second = StoredAgain(a.doc, b, first);
+    ExpectSameButTheSaveTime(first, second);
+
+    const std::vector<KelGraphic*> read = OfType(b.GetGraphicList(), KelGraphic::typeSnap);
+    ASSERT_EQ(read.size(), 2u);
+    for (size_t i = 0; i < 2; ++i)
+        EXPECT_EQ(read[i]->GetPosition(), markers[i]);
+
+    const std::vector<KelGraphic*> symbols = OfType(b.GetGraphicList(), KelGraphic::typeSymbol);
+    ASSERT_EQ(symbols.size(), 1u);
+    auto* symbol = static_cast<KelGraphicSymbol*>(symbols[0]);
+    ASSERT_EQ(symbol->GetSnapPointCount(), 2);
+    for (WORD i = 0; i < 2; ++i) {
+        KePoint was, now;
+        ASSERT_TRUE(static_cast<KelGraphicSymbol*>(a.symbol)->GetSnapPointPos(i, was));
+        ASSERT_TRUE(symbol->GetSnapPointPos(i, now));
+        EXPECT_EQ(now, was) << "snap point " << i;
+    }
+
+    KelSnapMgr* back = b.GetOptions()->GetSnapMgr();
+    ASSERT_NE(back, snaps);
+    for (int i = 0; i < KelSnapMgr::listCount; ++i)
+        EXPECT_EQ(TypesOf(back->GetList(i)), TypesOf(snaps->GetList(i))) << "list " << i;
+    EXPECT_TRUE(back->GetSnapArrowOptionList().IsEmpty());
+}
