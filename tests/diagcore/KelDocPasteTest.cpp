@@ -11,6 +11,7 @@
 #include "diagcore/model/KelGraphicText.h"
 #include "diagcore/model/KelLayer.h"
 #include "diagcore/model/KelLayerMgr.h"
+#include "diagcore/model/KelLayerView.h"
 #include "diagcore/model/KelLineStyleMgr.h"
 #include "diagcore/model/KelTextStyle.h"
 #include "diagcore/model/KelTextStyleMgr.h"
@@ -146,4 +147,57 @@ TEST(KelDocPaste, DataThatIsNoDrawingPastesNothing)
     target.Paste(file, FALSE);
     EXPECT_TRUE(target.graphics.IsEmpty());
     EXPECT_TRUE(target.associations.IsEmpty());
+}
+
+// The target already holds a layer "Pipes" and a view "Process"; the
+// pasted drawing brings both names and a view "Extra" of its own.
+TEST(KelDocPaste, PastedLayersAndViewsOfALiveNameGiveWayToTheLiveOnes)
+{
+    for (BOOL toActive : {FALSE, TRUE}) {
+        SCOPED_TRACE(toActive ? "to the active layer" : "with its layers");
+        Source source;
+        KelLayerMgr* sourceLayers = source.doc.GetLayerMgr();
+        KelLayer* sourcePipes = sourceLayers->FindLayerByName(KeString("Pipes"));
+        for (const char* name : {"Process", "Extra"}) {
+            auto* view = new KelLayerView(KeString(name));
+            view->AddLayer(sourcePipes);
+            sourceLayers->AddNewView(view);
+        }
+        CMemFile file;
+        source.Copy(file);
+
+        Target target;
+        KelLayerMgr* layers = target.doc.GetLayerMgr();
+        KelLayer* before = layers->GetDrawLayer();
+        auto* livePipes = new KelLayer(KeString("Pipes"));
+        layers->AddNewLayer(livePipes);
+        auto* liveProcess = new KelLayerView(KeString("Process"));
+        liveProcess->AddLayer(livePipes);
+        layers->AddNewView(liveProcess);
+        const INT_PTR layerCount = layers->GetLayerList().GetCount();
+        const WORD viewCount = layers->GetLayerViewCount();
+        target.Paste(file, toActive);
+
+        ASSERT_EQ(target.graphics.GetCount(), 3);
+        EXPECT_EQ(layers->GetLayerList().GetCount(), layerCount);   // no second "Pipes"
+        EXPECT_EQ(layers->FindLayerByName(KeString("Pipes")), livePipes);
+        EXPECT_EQ(layers->GetViewByName(KeString("Process")), liveProcess);
+        ASSERT_EQ(liveProcess->GetLayerList().GetCount(), 1);
+        EXPECT_EQ(liveProcess->GetLayerList().GetHead(), livePipes);
+        KelLayerView* extra = layers->GetViewByName(KeString("Extra"));
+        KelLayer* expected = toActive ? before : livePipes;
+        if (toActive) {
+            EXPECT_EQ(extra, nullptr);
+            EXPECT_EQ(layers->GetLayerViewCount(), viewCount);
+            EXPECT_EQ(layers->GetDrawLayer(), before);
+        } else {
+            ASSERT_NE(extra, nullptr);
+            EXPECT_EQ(layers->GetLayerViewCount(), viewCount + 1);
+            ASSERT_EQ(extra->GetLayerList().GetCount(), 1);
+            EXPECT_EQ(extra->GetLayerList().GetHead(), livePipes);   // the pasted one went
+            EXPECT_EQ(layers->GetDrawLayer(), livePipes);
+        }
+        for (POSITION p = target.graphics.GetHeadPosition(); p;)
+            EXPECT_EQ(static_cast<KelGraphic*>(target.graphics.GetNext(p))->GetLayer(), expected);
+    }
 }

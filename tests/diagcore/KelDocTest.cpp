@@ -45,6 +45,36 @@ TEST(KelDoc, DrawingAreaFollowsTheUnits)
     EXPECT_EQ(doc.GetMaxRectLP(), KeRect(-6096, -6096, 6097, 6097));
 }
 
+// The paper in logical units: the product rounded to a double, then
+// truncated; the halves truncate towards zero.
+TEST(KelDoc, TheDrawingsRectangleFollowsThePaperAndTheUnits)
+{
+    const struct {
+        const char* name;
+        BOOL metric;
+        double wd, ht;
+        int wdLP, htLP;
+        KeRect rect;
+    } rows[] = {
+        {"metric A4 portrait", TRUE, 21.0, 29.7, 2100, 2970, KeRect(-1050, -1485, 1051, 1486)},
+        {"metric A4 landscape", TRUE, 29.7, 21.0, 2970, 2100, KeRect(-1485, -1050, 1486, 1051)},
+        {"inch letter: an odd width", FALSE, 8.5, 11.0, 2159, 2794, KeRect(-1079, -1397, 1080, 1398)},
+        {"products a hair under a whole number", TRUE, 0.29, 0.57, 28, 56, KeRect(-14, -28, 15, 29)},
+        {"inch products with fractions", FALSE, 1.1, 2.3, 279, 584, KeRect(-139, -292, 140, 293)},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        KelDoc doc;
+        doc.SetMetric(row.metric);
+        doc.SetPaperSize(row.wd, row.ht);
+        EXPECT_EQ(doc.GetDwgWdLP(), row.wdLP);
+        EXPECT_EQ(doc.GetDwgHtLP(), row.htLP);
+        EXPECT_EQ(doc.GetDwgRectLP(), row.rect);
+        EXPECT_EQ(doc.GetWdLP(), row.metric ? 12200 : 12192);
+        EXPECT_EQ(doc.GetHtLP(), doc.GetWdLP());
+    }
+}
+
 TEST(KelDoc, IdentifiersStartAtOneAgainAfterDeleteContents)
 {
     KelDoc doc;
