@@ -24,6 +24,8 @@
 #include "ListFixtures.h"
 #include "ShapeFixtures.h"
 
+#include <gtest/gtest.h>
+
 namespace {
 
 // Flag bytes, clash gap, reserved byte, snap range, select mode, type
@@ -108,15 +110,28 @@ int ReadDoc(KelDoc& doc, const ByteVec& bytes, BodyValues& v, BYTE minor)
     return cause;
 }
 
+void ExpectSameButTheSaveTime(const ByteVec& first, const ByteVec& second)
+{
+    ASSERT_EQ(second.size(), first.size());
+    ASSERT_GE(first.size(), 4u);
+    EXPECT_NE(ByteVec(second.begin(), second.begin() + 4), ByteVec(first.begin(), first.begin() + 4));
+    EXPECT_EQ(ByteVec(second.begin() + 4, second.end()), ByteVec(first.begin() + 4, first.end()));
+}
+
 KelTextStyleMgr& LiveTexts() { return *GetLibGlobalOptions()->GetTextStyleMgr(); }
 KelLineStyleMgr& LiveLines() { return *GetLibGlobalOptions()->GetLineStyleMgr(); }
 
-Drawing::Drawing()
+void EnsureLiveStyles()
 {
     if (LiveTexts().GetCount() == 0)
         LiveTexts().CreateDefTextStyles();
     if (LiveLines().GetCount() == 0)
         LiveLines().CreateDefWinLineStyles();
+}
+
+Drawing::Drawing()
+{
+    EnsureLiveStyles();
     KelLayerMgr* layers = doc.GetLayerMgr();
     layers->CreateDefaultLayer();
     pipes = new KelLayer(KeString("Pipes"));

@@ -36,8 +36,13 @@ void StoreOptionsAt(KeArchive& ar, const KelDocOptions& options, BYTE minor);
 // archive cause, none when it read.
 int ReadDoc(KelDoc& doc, const ByteVec& bytes, BodyValues& v, BYTE minor = 44);
 
+// Stored bodies alike but for their first field, the save time.
+void ExpectSameButTheSaveTime(const ByteVec& first, const ByteVec& second);
+
 KelTextStyleMgr& LiveTexts();
 KelLineStyleMgr& LiveLines();
+// The program-wide default line and text styles, when there are none.
+void EnsureLiveStyles();
 
 // A drawing of a stream, a text, an arrow, a rectangle, an ellipse, an arc
 // and a symbol of the drawing's private library on a layer of its own, the

@@ -19,14 +19,13 @@
 #include "platform/CArchive.h"
 #include "platform/CFile.h"
 
+#include "DocFixtures.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 
 namespace {
-
-KelTextStyleMgr& LiveTexts() { return *GetLibGlobalOptions()->GetTextStyleMgr(); }
-KelLineStyleMgr& LiveLines() { return *GetLibGlobalOptions()->GetLineStyleMgr(); }
 
 // Three graphics on a layer "Pipes": a text leading an association with a
 // stream, and an arrow.
@@ -38,10 +37,7 @@ struct Source {
 
     Source()
     {
-        if (LiveTexts().GetCount() == 0)
-            LiveTexts().CreateDefTextStyles();
-        if (LiveLines().GetCount() == 0)
-            LiveLines().CreateDefWinLineStyles();
+        EnsureLiveStyles();
         KelLayerMgr* layers = doc.GetLayerMgr();
         layers->CreateDefaultLayer();
         auto* pipes = new KelLayer(KeString("Pipes"));

@@ -25,23 +25,16 @@
 
 namespace {
 
-// The save time is the body's first field.
-void ExpectSameButTheSaveTime(const ByteVec& first, const ByteVec& second)
-{
-    ASSERT_EQ(second.size(), first.size());
-    EXPECT_NE(ByteVec(second.begin(), second.begin() + 4), ByteVec(first.begin(), first.begin() + 4));
-    EXPECT_EQ(ByteVec(second.begin() + 4, second.end()), ByteVec(first.begin() + 4, first.end()));
-}
-
-// Stored at one time, read into b, stored again at another.
-ByteVec StoredAgain(KelDoc& a, KelDoc& b, ByteVec& first)
+// a stored at one time, read into b, and b stored at another: the same
+// bytes but for the save time.
+void ExpectTheSameDrawingReadInto(KelDoc& a, KelDoc& b)
 {
     LayerClockSetTime(1000);
-    first = StoreDoc(a);
+    const ByteVec first = StoreDoc(a);
     BodyValues v;
-    EXPECT_EQ(ReadDoc(b, first, v), CArchiveException::none);
+    ASSERT_EQ(ReadDoc(b, first, v), CArchiveException::none);
     LayerClockSetTime(2000);
-    return StoreDoc(b);
+    ExpectSameButTheSaveTime(first, StoreDoc(b));
 }
 
 std::vector<KelGraphic*> OfType(KelGraphicList& list, DWORD type)
@@ -159,9 +152,7 @@ TEST(KelDocRoundTrip, ADrawingWithEmbeddedObjectsIsTheSameDrawing)
     a.Add(new KelGraphicOle(own, KeRect(0, 500, 20, 520)));
 
     KelDoc b;
-    ByteVec first;
-    const ByteVec second = StoredAgain(a.doc, b, first);
-    ExpectSameButTheSaveTime(first, second);
+    ExpectTheSameDrawingReadInto(a.doc, b);
 
     const std::vector<KelGraphic*> read = OfType(b.GetGraphicList(), KelGraphic::typeOLEItem);
     ASSERT_EQ(read.size(), 3u);
@@ -202,9 +193,7 @@ TEST(KelDocRoundTrip, SnapMarkersSnapPointsAndPrioritiesComeBack)
     snaps->GetSnapArrowOptionList().DeleteAll();   // an empty list stays empty
 
     KelDoc b;
-    ByteVec first;
-    const ByteVec second = StoredAgain(a.doc, b, first);
-    ExpectSameButTheSaveTime(first, second);
+    ExpectTheSameDrawingReadInto(a.doc, b);
 
     const std::vector<KelGraphic*> read = OfType(b.GetGraphicList(), KelGraphic::typeSnap);
     ASSERT_EQ(read.size(), 2u);

@@ -126,10 +126,7 @@ TEST(KelDoc, AStoredDrawingReadIntoAFreshDocumentIsTheSameDrawing)
     EXPECT_TRUE(library->IsSymDefInLib(static_cast<KelSymDef*>(symbol->GetBaseStyle())));
 
     LayerClockSetTime(2000);
-    const ByteVec second = StoreDoc(b);
-    ASSERT_EQ(second.size(), first.size());
-    EXPECT_NE(ByteVec(second.begin(), second.begin() + 4), ByteVec(first.begin(), first.begin() + 4));
-    EXPECT_EQ(ByteVec(second.begin() + 4, second.end()), ByteVec(first.begin() + 4, first.end()));
+    ExpectSameButTheSaveTime(first, StoreDoc(b));
 }
 
 // Bodies a damaged file could hold, made by storing lists no drawing has:
