@@ -8,17 +8,6 @@ constexpr size_t kInitialSlots = 128;
 
 KePtrIndexMap::KePtrIndexMap() : m_slots(kInitialSlots, Slot{nullptr, 0}) {}
 
-size_t KePtrIndexMap::Home(const void* key) const
-{
-    // Objects stored together were mostly allocated together: keeping nearby
-    // addresses in nearby slots keeps the table's accesses in the cache. The
-    // higher bits are folded in so that regions far apart do not collide;
-    // added, not xor-ed, so that ascending addresses meet ascending slots,
-    // an order the processor's prefetching follows.
-    const uint64_t a = uint64_t(uintptr_t(key));
-    return size_t((a >> 4) + (a >> 22) + (a >> 40)) & (m_slots.size() - 1);
-}
-
 size_t KePtrIndexMap::Find(const void* key) const
 {
     const size_t mask = m_slots.size() - 1;

@@ -6,6 +6,8 @@
 
 #include "platform/windef.h"
 
+#include <cstdint>
+
 #include <vector>
 
 class KePtrIndexMap {
@@ -32,7 +34,17 @@ private:
         const void* key;   ///< null marks a free slot; null itself is never entered
         DWORD index;
     };
-    size_t Home(const void* key) const;
+    // Objects stored together were mostly allocated together: keeping
+    // nearby addresses in nearby slots keeps the table's accesses in the
+    // cache. The higher bits are folded in so that regions far apart do not
+    // collide; added, not xor-ed, so that ascending addresses meet ascending
+    // slots, an order the processor's prefetching follows. Inline: a call
+    // through the library's symbol table would cost as much as the probe.
+    size_t Home(const void* key) const
+    {
+        const uint64_t a = uint64_t(uintptr_t(key));
+        return size_t((a >> 4) + (a >> 22) + (a >> 40)) & (m_slots.size() - 1);
+    }
     size_t Find(const void* key) const;
     void Grow();
     void Rehash(size_t size);
