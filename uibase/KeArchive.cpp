@@ -213,12 +213,17 @@ void KeArchive::GiveStoreIndex(const void* key)
         Throw(CArchiveException::badIndex);
 }
 
-BOOL KeArchive::WriteObject(const CObject* object, const KeRuntimeClass* rtClass)
+void KeArchive::MakeStoreTable()
 {
     if (!m_tableMade) {
         m_nextIndex = 1;   // index 0 is null, which the map never holds
         m_tableMade = true;
     }
+}
+
+BOOL KeArchive::WriteObject(const CObject* object, const KeRuntimeClass* rtClass)
+{
+    MakeStoreTable();
     if (!object) {
         WriteByte(kTagNull);
         return FALSE;
@@ -240,10 +245,7 @@ BOOL KeArchive::WriteObject(const CObject* object, const KeRuntimeClass* rtClass
 
 void KeArchive::WriteOwnedObject(const KeRuntimeClass* rtClass)
 {
-    if (!m_tableMade) {
-        m_nextIndex = 1;
-        m_tableMade = true;
-    }
+    MakeStoreTable();
     DWORD classIndex = 0;
     const BOOL classKnown = FindClassIndex(rtClass, classIndex);
     WriteNewObjectTag(rtClass, classKnown, classIndex);

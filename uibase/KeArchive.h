@@ -165,6 +165,7 @@ private:
     };
 
     void GiveStoreIndex(const void* key);
+    void MakeStoreTable();
     BOOL FindClassIndex(const KeRuntimeClass* rtClass, DWORD& index);
     void WriteNewObjectTag(const KeRuntimeClass* rtClass, BOOL classKnown, DWORD classIndex);
     DWORD ReadIndex(BYTE tag);
