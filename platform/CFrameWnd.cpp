@@ -1,5 +1,6 @@
 #include "platform/CFrameWnd.h"
 
+#include "platform/AfxRes.h"
 #include "platform/CMenu.h"
 #include "platform/CView.h"
 #include "platform/CWinApp.h"
@@ -100,7 +101,28 @@ BOOL CFrameWnd::PreTranslateMessage(MSG* msg)
 
 void CFrameWnd::PostNcDestroy()
 {
-    delete this;
+    AfxDeleteWindowObject(this);
+}
+
+void CFrameWnd::RecalcLayout(BOOL)
+{
+    // No bars yet: the first pane fills the client area.
+    CWnd* pane = GetDlgItem(AFX_IDW_PANE_FIRST);
+    if (!pane || !m_hWnd)
+        return;
+    RECT client{};
+    GetClientRect(&client);
+    pane->MoveWindow(client.left, client.top, client.right - client.left, client.bottom - client.top);
+}
+
+void CFrameWnd::InitialUpdateFrame(CDocument*, BOOL makeVisible)
+{
+    if (CView* view = m_pViewActive)
+        view->OnInitialUpdate();
+    else if (auto* pane = dynamic_cast<CView*>(GetDlgItem(AFX_IDW_PANE_FIRST)))
+        pane->OnInitialUpdate();
+    if (makeVisible)
+        ShowWindow(SW_SHOW);
 }
 
 void CFrameWnd::OnInitMenuPopup(CMenu* popup, UINT, BOOL sysMenu)
