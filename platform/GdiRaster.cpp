@@ -11,6 +11,7 @@
 #include <QPainterPathStroker>
 
 #include "platform/GdiInternal.h"
+#include "platform/GdiTestHooks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -949,6 +950,8 @@ bool UsesSource(DWORD rop)
     return rop == SRCCOPY || rop == SRCPAINT || rop == SRCAND || rop == SRCINVERT || rop == NOTSRCCOPY;
 }
 
+DWORD g_windowCopies = 0;   // read by tests through GdiWindowCopyCount
+
 bool UsesPattern(DWORD rop)
 {
     return rop == PATCOPY || rop == PATINVERT;
@@ -992,6 +995,8 @@ BOOL BitBlt(HDC hdst, int x, int y, int width, int height, HDC hsrc, int xSrc, i
     Dc* src = FindDc(hsrc);
     if (!src)
         return FALSE;
+    if (dst->window)
+        ++g_windowCopies;
     const QPoint d0 = ToDevice(*dst, x, y), d1 = ToDevice(*dst, Sum(x, width), Sum(y, height));
     const QPoint s0 = ToDevice(*src, xSrc, ySrc), s1 = ToDevice(*src, Sum(xSrc, width), Sum(ySrc, height));
     const QRect dbox = BoxOf(d0, d1), sbox = BoxOf(s0, s1);
@@ -1029,6 +1034,16 @@ BOOL BitBlt(HDC hdst, int x, int y, int width, int height, HDC hsrc, int xSrc, i
         }
     }
     return TRUE;
+}
+
+DWORD GdiWindowCopyCount()
+{
+    return g_windowCopies;
+}
+
+void GdiResetWindowCopyCount()
+{
+    g_windowCopies = 0;
 }
 
 // ---- Paths ----------------------------------------------------------------------

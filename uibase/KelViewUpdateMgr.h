@@ -96,7 +96,8 @@ protected:
     static constexpr INT_PTR kMaxRects = 1000;
 
     void SetBit(DWORD bit, BOOL on) { m_state = on ? (m_state | bit) : (m_state & ~bit); }
-    // Puts the old bitmap back, deletes the memory DC and the bitmap.
+    // Puts the old bitmap back and deletes the memory DC, when the bitmap
+    // is in use; deletes the bitmap.
     void ReleaseMemBitmap();
 
     CView* m_pView;                       ///< the view repainted, not owned
@@ -106,7 +107,8 @@ protected:
     CArray<KeRect, KeRect&> m_rectList;   ///< rectangles not yet merged (< 1000)
     BOOL m_bWholeWindow = FALSE;          ///< the whole client area is invalid
     KeBitmap m_memBitmap;                 ///< off-screen image of the update rectangle
-    CBitmap* m_pOldBitmap = nullptr;      ///< what the bitmap replaced in the memory DC
+    // By handle: a wrapper of a bitmap no one owns lasts only until idle.
+    HGDIOBJ m_hOldBitmap = nullptr;       ///< what the bitmap replaced in the memory DC
     CDC m_memDC;                          ///< DC on the memory bitmap
     CDC* m_pCurrentDC = nullptr;          ///< DC of the slice being drawn
     KeClientDC* m_pSliceDC = nullptr;     ///< owned client DC of a slice without bitmap
