@@ -6,27 +6,6 @@
 #include "diagcore/model/KelOptions.h"
 #include "platform/WinUser.h"
 
-#include <algorithm>
-
-namespace {
-
-// Pens and markers may reach this far past an enclosure.
-constexpr int kAreaMarginPixels = 8;
-
-KeRect Normalized(const KeRect& r)
-{
-    return KeRect(std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right),
-                  std::max(r.top, r.bottom));
-}
-
-BOOL Meet(const KeRect& a, const KeRect& b)
-{
-    // Inclusive: an enclosure of no width still draws a pixel.
-    return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
-}
-
-} // namespace
-
 KelDocViewUpdateMgr::KelDocViewUpdateMgr(KelView* view)
     : KelViewUpdateMgr(view), m_pDocView(view), m_pDraw(std::make_unique<Kel2Draw>(nullptr, view->GetOptions()))
 {
@@ -56,19 +35,6 @@ void KelDocViewUpdateMgr::OnStartOfUpdate()
         m_clashMgr.DetectAllLineClashes(*m_pList, m_pDraw.get());
         m_clashMgr.SetupForAllLineClashDraw(m_pDraw.get());
     }
-
-    // The area drawn is the slice DC's visible part, whatever the mapping.
-    CDC* dc = GetCurrentDC();
-    KeRect box;
-    if (dc && dc->GetClipBox(&box) != ERROR) {
-        SIZE margin{kAreaMarginPixels, kAreaMarginPixels};
-        dc->DPtoLP(&margin);
-        box = Normalized(box);
-        const int mx = std::abs(int(margin.cx)), my = std::abs(int(margin.cy));
-        m_areaLP = KeRect(box.left - mx, box.top - my, box.right + mx, box.bottom + my);
-    } else {
-        m_areaLP = KeRect(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX);
-    }
 }
 
 void KelDocViewUpdateMgr::PreDraw()
@@ -85,9 +51,9 @@ BOOL KelDocViewUpdateMgr::IsToDraw(const KelGraphic* g) const
 {
     if (!g || !g->IsVisibleForDraw())
         return FALSE;
-    if (!m_pDocView->GetOptions()->IsLayerInView(g->GetLayer(), m_pDraw->m_pLayerView))
-        return FALSE;
-    return Meet(Normalized(g->GetDisplayEnclosure()), m_areaLP);
+    // Enclosures are known only once a graphic has drawn, so they cannot
+    // say what to leave out.
+    return m_pDocView->GetOptions()->IsLayerInView(g->GetLayer(), m_pDraw->m_pLayerView);
 }
 
 void KelDocViewUpdateMgr::DoALittleMoreUpdate()

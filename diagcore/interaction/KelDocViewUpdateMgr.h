@@ -38,8 +38,8 @@ public:
 private:
     using Iterator = KeListIterator<KelGraphicList, KelGraphic>;
 
-    // What this pass must draw of g: its layer shows and its enclosure
-    // meets the area being drawn.
+    // What this pass must draw of g: it is shown and its layer is in the
+    // layer view drawn.
     BOOL IsToDraw(const KelGraphic* g) const;
 
     KelView* m_pDocView;                 ///< not owned
@@ -47,5 +47,4 @@ private:
     std::unique_ptr<Iterator> m_pIterator;
     KelClashMgr m_clashMgr;
     std::unique_ptr<Kel2Draw> m_pDraw;   ///< on the slice's DC, with the view's options
-    KeRect m_areaLP;                     ///< the area being drawn, grown a little, logical units
 };
