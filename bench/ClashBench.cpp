@@ -6,6 +6,7 @@
 // bench's) and on a square of twice the area, where the crossings double
 // with the streams and the time should about double too.
 #include "BenchDrawing.h"
+#include "BenchTimes.h"
 
 #include "diagcore/model/Kel2Draw.h"
 #include "diagcore/model/KelClashMgr.h"
@@ -18,7 +19,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -98,29 +98,13 @@ void Drawings(benchmark::internal::Benchmark* b)
 BENCHMARK(BM_DetectAllLineClashes)->Apply(Drawings)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadStreamVertices)->Apply(Drawings)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> times;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration)
-                times[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    auto times = RunBenchmarks(argc, argv);
     auto time = [&](const char* name, int count, int spread) {
-        return reporter.times[std::string(name) + "/" + std::to_string(count) + "/" + std::to_string(spread)];
+        return times[std::string(name) + "/" + std::to_string(count) + "/" + std::to_string(spread)];
     };
     const std::pair<int, int> drawings[] = {{kCount, kBenchSpread}, {2 * kCount, kBenchSpread}, {2 * kCount, kWiderSpread}};
     for (auto [count, spread] : drawings) {
