@@ -15,6 +15,14 @@ bool IsCBlank(char c)
 
 char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
 
+// Whether anything but blanks follows p.
+BOOL LeavesCharacters(const char* p)
+{
+    while (IsCBlank(*p))
+        ++p;
+    return *p != '\0';
+}
+
 bool IsHexDigit(char c)
 {
     return (c >= '0' && c <= '9') || (AsciiLower(c) >= 'a' && AsciiLower(c) <= 'f');
@@ -56,7 +64,7 @@ BOOL EqualNoCase(const char* a, const char* b)
     return *a == *b;
 }
 
-double ParseReal(const char* text)
+double ParseReal(const char* text, BOOL* cut)
 {
     const char* p = text;
     while (IsCBlank(*p))
@@ -71,12 +79,14 @@ double ParseReal(const char* text)
         r = std::from_chars(p + 2, end, value, std::chars_format::hex);
     else
         r = std::from_chars(p, end, value, std::chars_format::general);
+    if (cut)
+        *cut = LeavesCharacters(r.ec == std::errc::invalid_argument ? p : r.ptr);
     if (r.ec != std::errc() || !std::isfinite(value) || std::fabs(value) > 1e300)
         return 0;
     return negative ? -value : value;
 }
 
-INT ParseInt(const char* text)
+INT ParseInt(const char* text, BOOL* cut)
 {
     const char* p = text;
     while (IsCBlank(*p))
@@ -92,6 +102,8 @@ INT ParseInt(const char* text)
             saturated = value > LONGLONG(std::numeric_limits<INT>::max()) + 1;
         }
     }
+    if (cut)
+        *cut = LeavesCharacters(p);
     if (negative)
         value = -value;
     if (value > std::numeric_limits<INT>::max())

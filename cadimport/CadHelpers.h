@@ -20,9 +20,10 @@ BOOL EqualNoCase(const char* a, const char* b);
 
 // As the C library reads a real from text: leading blanks, a sign, then the
 // longest prefix that is a number (0 when there is none). A result that is
-// not finite or beyond 1e300 either way reads as 0.
-double ParseReal(const char* text);
+// not finite or beyond 1e300 either way reads as 0. *cut, when given, tells
+// whether characters other than blanks were left unread.
+double ParseReal(const char* text, BOOL* cut = nullptr);
 
 // As "%d" reads an integer: leading blanks, a sign, digits; 0 when there are
-// none. Out of the 32-bit range it clamps.
-INT ParseInt(const char* text);
+// none. Out of the 32-bit range it clamps. *cut as for ParseReal.
+INT ParseInt(const char* text, BOOL* cut = nullptr);

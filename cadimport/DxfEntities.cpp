@@ -68,11 +68,13 @@ struct EntityBase {
     WORD lineType = kCadUnset;
 };
 
-// Group 8 for every reader, group 6 for those that keep a line type.
+// Group 8 for every reader, group 6 for those that keep a line type. An
+// empty name is layer "0": as a layer of its own it would take a slot that
+// still reads as free, and the layers after it would shift.
 Take TakeCommon(EntityBase& e, const DxfGroup& g, BOOL lineTypes)
 {
     if (g.code == 8)
-        CopyBounded(e.layer, g.text, kCadNameLength);
+        CopyBounded(e.layer, g.text[0] ? g.text : "0", kCadNameLength);
     else if (g.code == 6 && lineTypes)
         return LineTypeReference(g.text, &e.lineType) ? Take::next : Take::fail;
     return Take::next;

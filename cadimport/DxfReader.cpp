@@ -102,7 +102,9 @@ DxfContext::DxfContext(int fd_, const char* path_) : fd(fd_), path(path_)
 
 ULONGLONG DxfContext::Position() const { return filePos - (fill - cursor); }
 
-BOOL ReadLine(DxfContext& ctx, char* buffer, int n)
+BOOL ReadLine(DxfContext& ctx, char* buffer, int n) { return ReadLineBytes(ctx, buffer, n) >= 0; }
+
+int ReadLineBytes(DxfContext& ctx, char* buffer, int n)
 {
     int stored = 0;
     BOOL any = FALSE;
@@ -122,7 +124,7 @@ BOOL ReadLine(DxfContext& ctx, char* buffer, int n)
             buffer[stored++] = char(c);
     }
     buffer[stored] = '\0';
-    return any;
+    return any ? stored : -1;
 }
 
 BOOL SkipToChar(DxfContext& ctx, char c)
@@ -166,11 +168,27 @@ BOOL ReadGroup(DxfContext& ctx, DxfGroup& group)
             SkipToChar(ctx, '\n');
             continue;
         }
-        ReadLine(ctx, group.text, kDxfLineLength);
-        if (IsRealCode(code))
-            group.real = ParseReal(group.text);
-        else if (IsIntegerCode(code))
-            group.integer = ParseInt(group.text);
+        const DWORD valueLine = ctx.line;
+        BOOL cut = FALSE;
+        if (IsRealCode(code)) {
+            ReadLine(ctx, group.text, kDxfLineLength);
+            group.real = ParseReal(group.text, &cut);
+        } else if (IsIntegerCode(code)) {
+            ReadLine(ctx, group.text, kDxfLineLength);
+            group.integer = ParseInt(group.text, &cut);
+        } else if (ctx.coding.IsPlain()) {
+            ReadLine(ctx, group.text, kDxfLineLength);
+        } else {
+            char raw[kDxfRawLineLength + 1];
+            const int n = ReadLineBytes(ctx, raw, kDxfRawLineLength);
+            ctx.coding.Decode(raw, size_t(n > 0 ? n : 0), group.text, kDxfLineLength);
+        }
+        // A decimal comma reads as the number before it: the drawing may be
+        // distorted, which the user must hear once.
+        if (cut && !ctx.numberCut) {
+            ctx.numberCut = TRUE;
+            LogMessage(IDS_CAD_NUMBER_CUT, valueLine);
+        }
         return ReportProgress(ctx);
     }
 }
