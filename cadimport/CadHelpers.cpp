@@ -28,6 +28,37 @@ bool IsHexDigit(char c)
     return (c >= '0' && c <= '9') || (AsciiLower(c) >= 'a' && AsciiLower(c) <= 'f');
 }
 
+// Plain decimals ("-12", "3.25") of at most 15 significant digits and 22
+// decimals: the digits as a whole number and the power of ten are both
+// exact doubles, so one division is the correctly rounded value, the one
+// from_chars gives. FALSE for every other form.
+BOOL ParseSimpleDecimal(const char* p, double* value, const char** end)
+{
+    static const double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                     1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                     1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    ULONGLONG mantissa = 0;
+    int digits = 0, decimals = 0;
+    BOOL point = FALSE;
+    for (;; ++p) {
+        if (*p >= '0' && *p <= '9') {
+            if (++digits > 15)
+                return FALSE;
+            mantissa = mantissa * 10 + ULONGLONG(*p - '0');
+            decimals += point ? 1 : 0;
+        } else if (*p == '.' && !point) {
+            point = TRUE;
+        } else {
+            break;
+        }
+    }
+    if (digits == 0 || decimals > 22 || *p == 'e' || *p == 'E' || *p == 'x' || *p == 'X')
+        return FALSE;
+    *value = double(mantissa) / kPowers[decimals];
+    *end = p;
+    return TRUE;
+}
+
 } // namespace
 
 INT CadRound(double x)
@@ -56,14 +87,6 @@ void AppendBounded(char* destination, const char* source, int n)
     CopyBounded(destination + used, source, n - used);
 }
 
-BOOL EqualNoCase(const char* a, const char* b)
-{
-    for (; *a && *b; ++a, ++b)
-        if (AsciiLower(*a) != AsciiLower(*b))
-            return FALSE;
-    return *a == *b;
-}
-
 double ParseReal(const char* text, BOOL* cut)
 {
     const char* p = text;
@@ -72,8 +95,14 @@ double ParseReal(const char* text, BOOL* cut)
     bool negative = false;
     if (*p == '+' || *p == '-')
         negative = *p++ == '-';
-    const char* end = p + std::strlen(p);
     double value = 0;
+    const char* simpleEnd = nullptr;
+    if (ParseSimpleDecimal(p, &value, &simpleEnd)) {
+        if (cut)
+            *cut = LeavesCharacters(simpleEnd);
+        return negative ? -value : value;
+    }
+    const char* end = p + std::strlen(p);
     std::from_chars_result r{};
     if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X') && (IsHexDigit(p[2]) || (p[2] == '.' && IsHexDigit(p[3]))))
         r = std::from_chars(p + 2, end, value, std::chars_format::hex);

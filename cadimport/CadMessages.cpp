@@ -45,14 +45,18 @@ LogState g_log;
 ErrorState g_errors;
 HWND g_owner = nullptr;
 
+// Most messages fit the first try.
 CString FormatV(const char* format, va_list args)
 {
+    char first[512];
     va_list copy;
     va_copy(copy, args);
-    const int n = std::vsnprintf(nullptr, 0, format, copy);
+    const int n = std::vsnprintf(first, sizeof(first), format, copy);
     va_end(copy);
     if (n <= 0)
         return CString();
+    if (size_t(n) < sizeof(first))
+        return CString(first, n);
     std::string out(size_t(n) + 1, '\0');
     std::vsnprintf(out.data(), out.size(), format, args);
     out.resize(size_t(n));
@@ -234,16 +238,30 @@ CString LoadBounded(UINT id, int n)
 
 BOOL LogMessage(UINT id, ...)
 {
-    CString format;
-    if (!CadLoadString(id, format)) {
+    const CString* format = CadFindString(id);
+    if (!format) {
         AppError(kAppErrRecord, IDS_CAD_NO_STRING);
         return TRUE;
     }
     va_list args;
     va_start(args, id);
-    const CString message = FormatV(format, args);
+    const CString message = FormatV(*format, args);
     va_end(args);
     WriteLogMessage(message);
+    return TRUE;
+}
+
+BOOL FormatById(CString& out, UINT id, ...)
+{
+    const CString* format = CadFindString(id);
+    if (!format) {
+        AppError(kAppErrRecord, IDS_CAD_NO_STRING);
+        return FALSE;
+    }
+    va_list args;
+    va_start(args, id);
+    out = FormatV(*format, args);
+    va_end(args);
     return TRUE;
 }
 

@@ -33,6 +33,10 @@ BOOL LogMessage(UINT id, ...);
 void HoldLogOpen();
 void ReleaseLog();
 
+// Loads string id and formats it with the arguments; FALSE, with
+// application error 503, when the library has no such string.
+BOOL FormatById(CString& out, UINT id, ...);
+
 // Writes a message already formatted, as LogMessage does.
 void WriteLogMessage(const CString& message);
 

@@ -473,6 +473,26 @@ BOOL ReadBlocks(DxfContext& ctx, DxfGroup& group)
     return TRUE;
 }
 
+namespace {
+
+// A file full of one entity the library does not take warns as often:
+// the warning is formatted once per run of the same name.
+void WarnNotHandled(const char* name)
+{
+    static char last[kDxfLineLength + 1] = {};
+    static CString message;
+    static BOOL known = FALSE;
+    if (!known || std::strcmp(last, name) != 0) {
+        known = FormatById(message, IDS_CAD_ENTITY_NOT_HANDLED, name);
+        if (!known)
+            return;
+        CopyBounded(last, name, kDxfLineLength);
+    }
+    WriteLogMessage(message);
+}
+
+} // namespace
+
 BOOL ReadEntities(DxfContext& ctx, DxfGroup& group)
 {
     READ_OR_STOP(SkipToCode(ctx, group, 0));
@@ -508,7 +528,7 @@ BOOL ReadEntities(DxfContext& ctx, DxfGroup& group)
         case kKwEndSec:
             return TRUE;
         default:
-            LogMessage(IDS_CAD_ENTITY_NOT_HANDLED, group.text);
+            WarnNotHandled(group.text);
             READ_OR_STOP(NextEntity(ctx, group));
             break;
         }

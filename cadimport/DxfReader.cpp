@@ -28,25 +28,31 @@ const DxfKeyword kTableRows[] = {
     {"LTYPE", kKwLtype}, {"LAYER", kKwLayer}, {"STYLE", kKwStyle},
 };
 
+// Fills the empty buffer; FALSE at end of file or on a read error.
+BOOL Refill(DxfContext& ctx)
+{
+    if (ctx.AtEof())
+        return FALSE;
+    ctx.buffer.resize(kBufferSize);
+    ssize_t n = 0;
+    do
+        n = ::read(ctx.fd, ctx.buffer.data(), ctx.buffer.size());
+    while (n < 0 && errno == EINTR);
+    if (n <= 0) {
+        ctx.flags |= kDxfEof;
+        return FALSE;
+    }
+    ctx.cursor = 0;
+    ctx.fill = size_t(n);
+    ctx.filePos += ULONGLONG(n);
+    return TRUE;
+}
+
 // The next byte, or -1 at end of file or on a read error.
 int NextByte(DxfContext& ctx)
 {
-    if (ctx.cursor == ctx.fill) {
-        if (ctx.AtEof())
-            return -1;
-        ctx.buffer.resize(kBufferSize);
-        ssize_t n = 0;
-        do
-            n = ::read(ctx.fd, ctx.buffer.data(), ctx.buffer.size());
-        while (n < 0 && errno == EINTR);
-        if (n <= 0) {
-            ctx.flags |= kDxfEof;
-            return -1;
-        }
-        ctx.cursor = 0;
-        ctx.fill = size_t(n);
-        ctx.filePos += ULONGLONG(n);
-    }
+    if (ctx.cursor == ctx.fill && !Refill(ctx))
+        return -1;
     return ctx.buffer[ctx.cursor++];
 }
 
@@ -109,19 +115,34 @@ int ReadLineBytes(DxfContext& ctx, char* buffer, int n)
     int stored = 0;
     BOOL any = FALSE;
     for (;;) {
-        const int c = NextByte(ctx);
-        if (c < 0)
+        if (ctx.cursor == ctx.fill && !Refill(ctx))
             break;
-        const LineEnd end = TakeLineEnd(ctx, c);
-        if (end == LineEnd::absorbed)
+        // The bytes up to the next line end in the buffer, taken at once.
+        const BYTE* from = ctx.buffer.data() + ctx.cursor;
+        const BYTE* end = ctx.buffer.data() + ctx.fill;
+        const BYTE* to = from;
+        // Most bytes lie above both line ends: one comparison passes them.
+        while (to < end && (*to > '\r' || (*to != '\r' && *to != '\n')))
+            ++to;
+        if (to != from) {
+            any = TRUE;
+            ctx.flags &= ~DWORD(kDxfLastCR | kDxfLastLF);
+            // A line longer than the field keeps its start; the rest is
+            // dropped so that the next line is still the next line of the
+            // file.
+            const size_t room = size_t(n - stored);
+            const size_t take = size_t(to - from) < room ? size_t(to - from) : room;
+            std::memcpy(buffer + stored, from, take);
+            stored += int(take);
+            ctx.cursor += size_t(to - from);
+            if (to == end)
+                continue;
+        }
+        const LineEnd lineEnd = TakeLineEnd(ctx, ctx.buffer[ctx.cursor++]);
+        if (lineEnd == LineEnd::absorbed)
             continue;
         any = TRUE;
-        if (end == LineEnd::ended)
-            break;
-        // A line longer than the field keeps its start; the rest is dropped
-        // so that the next line is still the next line of the file.
-        if (stored < n)
-            buffer[stored++] = char(c);
+        break;
     }
     buffer[stored] = '\0';
     return any ? stored : -1;
@@ -140,7 +161,7 @@ BOOL SkipToChar(DxfContext& ctx, char c)
     }
 }
 
-BOOL ReadGroup(DxfContext& ctx, DxfGroup& group)
+BOOL ReadGroup(DxfContext& ctx, DxfGroup& group, BOOL numbers)
 {
     for (;;) {
         group.code = 0;
@@ -170,12 +191,13 @@ BOOL ReadGroup(DxfContext& ctx, DxfGroup& group)
         }
         const DWORD valueLine = ctx.line;
         BOOL cut = FALSE;
-        if (IsRealCode(code)) {
+        const BOOL real = IsRealCode(code), integer = IsIntegerCode(code);
+        if (real || integer) {
             ReadLine(ctx, group.text, kDxfLineLength);
-            group.real = ParseReal(group.text, &cut);
-        } else if (IsIntegerCode(code)) {
-            ReadLine(ctx, group.text, kDxfLineLength);
-            group.integer = ParseInt(group.text, &cut);
+            if (numbers && real)
+                group.real = ParseReal(group.text, &cut);
+            else if (numbers)
+                group.integer = ParseInt(group.text, &cut);
         } else if (ctx.coding.IsPlain()) {
             ReadLine(ctx, group.text, kDxfLineLength);
         } else {
@@ -195,8 +217,9 @@ BOOL ReadGroup(DxfContext& ctx, DxfGroup& group)
 
 BOOL SkipToCode(DxfContext& ctx, DxfGroup& group, WORD code)
 {
+    const BOOL numbers = IsRealCode(code) || IsIntegerCode(code);
     while (group.code != code && !ctx.AtEof())
-        if (!ReadGroup(ctx, group))
+        if (!ReadGroup(ctx, group, numbers))
             return FALSE;
     return TRUE;
 }
@@ -226,7 +249,7 @@ BOOL ScanFor(DxfContext& ctx, DxfGroup& group, WORD a, WORD b, BOOL* foundA, BOO
         }
         if (ctx.AtEof())
             return TRUE;
-        if (!ReadGroup(ctx, group))
+        if (!ReadGroup(ctx, group, FALSE))
             return FALSE;
     }
 }

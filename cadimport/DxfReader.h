@@ -98,8 +98,10 @@ int ReadLineBytes(DxfContext& ctx, char* buffer, int n);
 BOOL SkipToChar(DxfContext& ctx, char c);
 
 // The next group, comments (999) passed over. FALSE only when the user
-// cancelled; at end of file the group is code 0 with no text.
-BOOL ReadGroup(DxfContext& ctx, DxfGroup& group);
+// cancelled; at end of file the group is code 0 with no text. Without
+// numbers, a group's real and integer values stay 0: the groups a skip
+// passes over are not read as numbers, nor warned about.
+BOOL ReadGroup(DxfContext& ctx, DxfGroup& group, BOOL numbers = TRUE);
 
 // Reads groups until the current one has that code, or end of file.
 BOOL SkipToCode(DxfContext& ctx, DxfGroup& group, WORD code);

@@ -116,7 +116,7 @@ BOOL ReadHeader(DxfContext& ctx, DxfGroup& group)
     char version[kDxfLineLength + 1] = {};
     char codePage[kDxfLineLength + 1] = {};
     for (;;) {
-        if (!ReadGroup(ctx, group))
+        if (!ReadGroup(ctx, group, FALSE))
             return FALSE;
         if (group.code == 0 || ctx.AtEof())
             break;
