@@ -227,6 +227,17 @@ BOOL RecordError(UINT id, BOOL closeOwner, va_list args)
     return TRUE;
 }
 
+BOOL FormatByIdV(CString& out, UINT id, va_list args)
+{
+    const CString* format = CadFindString(id);
+    if (!format) {
+        AppError(kAppErrRecord, IDS_CAD_NO_STRING);
+        return FALSE;
+    }
+    out = FormatV(*format, args);
+    return TRUE;
+}
+
 CString LoadBounded(UINT id, int n)
 {
     CString text;
@@ -238,31 +249,23 @@ CString LoadBounded(UINT id, int n)
 
 BOOL LogMessage(UINT id, ...)
 {
-    const CString* format = CadFindString(id);
-    if (!format) {
-        AppError(kAppErrRecord, IDS_CAD_NO_STRING);
-        return TRUE;
-    }
     va_list args;
     va_start(args, id);
-    const CString message = FormatV(*format, args);
+    CString message;
+    const BOOL found = FormatByIdV(message, id, args);
     va_end(args);
-    WriteLogMessage(message);
+    if (found)
+        WriteLogMessage(message);
     return TRUE;
 }
 
 BOOL FormatById(CString& out, UINT id, ...)
 {
-    const CString* format = CadFindString(id);
-    if (!format) {
-        AppError(kAppErrRecord, IDS_CAD_NO_STRING);
-        return FALSE;
-    }
     va_list args;
     va_start(args, id);
-    out = FormatV(*format, args);
+    const BOOL found = FormatByIdV(out, id, args);
     va_end(args);
-    return TRUE;
+    return found;
 }
 
 void WriteLogMessage(const CString& message)

@@ -105,7 +105,7 @@ TEST_F(MendsImport, TextArrivesInWindows1252)
     };
     const Case cases[] = {
         {"utf8-r2007.dxf",
-         {"\xE9\xB0\xD8\xB2", "? ? \x80", "28\xB0" "C ?",
+         {"\xE9\xB0\xD8\xB2\x9F\x8A", "? ? \x80", "28\xB0" "C ?",
           std::string(253, 'a') + "\x80x", std::string(254, 'b') + "\xE9", std::string(255, 'c')},
          {"Ebene-\xDC", std::string(31, 'L') + "\xE9", "Ebene-\xDC", std::string(31, 'L') + "\xE9",
           "Ebene-\xDC", std::string(31, 'L') + "\xE9"}},

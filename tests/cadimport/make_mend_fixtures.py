@@ -79,10 +79,11 @@ def layer_files(out):
         (out / ("layers-%s.dxf" % name)).write_bytes(file(section("ENTITIES", body)))
 
 
-# The texts of the AC1021 file: Windows-1252 has the first ones, not "Ω"
-# and "→"; the long ones put a character across the 255th byte.
+# The texts of the AC1021 file: Windows-1252 has the first ones (two of
+# them from its 0x80 to 0x9F), not "Ω" and "→"; the long ones put a
+# character across the 255th byte.
 UTF8_TEXTS = [
-    "é°Ø²",
+    "é°Ø²ŸŠ",
     "Ω → €",
     "28\\U+00B0C \\U+03A9",
     "a" * 253 + "€x",
