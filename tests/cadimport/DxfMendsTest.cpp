@@ -170,7 +170,7 @@ TEST_F(MendsImport, CutNumbersReadTheirLeadingPartAndWarnOnce)
     }
 }
 
-TEST_F(MendsImport, AFarInsertionLeavesTheFitToTheOthers)
+TEST_F(MendsImport, FarEntitiesLeaveTheFitToTheOthers)
 {
     ASSERT_TRUE(Run("ordinary.dxf"));
     const CadDrawingSetup alone = LastDrawingSetup();
@@ -187,12 +187,16 @@ TEST_F(MendsImport, AFarInsertionLeavesTheFitToTheOthers)
     EXPECT_EQ(withFar.extents.maxX, alone.extents.maxX);
     EXPECT_EQ(withFar.extents.maxY, alone.extents.maxY);
     EXPECT_EQ(Log(), std::string(kLogHeader) +
-                         "WARNING! - 1 entities beyond the drawing range : Left out of the paper fit\r\n");
-    // The far insertion itself stays as it was read.
+                         "WARNING! - Entities beyond the drawing range = 2 : Left out of the paper fit\r\n");
+    // The far insertion and line themselves stay as they were read.
     FSYMBOL* symbols = nullptr;
     ASSERT_EQ(Cadimport_GetSymbols(GetCadimportTfer(), &symbols), 4);
     EXPECT_EQ(symbols[2].scale, 1e300);
     EXPECT_EQ(symbols[2].x, 10 * 10 * alone.scale);
+    FSTREAM* streams = nullptr;
+    void* vertices = nullptr;
+    ASSERT_EQ(Cadimport_GetStreams(GetCadimportTfer(), &streams, &vertices), 1);
+    EXPECT_EQ(static_cast<const FPOINT*>(vertices)[1].x, 5e12 * 10 * alone.scale);
 }
 
 // Every warning of a flood reaches the log, in order, as each once did on

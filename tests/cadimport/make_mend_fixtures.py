@@ -13,6 +13,7 @@ crafted ones, for the import tests:
     comma.dxf           numbers with a decimal comma
     ordinary.dxf        insertions of one block that need the paper fit
     extreme.dxf         the same with one insertion of scale 1e300 among them
+                        and one LINE reaching 5e12 units out
     points.dxf          100,000 POINTs and one LINE
 
 and utf8-r2007.expected: per TEXT of utf8-r2007.dxf, as ezdxf reads it
@@ -147,7 +148,8 @@ def fit_files(out):
                      line(b"0", 0, 0, 10, 10) + [(0, "ENDBLK")])
     ordinary = insert(0, 0) + insert(3000, 2000) + insert(500, 2500)
     (out / "ordinary.dxf").write_bytes(file(blocks, section("ENTITIES", ordinary)))
-    extreme = insert(0, 0) + insert(3000, 2000) + insert(10, 10, "1e300") + insert(500, 2500)
+    extreme = (insert(0, 0) + insert(3000, 2000) + insert(10, 10, "1e300") + insert(500, 2500) +
+               line(b"0", 0, 0, "5e12", 0))
     (out / "extreme.dxf").write_bytes(file(blocks, section("ENTITIES", extreme)))
 
 
