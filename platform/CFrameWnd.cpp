@@ -10,6 +10,7 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
     ON_WM_CLOSE()
     ON_WM_DESTROY()
     ON_WM_SETFOCUS()
+    ON_WM_SIZE()
     ON_MESSAGE(WM_IDLEUPDATECMDUI, &CFrameWnd::OnIdleUpdateCmdUI)
 END_MESSAGE_MAP()
 
@@ -151,6 +152,13 @@ void CFrameWnd::OnClose()
 void CFrameWnd::OnDestroy()
 {
     CWnd::OnDestroy();
+}
+
+void CFrameWnd::OnSize(UINT type, int cx, int cy)
+{
+    CWnd::OnSize(type, cx, cy);
+    if (type != SIZE_MINIMIZED)
+        RecalcLayout();
 }
 
 void CFrameWnd::OnSetFocus(CWnd* oldWnd)

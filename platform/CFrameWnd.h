@@ -41,6 +41,8 @@ public:
     void OnClose();
     void OnDestroy();
     void OnSetFocus(CWnd* oldWnd);
+    // The bars and panes follow the client area.
+    void OnSize(UINT type, int cx, int cy);
     LRESULT OnIdleUpdateCmdUI(WPARAM, LPARAM);
 
     HACCEL m_hAccelTable = nullptr;
