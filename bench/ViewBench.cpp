@@ -255,8 +255,8 @@ void BM_MovedSymbolRepaint(benchmark::State& state)
     state.counters["pixels"] = double(area.Width()) * area.Height();
 }
 
-BENCHMARK(BM_FullRepaintInSlices)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DrawOnceAndCopy)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullRepaintInSlices)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_DrawOnceAndCopy)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_MovedSymbolRepaint)->Unit(benchmark::kMillisecond);
 
 } // namespace
