@@ -35,6 +35,7 @@
 #include <cstdlib>
 #include <memory>
 #include <set>
+#include <string>
 
 namespace {
 
@@ -263,9 +264,14 @@ BENCHMARK(BM_MovedSymbolRepaint)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    auto times = RunBenchmarks(argc, argv);
-    const double slices = times["BM_FullRepaintInSlices"], once = times["BM_DrawOnceAndCopy"];
-    const double moved = times["BM_MovedSymbolRepaint"];
+    const auto times = RunBenchmarks(argc, argv);
+    // By name, whatever options the run's name carries after it.
+    auto time = [&](const std::string& name) {
+        const auto it = times.lower_bound(name);
+        return it != times.end() && it->first.compare(0, name.size(), name) == 0 ? it->second : 0.0;
+    };
+    const double slices = time("BM_FullRepaintInSlices"), once = time("BM_DrawOnceAndCopy");
+    const double moved = time("BM_MovedSymbolRepaint");
     if (slices > 0 && once > 0)
         std::printf("full repaint in slices / drawn once and copied: %.2f (aim: under 1.3)\n", slices / once);
     if (slices > 0 && moved > 0)
