@@ -6,6 +6,7 @@
 #include "diagcore/model/KeListIterator.h"
 #include "diagcore/model/KelClashMgr.h"
 #include "diagcore/model/KelGraphicList.h"
+#include "uibase/KeRect.h"
 #include "uibase/KelViewUpdateMgr.h"
 
 #include <memory>
@@ -38,13 +39,18 @@ public:
 private:
     using Iterator = KeListIterator<KelGraphicList, KelGraphic>;
 
-    // What this pass must draw of g: it is shown and its layer is in the
-    // layer view drawn.
+    // What this pass must draw of g: it is shown, its layer is in the
+    // layer view drawn, and its enclosure meets the area drawn (or is not
+    // known yet).
     BOOL IsToDraw(const KelGraphic* g) const;
+    // The area the slices draw, from the current DC's clip box.
+    void FindAreaDrawn();
 
     KelView* m_pDocView;                 ///< not owned
     KelGraphicList* m_pList = nullptr;   ///< not owned
     std::unique_ptr<Iterator> m_pIterator;
     KelClashMgr m_clashMgr;
     std::unique_ptr<Kel2Draw> m_pDraw;   ///< on the slice's DC, with the view's options
+    KeRect m_area;                       ///< drawn area grown by the margin, logical units
+    BOOL m_bArea = FALSE;                ///< m_area is known: graphics outside it are left out
 };

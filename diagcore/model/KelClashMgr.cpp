@@ -5,9 +5,11 @@
 #include "diagcore/model/KelGraphicList.h"
 #include "diagcore/model/KelLineStyle.h"
 #include "diagcore/model/KelOptions.h"
+#include "uibase/KeRect.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <map>
 #include <tuple>
@@ -55,6 +57,7 @@ void KelClashMgr::DeleteGaps()
     for (POSITION p = GetHeadPosition(); p;)
         gaps.push_back(static_cast<KelClashGap*>(GetNext(p)));
     RemoveAll();
+    m_index.clear();
     std::sort(gaps.begin(), gaps.end());
     gaps.erase(std::unique(gaps.begin(), gaps.end()), gaps.end());
     for (KelClashGap* gap : gaps)
@@ -72,15 +75,25 @@ LONG KelClashMgr::GapDistance() const
     return options ? options->GetClashGap() : KelOptionsOf(nullptr).GetClashGap();
 }
 
-void KelClashMgr::GatherSegments(KelGraphicLine* line, Stream& stream)
+void KelClashMgr::StyleExtents(const KelGraphicLine* line, Stream& stream)
 {
-    stream.line = line;
     if (const KelLineStyle* style = line->GetLineUsedStyle()) {
         double pos = 0, neg = 0;
         style->ComputePosNegWidth(pos, neg);
         stream.neg = Whole(std::floor(neg));
         stream.pos = Whole(std::ceil(pos));
     }
+}
+
+void KelClashMgr::GatherSegments(KelGraphicLine* line, Stream& stream)
+{
+    stream.line = line;
+    StyleExtents(line, stream);
+    SplitSegments(line, stream);
+}
+
+void KelClashMgr::SplitSegments(const KelGraphicLine* line, Stream& stream)
+{
     const KelGrLineVertxList& vertices = line->GetListOfVertx();
     const KelGrLineVertx* previous = nullptr;
     for (POSITION p = vertices.GetHeadPosition(); p;) {
@@ -198,7 +211,7 @@ std::vector<KelClashMgr::Crossing> KelClashMgr::FindCrossings(const std::vector<
     return ordered;
 }
 
-void KelClashMgr::DetectAllLineClashes(const KelGraphicList& list, Kel2Draw* draw)
+void KelClashMgr::DetectAllLineClashes(const KelGraphicList& list, Kel2Draw* draw, const KeRect* area)
 {
     m_pDraw = draw;
     DeleteGaps();
@@ -217,12 +230,48 @@ void KelClashMgr::DetectAllLineClashes(const KelGraphicList& list, Kel2Draw* dra
         if (!line)
             continue;
         streams.emplace_back();
-        GatherSegments(line, streams.back());
+        Stream& stream = streams.back();
+        stream.line = line;
+        StyleExtents(line, stream);
     }
 
     const LONG gap = GapDistance();
+    if (area)
+        KeepStreamsNear(streams, *area, gap);
+    for (Stream& stream : streams)
+        SplitSegments(stream.line, stream);
     for (const Crossing& c : FindCrossings(streams))
         AddGap(streams[c.cut], streams[c.crossing], c.x, c.y, gap);
+}
+
+// A gap lies within the cut stream's extents of its crossing point across
+// and within the crossing stream's extents and the gap distance along; the
+// crossing point lies on both streams, so inside both enclosures. A gap
+// that touches the area therefore has both streams' enclosures within the
+// gap distance, the widest extents and the pixel its clip rectangle is
+// widened by of the area.
+void KelClashMgr::KeepStreamsNear(std::vector<Stream>& streams, const KeRect& area, LONG gapDistance) const
+{
+    LONGLONG widest = 0;
+    for (const Stream& s : streams)
+        widest = std::max({widest, -LONGLONG(s.neg), LONGLONG(s.pos)});
+    LONGLONG pixel = 1;
+    if (m_pDraw && m_pDraw->GetDC()) {
+        POINT points[2] = {{0, 0}, {1, 1}};
+        m_pDraw->GetDC()->DPtoLP(points, 2);
+        pixel = std::max({pixel, LONGLONG(std::llabs(LONGLONG(points[1].x) - points[0].x)),
+                          LONGLONG(std::llabs(LONGLONG(points[1].y) - points[0].y))});
+    }
+    const LONGLONG margin = LONGLONG(std::llabs(gapDistance)) + widest + pixel + 1;
+    const LONGLONG left = LONGLONG(area.left) - margin, right = LONGLONG(area.right) + margin;
+    const LONGLONG top = LONGLONG(area.top) - margin, bottom = LONGLONG(area.bottom) + margin;
+    std::erase_if(streams, [&](const Stream& s) {
+        const KeRect r = s.line->GetDisplayEnclosure();
+        // Not known yet: it may be anywhere.
+        if (r.IsRectEmpty())
+            return false;
+        return !(r.left < right && left < r.right && r.top < bottom && top < r.bottom);
+    });
 }
 
 void KelClashMgr::DetectLineClashes(KelGraphicLine* line, KeListIterator<const KelGraphicList, KelGraphic> others)
@@ -269,14 +318,35 @@ void KelClashMgr::SetupForAllLineClashDraw(Kel2Draw* draw)
     for (POSITION p = GetHeadPosition(); p;)
         if (auto* gap = static_cast<KelClashGap*>(GetNext(p)))
             gap->CalcAndSetGapEncDP(draw);
+    IndexGaps();
+}
+
+void KelClashMgr::IndexGaps()
+{
+    m_index.clear();
+    for (POSITION p = GetHeadPosition(); p;)
+        if (const auto* gap = static_cast<const KelClashGap*>(GetNext(p)))
+            m_index[gap->GetGapLine()].push_back(gap);
+    m_indexStamp = GetTimeStamp();
+    m_indexCount = GetCount();
+}
+
+const std::vector<const KelClashGap*>* KelClashMgr::GapsOf(const KelGraphicLine* line)
+{
+    // Gaps are only added or removed between passes: a removal renews the
+    // stamp, an addition grows the count.
+    if (m_indexStamp != GetTimeStamp() || m_indexCount != GetCount())
+        IndexGaps();
+    const auto it = m_index.find(line);
+    return it == m_index.end() ? nullptr : &it->second;
 }
 
 void KelClashMgr::SetupForLineClashDraw(Kel2Draw* draw, const KelGraphicLine* line)
 {
-    for (POSITION p = GetHeadPosition(); p;) {
-        const auto* gap = static_cast<const KelClashGap*>(GetNext(p));
-        if (!gap || gap->GetGapLine() != line)
-            continue;
+    const std::vector<const KelClashGap*>* gaps = GapsOf(line);
+    if (!gaps)
+        return;
+    for (const KelClashGap* gap : *gaps) {
         if (!draw->m_bClipSaved) {
             draw->GetDC()->SaveDC();
             draw->m_bClipSaved = TRUE;

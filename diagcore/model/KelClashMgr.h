@@ -15,9 +15,11 @@
 #include "diagcore/model/KelClashGap.h"
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 class Kel2Draw;
+class KeRect;
 class KelGraphic;
 class KelGraphicLine;
 class KelGraphicList;
@@ -33,7 +35,12 @@ public:
     // Forgets the old gaps and finds those of the visible streams of list
     // (on layers in the context's layer view, when it has options), in the
     // order of trying each stream against every other in list order.
-    void DetectAllLineClashes(const KelGraphicList& list, Kel2Draw* draw);
+    // With an area (logical units), only streams that can show a gap in it
+    // take part: those whose display enclosure meets the area grown by the
+    // gap distance and the widest stream, and those whose enclosure is not
+    // known (empty). A gap that touches the area is then found as without
+    // one, since both of its streams meet the grown area.
+    void DetectAllLineClashes(const KelGraphicList& list, Kel2Draw* draw, const KeRect* area = nullptr);
     // The gaps of line against each other line from the iterator on.
     void DetectLineClashes(KelGraphicLine* line, KeListIterator<const KelGraphicList, KelGraphic> others);
     // The gaps cut in line where it crosses other.
@@ -66,11 +73,25 @@ private:
         LONG x, y;
     };
     void DeleteGaps();
+    // The gaps of each gap line, in list order; rebuilt when the list
+    // changed since (it grew, or its change stamp moved on a removal).
+    void IndexGaps();
+    const std::vector<const KelClashGap*>* GapsOf(const KelGraphicLine* line);
+    // The stream's style extents and its vertical and horizontal segments.
     static void GatherSegments(KelGraphicLine* line, Stream& stream);
+    static void StyleExtents(const KelGraphicLine* line, Stream& stream);
+    static void SplitSegments(const KelGraphicLine* line, Stream& stream);
+    // Leaves out the streams that cannot show a gap in area.
+    void KeepStreamsNear(std::vector<Stream>& streams, const KeRect& area, LONG gapDistance) const;
     static std::vector<Crossing> FindCrossings(const std::vector<Stream>& streams);
     void AddGap(const Stream& cut, const Stream& crossing, LONG x, LONG y, LONG gapDistance);
     void DetectLineClashes(const Stream& cut, const Stream& crossing, LONG gapDistance);
     LONG GapDistance() const;
 
     Kel2Draw* m_pDraw = nullptr;   ///< of the last detection or setup; not owned
+    // Drawing a line walked the whole list, for every line: at 10,000
+    // streams that was billions of steps a repaint.
+    std::unordered_map<const KelGraphicLine*, std::vector<const KelClashGap*>> m_index;
+    DWORD m_indexStamp = 0;        ///< the list's change stamp when indexed (0: never)
+    INT_PTR m_indexCount = -1;     ///< its count then
 };

@@ -529,3 +529,136 @@ TEST(KelClashMgrDraw, WithoutDetectionOrManagerStreamsDrawWhole)
             EXPECT_EQ(c.AtLogical(0, y), kInk) << y;
     }
 }
+
+namespace {
+
+// A gap's clip rectangle as its setup computes it at one unit a pixel.
+KeRect ClipOf(const WantedGap& g)
+{
+    return KeRect(g.left - 1, g.top, g.right + 2, g.bottom + 1);
+}
+
+bool Overlap(const KeRect& a, const KeRect& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+} // namespace
+
+// Detection for an area finds every gap that can show in it, as detection
+// of the whole list does, and only real gaps; streams far from it take no
+// part. Thick streams whose crossings lie just outside the area, and
+// streams whose enclosure is not known yet, are among them.
+TEST(KelClashMgr, DetectionForAnAreaFindsEveryGapThatCanShowThere)
+{
+    auto hair = Hairline();
+    auto thick = SolidStyle({{40, 0}});     // -20 .. 20
+    auto offset = SolidStyle({{9, 12}});    // 7.5 .. 16.5
+    Streams s;
+    ShownCanvas canvas(10, 10);
+    canvas.options.SetClashGap(10);
+    // A thick vertical cut by a hairline that ends just past it: the gap
+    // reaches 21 units right of the crossing, the hairline 2.
+    s.Add({{0, -100}, {0, 100}}, thick.get());
+    s.Add({{-100, 0}, {1, 0}}, hair.get());
+    // A vertical hairline whose gap, under a thick horizontal, reaches 30
+    // units above the crossing.
+    s.Add({{300, -100}, {300, 100}}, hair.get());
+    s.Add({{299, 0}, {400, 0}}, thick.get());
+    // A grid of crossing streams of every style.
+    KelLineStyle* styles[] = {hair.get(), thick.get(), offset.get()};
+    for (int i = 0; i < 12; ++i) {
+        s.Add({{-600 + 100 * i, -600}, {-600 + 100 * i, 600}, {-550 + 100 * i, 600}}, styles[i % 3]);
+        s.Add({{-600, -590 + 100 * i}, {600, -590 + 100 * i}, {600, -540 + 100 * i}}, styles[(i + 1) % 3]);
+    }
+    for (const auto& line : s.lines)
+        line->CalcAndUpdateDisplayEnclosure(&canvas.draw);
+    // Not measured: whatever the area, it takes part.
+    s.Add({{-5000, 40}, {5000, 40}}, hair.get());
+    const std::vector<WantedGap> all = GapsByEveryPair(s.list, canvas.draw);
+
+    const KeRect areas[] = {
+        KeRect(15, -5, 60, 5),       // right of the thick vertical's crossing
+        KeRect(21, -5, 60, 5),       // touching its gap's widened edge
+        KeRect(250, 28, 350, 60),    // above the thick horizontal
+        KeRect(-40, 36, 40, 44),     // the unknown stream over the thick vertical
+        KeRect(-215, -205, -185, -175),  // a crossing of the grid
+        KeRect(-1000, -1000, 1000, 1000),
+    };
+    for (const KeRect& area : areas) {
+        SCOPED_TRACE(testing::Message() << area.left << "," << area.top << "," << area.right << "," << area.bottom);
+        KelClashMgr mgr;
+        mgr.DetectAllLineClashes(s.list, &canvas.draw, &area);
+        int shown = 0;
+        for (const WantedGap& w : all) {
+            if (!Overlap(ClipOf(w), area))
+                continue;
+            ++shown;
+            bool found = false;
+            for (int i = 0; i < mgr.GetCount() && !found; ++i) {
+                const KelClashGap& g = GapAt(mgr, i);
+                found = g.GetGapLine() == w.line && g.GetPosition() == w.at && g.GetTop() == w.top &&
+                        g.GetBottom() == w.bottom && g.GetLeft() == w.left && g.GetRight() == w.right;
+            }
+            EXPECT_TRUE(found) << "gap at " << w.at.x << "," << w.at.y;
+        }
+        EXPECT_GT(shown, 0) << "an area that shows no gap proves nothing";
+        for (int i = 0; i < mgr.GetCount(); ++i) {
+            const KelClashGap& g = GapAt(mgr, i);
+            bool real = false;
+            for (const WantedGap& w : all)
+                real = real || (g.GetGapLine() == w.line && g.GetPosition() == w.at);
+            EXPECT_TRUE(real) << "gap " << i;
+        }
+        if (area.Width() < 1000) {
+            EXPECT_LT(mgr.GetCount(), int(all.size()) / 2) << "streams far from the area take no part";
+        }
+    }
+}
+
+// Each line draws with exactly its own gaps cut out, however many, and a
+// detection after the setup leaves nothing of the old gaps behind.
+TEST(KelClashMgrDraw, EachLineIsCutByItsOwnGapsAlone)
+{
+    auto hair = Hairline();
+    Streams s;
+    ShownCanvas canvas{201, 201};
+    canvas.Map(1, POINT{100, 100});
+    KelClashMgr mgr;
+    canvas.options.SetClashMgr(&mgr);
+    KelGraphicLine* left = s.Add({{-40, -100}, {-40, 100}}, hair.get());
+    KelGraphicLine* right = s.Add({{40, -100}, {40, 100}}, hair.get());
+    for (int y : {-60, 0, 60})
+        s.Add({{-100, y}, {100, y}}, hair.get());
+    // Right is listed twice: its gaps come in two runs of the list.
+    s.list.AddTail(right);
+    mgr.DetectAllLineClashes(s.list, &canvas.draw);
+    mgr.SetupForAllLineClashDraw(&canvas.draw);
+    ASSERT_EQ(mgr.GetCount(), 3 + 3 + 3);
+    for (const auto& line : s.lines)
+        line->Draw(&canvas.draw, FALSE);
+    EXPECT_FALSE(canvas.draw.m_bClipSaved);
+    auto inGap = [](int y) {
+        for (int c : {-60, 0, 60})
+            if (y >= c - 11 && y <= c + 11 && y != c)
+                return true;
+        return false;
+    };
+    for (int x : {-40, 40})
+        for (int y = -100; y < 100; ++y)
+            EXPECT_EQ(canvas.At(x + 100, y + 100), inGap(y) ? kWhite : kInk) << x << "," << y;
+    for (int x = -100; x < 100; ++x)
+        EXPECT_EQ(canvas.At(x + 100, 100), kInk) << x;   // the horizontals stay whole
+
+    // The horizontals gone, a fresh detection finds nothing: the lines draw
+    // whole with the setup of the old gaps left behind.
+    Streams alone;
+    alone.list.AddTail(left);
+    alone.list.AddTail(right);
+    mgr.DetectAllLineClashes(alone.list, &canvas.draw);
+    EXPECT_EQ(mgr.GetCount(), 0);
+    left->Draw(&canvas.draw, FALSE);
+    for (int y = -100; y < 100; ++y)
+        EXPECT_EQ(canvas.At(60, y + 100), kInk) << y;
+    EXPECT_FALSE(canvas.draw.m_bClipSaved);
+}

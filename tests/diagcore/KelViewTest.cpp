@@ -6,7 +6,13 @@
 #include "diagcore/interaction/KelView.h"
 #include "diagcore/interaction/KelViewIds.h"
 #include "diagcore/model/Kel2Draw.h"
+#include "diagcore/model/KelClassCreate.h"
+#include "diagcore/model/KelGraphicLine.h"
 #include "diagcore/model/KelGraphicLineShape.h"
+#include "diagcore/model/KelGraphicSymbol.h"
+#include "diagcore/model/KelGraphicText.h"
+#include "diagcore/model/KelSLPrimitive.h"
+#include "diagcore/model/KelSymDef.h"
 #include "diagcore/model/KelLayerMgr.h"
 #include "diagcore/model/KelLineStyleMgr.h"
 #include "diagcore/model/KelOptions.h"
@@ -24,6 +30,7 @@
 #include "tests/diagcore/ListFixtures.h"
 #include "tests/diagcore/ShapeFixtures.h"
 #include "tests/uibase/ArchiveFixtures.h"
+#include "uibase/KeClientDC.h"
 
 #include <gtest/gtest.h>
 
@@ -252,6 +259,154 @@ TEST(KelView, IdleRepaintShowsTheDrawingAsDrawnOnce)
             const bool inside = x >= 20 && x < 120 && y >= 10 && y < 90;
             ASSERT_EQ(after[i], inside ? reference[i] : RGB(0, 200, 0)) << x << "," << y;
         }
+}
+
+namespace {
+
+// Graphics that cross the edges of the partial repaints below, as a file
+// or a task leaves them: their enclosures measured.
+struct CrossingEdges {
+    std::unique_ptr<KelLineStyle> thick = SolidStyle({{40, 0}});   // 10 pixels wide
+    std::unique_ptr<KelSymDef> def = std::make_unique<KelSymDef>();
+    ViewFixture f;
+    SlowBox* far = nullptr;       ///< measured, outside every region
+    SlowBox* unknown = nullptr;   ///< far too, but never measured
+
+    KelGraphicLine* Stream(std::initializer_list<KePoint> points, KelLineStyle* style)
+    {
+        KelGraphicLine* line = GetLibClassCreate()->CreateLine();
+        for (const KePoint& p : points)
+            line->AddVertx(p, TRUE);
+        line->SetStyles(style, style);
+        f.drawing.Add(line);
+        return line;
+    }
+
+    CrossingEdges()
+    {
+        if (!f.view)
+            return;
+        KelLineStyle* hair = LiveLines().GetDefaultLineStyle();
+        // A thick stream cut by a hairline that ends just past it: the gap
+        // reaches further right than the hairline does.
+        Stream({{-100, -300}, {-100, 300}}, thick.get());
+        Stream({{-400, 0}, {-99, 0}}, hair);
+        // A hairline under a thick stream: its gap reaches far above.
+        Stream({{150, -300}, {150, 300}}, hair);
+        Stream({{140, -100}, {400, -100}}, thick.get());
+        // A mesh of hairlines, a gap at each crossing.
+        for (int i = 0; i < 5; ++i) {
+            Stream({{-300 + 120 * i, -340}, {-300 + 120 * i, 340}}, hair);
+            Stream({{-440, -250 + 110 * i}, {440, -250 + 110 * i}}, hair);
+        }
+        // A symbol with a body in a corner of its own, its snap points
+        // shown (the drawing's option): circles of the snap range in pixels
+        // about its corners, beyond its enclosure.
+        def->SetName(KeString("Tank"));
+        auto* body = new KelSLPRect(KeRect(0, 0, 121, 81));
+        body->SetBaseStyle(hair);
+        def->AddPrimitive(body);
+        def->AddSnapPoint(KePoint(0, 0));
+        def->AddSnapPoint(KePoint(120, 80));
+        KelGraphicSymbol* symbol = GetLibClassCreate()->CreateSymbol();
+        symbol->SetStyles(def.get(), def.get());
+        symbol->Move(KePoint(-330, -330));
+        f.drawing.Add(symbol);
+        KelGraphicText* text = GetLibClassCreate()->CreateText();
+        text->SetStyles(f.drawing.text->GetBaseStyle(), f.drawing.text->GetBaseStyle());
+        text->SetText(KeString("Feed water"));
+        text->Move(KePoint(-380, 200));
+        f.drawing.Add(text);
+        far = new SlowBox(KeRect(300, -340, 340, -300), hair);
+        f.drawing.Add(far);
+        {
+            KeClientDC dc(f.view, TRUE);
+            Kel2Draw draw(&dc, f.view->GetOptions());
+            KelGraphicList& list = f.drawing.doc.GetGraphicList();
+            for (POSITION p = list.GetHeadPosition(); p;)
+                static_cast<KelGraphic*>(list.GetNext(p))->CalcAndUpdateDisplayEnclosure(&draw);
+        }
+        unknown = new SlowBox(KeRect(340, -340, 380, -300), hair);
+        f.drawing.Add(unknown);
+        // A hairline added after the measuring: it crosses every region.
+        Stream({{-440, 20}, {440, 20}, {440, 30}}, hair);
+    }
+};
+
+} // namespace
+
+// Partial repaints, their edges through the graphics and the clash gaps:
+// what lies outside is not drawn (or clash-detected), and the area shows
+// as the drawing drawn once while the rest of the window is kept.
+TEST(KelView, PartialRepaintsLeaveOutWhatMissesThemAndShowTheDrawingAsDrawnOnce)
+{
+    CrossingEdges c;
+    ASSERT_NE(c.f.view, nullptr);
+    MappedView* view = c.f.view;
+    ASSERT_TRUE(view->GetOptions()->IsLineClashDetection());
+    ASSERT_TRUE(view->GetOptions()->IsShowSnapPoints());
+    ASSERT_TRUE(c.far->GetDisplayEnclosure().IsRectEmpty() == FALSE);
+    ASSERT_TRUE(c.unknown->GetDisplayEnclosure().IsRectEmpty());
+    // The grid's dots of a partial repaint differ from the whole one's at
+    // some places, whatever the graphics: this is about the graphics.
+    view->GetOptions()->GetGrid().SetGrid(FALSE);
+    KelClashMgr all;
+    Kel2Draw draw(nullptr, view->GetOptions(), view->GetOptions()->GetActiveView());
+    all.DetectAllLineClashes(c.f.drawing.doc.GetGraphicList(), &draw);
+    const Image reference = ReferenceImage(view);
+    RECT client{};
+    view->GetClientRect(&client);
+
+    // Logical rectangles, one or two a repaint.
+    const struct {
+        const char* what;
+        std::vector<KeRect> areas;
+    } cases[] = {
+        {"right of the hairline's end, over the thick stream's gap", {KeRect(-95, -40, 100, 40)}},
+        {"the thick stream's edge through its gap", {KeRect(-116, -30, -40, 60)}},
+        {"above the thick horizontal, through the hairline's gap", {KeRect(100, -80, 220, 40)}},
+        {"an edge along a mesh line's gap", {KeRect(-320, -150, -150, -132)}},
+        {"through the symbol and its snap circle", {KeRect(-350, -300, -250, -270)}},
+        {"past the symbol's corner, its snap circle only", {KeRect(-362, -362, -346, -346)}},
+        {"through the text", {KeRect(-400, 190, -330, 230)}},
+        {"a symbol's old and new places", {KeRect(-310, -260, -230, -200), KeRect(-170, -120, -90, -60)}},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.what);
+        CDC* dc = view->GetDC();
+        dc->FillSolidRect(0, 0, client.right, client.bottom, RGB(0, 200, 0));
+        view->ReleaseDC(dc);
+        std::vector<KeRect> device;
+        CArray<KeRect, KeRect&> rects;
+        {
+            KeClientDC prepared(view, TRUE);
+            for (KeRect r : t.areas) {
+                prepared.LPtoDP(&r);
+                r.NormalizeRect();
+                device.push_back(r);
+                rects.Add(r);
+            }
+        }
+        SlowBox::s_draws = 0;
+        view->InvalidateRectList(rects);
+        PumpAndIdle(c.f.docTemplate);
+        EXPECT_FALSE(view->IsRefreshWaiting());
+        EXPECT_EQ(SlowBox::s_draws, 1) << "the measured box far off is left out, the unmeasured one drawn";
+        const Image after = WindowImage(view);
+        int differ = 0;
+        for (int y = 0; y < client.bottom; ++y)
+            for (int x = 0; x < client.right; ++x) {
+                bool inside = false;
+                for (const KeRect& r : device)
+                    inside = inside || (x >= r.left && x < r.right && y >= r.top && y < r.bottom);
+                const size_t i = size_t(y) * client.right + x;
+                if (after[i] != (inside ? reference[i] : RGB(0, 200, 0)) && differ++ < 5)
+                    ADD_FAILURE() << x << "," << y << (inside ? " inside " : " outside ");
+            }
+        EXPECT_EQ(differ, 0);
+        EXPECT_LT(view->GetUpdateMgr()->GetClashMgr().GetCount(), all.GetCount())
+            << "only the streams near the area are clash-detected";
+    }
 }
 
 TEST(KelView, AWaitingReleaseEndsTheIdlePassAndTheNextOneFinishes)
