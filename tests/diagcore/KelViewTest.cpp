@@ -28,6 +28,7 @@
 #include "tests/diagcore/DocFixtures.h"
 #include "tests/diagcore/GraphicFixtures.h"
 #include "tests/diagcore/ListFixtures.h"
+#include "tests/diagcore/PythonDecoder.h"
 #include "tests/diagcore/ShapeFixtures.h"
 #include "tests/uibase/ArchiveFixtures.h"
 #include "uibase/KeClientDC.h"
@@ -347,13 +348,16 @@ TEST(KelView, PartialRepaintsLeaveOutWhatMissesThemAndShowTheDrawingAsDrawnOnce)
     ASSERT_TRUE(view->GetOptions()->IsShowSnapPoints());
     ASSERT_TRUE(c.far->GetDisplayEnclosure().IsRectEmpty() == FALSE);
     ASSERT_TRUE(c.unknown->GetDisplayEnclosure().IsRectEmpty());
-    // The grid's dots of a partial repaint differ from the whole one's at
-    // some places, whatever the graphics: this is about the graphics.
+    // With the grid shown: its dots must fall where the whole repaint
+    // puts them.
     view->GetOptions()->GetGrid().SetGrid(FALSE);
+    const Image withoutGrid = ReferenceImage(view);
+    view->GetOptions()->GetGrid().SetGrid(TRUE);
     KelClashMgr all;
     Kel2Draw draw(nullptr, view->GetOptions(), view->GetOptions()->GetActiveView());
     all.DetectAllLineClashes(c.f.drawing.doc.GetGraphicList(), &draw);
     const Image reference = ReferenceImage(view);
+    ASSERT_NE(reference, withoutGrid) << "the grid shows";
     RECT client{};
     view->GetClientRect(&client);
 
@@ -495,7 +499,7 @@ TEST(KelView, ThreeViewRecordsComeBackAsThreeViews)
     third->MoveWindow(70, 80, 200, 150);
     third->ShowWindow(SW_MAXIMIZE);
     auto viewOf = [](CFrameWnd* frame) { return dynamic_cast<KelView*>(frame->GetDlgItem(AFX_IDW_PANE_FIRST)); };
-    viewOf(second)->GetOptions()->GetGrid().SetGrid(TRUE);
+    viewOf(second)->GetOptions()->GetGrid().SetGrid(FALSE);   // shown by default
     viewOf(third)->GetOptions()->GetGrid().SetGridSpacing(127.0);
     ASSERT_EQ(f.drawing.doc.GetViewCount(), 3);
     const ByteVec stored = StoreBytes([&](KeArchive& ar) { f.drawing.doc.StoreViews(ar); });
@@ -509,6 +513,19 @@ TEST(KelView, ThreeViewRecordsComeBackAsThreeViews)
     EXPECT_EQ(firstPlacement[28], 10) << "normal rectangle's left";
     EXPECT_EQ(firstPlacement[36] | firstPlacement[37] << 8, 10 + 300) << "and right";
     EXPECT_EQ(stored[2 + 2 * 55 + 11 + 8], SW_SHOWMAXIMIZED);
+    // The record as an independent decoder of its layout reads it.
+    RECT r1{}, r2{}, r3{};
+    f.frame->GetWindowRect(&r1);
+    second->GetWindowRect(&r2);
+    third->GetWindowRect(&r3);
+    auto line = [](const char* grid, int show, const RECT& r) {
+        return std::string("grid ") + grid + " placement 44 length 44 flags 0 show " + std::to_string(show) +
+               " min -1,-1 max -1,-1 normal " + std::to_string(r.left) + "," + std::to_string(r.top) + "," +
+               std::to_string(r.right) + "," + std::to_string(r.bottom) + "\n";
+    };
+    EXPECT_EQ(RunPythonDecoder("decode-body.py views", stored),
+              "views 3\n" + line("50.0 on", SW_SHOWNORMAL, r1) + line("50.0 off", SW_SHOWNORMAL, r2) +
+                  line("127.0 on", SW_SHOWMAXIMIZED, RECT{70, 80, 270, 230}) + "rest 0\n");
 
     KelDocTemplate otherTemplate{0, nullptr, RUNTIME_CLASS(TestFrame), RUNTIME_CLASS(MappedView)};
     KelDoc other;
