@@ -70,7 +70,9 @@ BOOL KelHitTest::HitTest(Kel2Draw* draw, const KePoint& point, BOOL cycle)
     KelLayerView* view = options.GetActiveView();
     BOOL snapFound = FALSE;
     BOOL resumed = FALSE;
-    m_iterator = m_resume;
+    // Only a cycling test resumes; any other walks from the head, so that
+    // the last graphic it hits is the one drawn on top.
+    m_iterator = cycle ? m_resume : KeCyclicListIterator(*m_resume.GetList());
     for (m_iterator.Start(); !m_iterator.IsDone(); m_iterator.Advance()) {
         KelGraphic* g = m_iterator.GetCurrent();
         if (!g || !options.IsLayerInView(g->GetLayer(), view))

@@ -35,9 +35,9 @@ public:
     KelHitTest(const KelHitTest& other);
     KelHitTest& operator=(const KelHitTest&) = delete;
 
-    // TRUE when any flag is set. Without cycling the hit is the last graphic
-    // hit in list order, the one drawn on top; with it, the next cycling
-    // test begins after the first graphic this one hit.
+    // TRUE when any flag is set. Without cycling the walk begins at the
+    // head and the hit is the last graphic hit, the one drawn on top; a
+    // cycling walk begins after the first graphic the last cycling one hit.
     BOOL HitTest(Kel2Draw* draw, const KePoint& pointLP, BOOL cycle);
     // From the head: in tip mode the first symbol whose snap point is in
     // range ends the walk; the first graphic hit becomes the hit.
