@@ -158,28 +158,30 @@ BOOL KelSnap::SnapToSymbol(KePoint& point, WORD, KelSymbolSnapOption* option)
     return TRUE;
 }
 
-BOOL KelSnap::SnapToGrid(KePoint& point, int a, WORD mask)
+template <class F>
+BOOL KelSnap::SnapToGridWith(KePoint& point, F constrain)
 {
     if (!m_pViewOptions->IsGrid())
         return FALSE;
     KePoint p = point;
     int distance = 0;
-    if (!m_pViewOptions->GetGrid().Constrain(&p, a, m_range, mask, distance))
+    if (!constrain(m_pViewOptions->GetGrid(), p, distance))
         return FALSE;
     point = p;
     m_log.AddAction(new KelActionSnapGrid(point, distance));
     return TRUE;
 }
 
+BOOL KelSnap::SnapToGrid(KePoint& point, int a, WORD mask)
+{
+    return SnapToGridWith(point, [&](const KelGrid& grid, KePoint& p, int& distance) {
+        return grid.Constrain(&p, a, m_range, mask, distance);
+    });
+}
+
 BOOL KelSnap::SnapToGridOutsideRect(KePoint& point, int a, WORD mask, KeRect& rect)
 {
-    if (!m_pViewOptions->IsGrid())
-        return FALSE;
-    KePoint p = point;
-    int distance = 0;
-    if (!m_pViewOptions->GetGrid().ConstrainOutsideRect(&p, a, m_range, mask, distance, rect))
-        return FALSE;
-    point = p;
-    m_log.AddAction(new KelActionSnapGrid(point, distance));
-    return TRUE;
+    return SnapToGridWith(point, [&](const KelGrid& grid, KePoint& p, int& distance) {
+        return grid.ConstrainOutsideRect(&p, a, m_range, mask, distance, rect);
+    });
 }

@@ -63,6 +63,10 @@ public:
 private:
     // SnapToLine, giving the action the point moved to (null: no snap).
     KelActionSnapLine* SnapToNearestLine(KePoint& point, WORD& mask, KelLineSnapOption& option);
+    // The grid's constraint (grid, point, distance) moves the point, and
+    // the snap is logged, only while the view shows its grid.
+    template <class F>
+    BOOL SnapToGridWith(KePoint& point, F constrain);
 
     Kel2Draw* m_pDraw;                       ///< not owned
     KelOptions* m_pViewOptions;              ///< the context's; not owned

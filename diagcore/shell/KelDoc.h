@@ -1,8 +1,8 @@
 // The drawing: its graphics and associations, the drawing's options (with
 // layers, snap options and private libraries), units and paper size, the
-// undo manager, the reference point and the clash gaps. It writes and
-// reads the drawing's body and views, and merges the styles and libraries
-// a loaded drawing brings into the program-wide ones.
+// undo manager, the selection enclosure, the reference point and the clash
+// gaps. It writes and reads the drawing's body and views, and merges the
+// styles and libraries a loaded drawing brings into the program-wide ones.
 //
 // Body record, after the drawing header and flag: save time, old stream
 // identifier offset and three more DWORDs, next unique identifier, units
