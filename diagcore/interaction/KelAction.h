@@ -1,5 +1,6 @@
 // What one snap did, as the snapping engine records it: the point it
-// moved to and how far it was, and for a line the segment it landed on.
+// moved to and how far it was; for a line the segment it landed on, for a
+// symbol the snap point.
 // Actions are plain values kept only in an action log, which owns them;
 // nothing is stored in files. The pointers name graphics and vertices of
 // the drawing, which the log does not own: it lives for one operation.
@@ -8,6 +9,7 @@
 #include "uibase/KePoint.h"
 
 class KelGraphicLine;
+class KelGraphicSymbol;
 class KelGrLineVertx;
 
 class KelAction {
@@ -45,6 +47,17 @@ private:
     int m_distance = 0;   ///< how far it was; the units are the target's
 };
 
+class KelActionSnapGrid : public KelActionSnap {
+public:
+    KelActionSnapGrid() = default;
+    KelActionSnapGrid(const KePoint& point, int distance) : KelActionSnap(point, distance) {}
+    KelActionSnapGrid(const KelActionSnapGrid&) = default;
+    KelActionSnapGrid& operator=(const KelActionSnapGrid&) = default;
+
+    KelAction* Clone() const override { return new KelActionSnapGrid(*this); }
+    DWORD GetActionType() const override { return typeSnapGrid; }
+};
+
 class KelActionSnapLine : public KelActionSnap {
 public:
     explicit KelActionSnapLine(KelGraphicLine* line) : m_pLine(line) {}
@@ -72,4 +85,25 @@ private:
     short m_orientation = 0;              ///< of the segment, whole degrees, flow included
     KelGrLineVertx* m_pVertx1 = nullptr;  ///< the segment's first vertex; not owned
     KelGrLineVertx* m_pVertx2 = nullptr;  ///< its second vertex
+};
+
+class KelActionSnapSymbol : public KelActionSnap {
+public:
+    KelActionSnapSymbol() = default;
+    KelActionSnapSymbol(const KePoint& point, int distance, KelGraphicSymbol* symbol, WORD snapIndex)
+        : KelActionSnap(point, distance), m_pSymbol(symbol), m_snapIndex(snapIndex)
+    {
+    }
+    KelActionSnapSymbol(const KelActionSnapSymbol&) = default;
+    KelActionSnapSymbol& operator=(const KelActionSnapSymbol&) = default;
+
+    KelAction* Clone() const override { return new KelActionSnapSymbol(*this); }
+    DWORD GetActionType() const override { return typeSnapSymbol; }
+
+    KelGraphicSymbol* GetObjectA() const { return m_pSymbol; }
+    WORD GetSnapIndex() const { return m_snapIndex; }
+
+private:
+    KelGraphicSymbol* m_pSymbol = nullptr;   ///< the symbol snapped to; not owned
+    WORD m_snapIndex = 0;                    ///< of its definition's snap points
 };

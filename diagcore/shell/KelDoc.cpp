@@ -388,7 +388,7 @@ BOOL KelDoc::Draw(Kel2Draw* draw)
 
 BOOL KelDoc::PostDraw(Kel2Draw* draw)
 {
-    // The selection manager draws its handles here once it exists.
+    m_selectMgr.Draw(draw, FALSE);
     m_refPoint.Draw(draw, FALSE);
     return TRUE;
 }

@@ -1,8 +1,8 @@
 // The drawing: its graphics and associations, the drawing's options (with
 // layers, snap options and private libraries), units and paper size, the
-// undo manager, the reference point and the clash gaps. It writes and
-// reads the drawing's body and views, and merges the styles and libraries
-// a loaded drawing brings into the program-wide ones.
+// undo manager, the selection enclosure, the reference point and the clash
+// gaps. It writes and reads the drawing's body and views, and merges the
+// styles and libraries a loaded drawing brings into the program-wide ones.
 //
 // Body record, after the drawing header and flag: save time, old stream
 // identifier offset and three more DWORDs, next unique identifier, units
@@ -12,6 +12,7 @@
 // record.
 #pragma once
 
+#include "diagcore/interaction/KelSelectMgr.h"
 #include "diagcore/model/KeObjList.h"
 #include "diagcore/model/KelClashGap.h"
 #include "diagcore/model/KelGrAssociationMgr.h"
@@ -72,6 +73,7 @@ public:
     KelGrAssociationMgr& GetAssociationMgr() { return m_associations; }
     KelUndoManager& GetUndoMgr() { return m_undoMgr; }
     KelGraphicRef& GetRefPoint() { return m_refPoint; }
+    KelSelectMgr& GetSelectionMgr() { return m_selectMgr; }
     KeObjList<KelClashGap>& GetClashGaps() { return m_clashGaps; }
     KelSymLibMgr* GetSymLibMgr() const;
     KelTextStyleMgr* GetTextStyleMgr() const;
@@ -226,6 +228,7 @@ private:
     KelDocOptions* m_pOptions = nullptr;  ///< owned
     KelUndoManager m_undoMgr;
     KelGraphicRef m_refPoint;
+    KelSelectMgr m_selectMgr{this};   ///< updated by whoever changes the selection
     BOOL m_bBackupEnabled = FALSE;
     DWORD m_lastBackupTime = 0;   ///< seconds since 1970
     BOOL m_bBackupInProgress = FALSE;
