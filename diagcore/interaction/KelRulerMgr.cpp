@@ -42,13 +42,7 @@ POINT KelRulerPixelsToLP(KelView* view, int x, int y)
 
 KelRulerMgr::KelRulerMgr(KelView* view) : m_pView(view)
 {
-    s_screenWd = ::GetSystemMetrics(SM_CXSCREEN);
-    s_screenHt = ::GetSystemMetrics(SM_CYSCREEN);
-    if (HDC dc = ::GetDC(view->GetSafeHwnd())) {
-        s_screenWdMM = ::GetDeviceCaps(dc, HORZSIZE);
-        s_screenHtMM = ::GetDeviceCaps(dc, VERTSIZE);
-        ::ReleaseDC(view->GetSafeHwnd(), dc);
-    }
+    KelViewport::ReadScreen(view->GetSafeHwnd(), s_screenWd, s_screenHt, s_screenWdMM, s_screenHtMM);
     m_thickness = ::GetSystemMetrics(SM_CYMENU) * 4 / 4;
     // The corner covers the view's sunken edge too, so the rulers start
     // where the view's client area does.

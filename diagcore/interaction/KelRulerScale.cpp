@@ -92,18 +92,30 @@ std::vector<double> KelRulerScale::LevelValues(double from, double to, double st
     return values;
 }
 
+bool KelRulerScale::Level(int level, BOOL horizontal, double from, double to, int& length, double& step,
+                          WORD& skip, std::vector<double>& values)
+{
+    // Each level's ticks are shorter than the last one's.
+    if (level > 0)
+        length = int(std::ceil(length * (m_setup.base == 2 ? 0.75 : 0.5)));
+    step = 1.0 / std::pow(double(m_setup.base), level);
+    if (step == 0)
+        return false;
+    skip = TickSkip(step, horizontal);
+    if (skip != 1 && level != 0)
+        return false;
+    values = LevelValues(from, to, step, skip, level);
+    for (double v : values)
+        m_ticks.push_back({v, DoubleToInt(m_setup.factorLP * v), length, level});
+    return true;
+}
+
 void KelRulerScale::Horz(double from, double to, int length)
 {
-    for (int level = 0;; ++level) {
-        const double step = 1.0 / std::pow(double(m_setup.base), level);
-        if (step == 0)
-            break;
-        const WORD s = TickSkip(step, TRUE);
-        if (s != 1 && level != 0)
-            break;
-        const std::vector<double> values = LevelValues(from, to, step, s, level);
-        for (double v : values)
-            m_ticks.push_back({v, DoubleToInt(m_setup.factorLP * v), length, level});
+    double step = 0;
+    WORD s = 0;
+    std::vector<double> values;
+    for (int level = 0; Level(level, TRUE, from, to, length, step, s, values); ++level) {
         const double last = values.empty() ? 0 : values.back();
         const int u = LabelSpan(last, 10, step * s, 2);
         if (u == 1 || (level == 0 && u != 0)) {
@@ -113,22 +125,15 @@ void KelRulerScale::Horz(double from, double to, int length)
                     m_labels.push_back({v, int(m_setup.factorLP * v) - w / 2, 0, LabelText(v)});
             }
         }
-        length = int(std::ceil(length * (m_setup.base == 2 ? 0.75 : 0.5)));
     }
 }
 
 void KelRulerScale::Vert(double from, double to, int length)
 {
-    for (int level = 0;; ++level) {
-        const double step = 1.0 / std::pow(double(m_setup.base), level);
-        if (step == 0)
-            break;
-        const WORD s = TickSkip(step, FALSE);
-        if (s != 1 && level != 0)
-            break;
-        const std::vector<double> values = LevelValues(from, to, step, s, level);
-        for (double v : values)
-            m_ticks.push_back({v, DoubleToInt(m_setup.factorLP * v), length, level});
+    double step = 0;
+    WORD s = 0;
+    std::vector<double> values;
+    for (int level = 0; Level(level, FALSE, from, to, length, step, s, values); ++level) {
         const double last = values.empty() ? 0 : values.back();
         const int w = LabelLineSkip(s * step);
         if (w == 1 || level == 0) {
@@ -141,6 +146,5 @@ void KelRulerScale::Vert(double from, double to, int length)
                                         LabelText(values[i])});
             }
         }
-        length = int(std::ceil(length * (m_setup.base == 2 ? 0.75 : 0.5)));
     }
 }

@@ -65,6 +65,10 @@ public:
     int LabelLineSkip(double spacing) const;
 
 private:
+    // The ticks of one level, its step and skip; false when the
+    // subdivision ends there. length shortens level by level.
+    bool Level(int level, BOOL horizontal, double from, double to, int& length, double& step, WORD& skip,
+               std::vector<double>& values);
     // The values of one level that get a tick, in order.
     std::vector<double> LevelValues(double from, double to, double step, WORD skip, int level) const;
 

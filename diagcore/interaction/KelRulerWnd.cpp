@@ -107,6 +107,55 @@ void PaintRuler(KelRulerWnd& ruler, KelRulerMgr* mgr, KelView* view, CDC* dc, BO
     dc->SelectObject(oldPen);
 }
 
+// Both rulers' mapping: the view's logical units along the ruler.
+void PrepareAlong(CDC* dc, KelView* view, BOOL horizontal)
+{
+    const KelViewport* viewport = view->GetViewport();
+    const KelDoc* doc = view->GetDocument();
+    const int area = doc ? doc->GetWdLP() : 0;
+    dc->SetBkMode(TRANSPARENT);
+    dc->SetROP2(R2_NOTXORPEN);
+    dc->SetMapMode(MM_ANISOTROPIC);
+    dc->SetWindowOrg(0, 0);
+    dc->SetWindowExt(area, area);
+    dc->SetViewportOrg(horizontal ? -viewport->GetHorzOffset() : 0, horizontal ? 0 : -viewport->GetVertOffset());
+    dc->SetViewportExt(int(viewport->GetDeviceWd()), int(viewport->GetDeviceHt()));
+}
+
+// The cursor marker across a ruler at `at`, inverting.
+void DrawMarkerAcross(CDC* dc, KelView* view, int thickness, int at, BOOL horizontal)
+{
+    CPen pen(PS_SOLID, 0, ColorsOf(view).GetRulerSlidersColor());
+    CPen* old = dc->SelectObject(&pen);
+    const int rop = dc->SetROP2(R2_NOTXORPEN);
+    const int bk = dc->SetBkMode(TRANSPARENT);
+    if (horizontal) {
+        dc->MoveTo(at, thickness);
+        dc->LineTo(at, 0);
+    } else {
+        dc->MoveTo(thickness, at);
+        dc->LineTo(0, at);
+    }
+    dc->SetBkMode(bk);
+    dc->SetROP2(rop);
+    dc->SelectObject(old);
+}
+
+// A paint of either ruler: its face and scale, then the marker.
+void PaintWithMarker(KelRulerWnd& ruler, KelRulerMgr* mgr, KelView* view, BOOL horizontal)
+{
+    PAINTSTRUCT ps;
+    CDC* dc = ruler.BeginPaint(&ps);
+    if (!dc)
+        return;
+    const int saved = dc->SaveDC();
+    PaintRuler(ruler, mgr, view, dc, horizontal);
+    dc->RestoreDC(saved);
+    const KePoint& cursor = mgr->GetCursorPoint();
+    DrawMarkerAcross(dc, view, mgr->GetThickness(), horizontal ? cursor.x : cursor.y, horizontal);
+    ruler.EndPaint(&ps);
+}
+
 } // namespace
 
 BEGIN_MESSAGE_MAP(KelRulerWnd, CWnd)
@@ -152,86 +201,34 @@ BOOL KelRulerWnd::OnSetCursor(CWnd*, UINT, UINT)
 
 void KelHorzRuler::PrepareRulerDC(CDC* dc)
 {
-    const KelViewport* viewport = m_pView->GetViewport();
-    const KelDoc* doc = m_pView->GetDocument();
-    const int area = doc ? doc->GetWdLP() : 0;
-    dc->SetBkMode(TRANSPARENT);
-    dc->SetROP2(R2_NOTXORPEN);
-    dc->SetMapMode(MM_ANISOTROPIC);
-    dc->SetWindowOrg(0, 0);
-    dc->SetWindowExt(area, area);
-    dc->SetViewportOrg(-viewport->GetHorzOffset(), 0);
-    dc->SetViewportExt(int(viewport->GetDeviceWd()), int(viewport->GetDeviceHt()));
+    PrepareAlong(dc, m_pView, TRUE);
 }
 
 void KelHorzRuler::OnPaint()
 {
-    PAINTSTRUCT ps;
-    CDC* dc = BeginPaint(&ps);
-    if (!dc)
-        return;
-    const int saved = dc->SaveDC();
-    PaintRuler(*this, m_pMgr, m_pView, dc, TRUE);
-    dc->RestoreDC(saved);
-    DrawMarker(dc, m_pMgr->GetCursorPoint().x);
-    EndPaint(&ps);
+    PaintWithMarker(*this, m_pMgr, m_pView, TRUE);
 }
 
 void KelHorzRuler::DrawMarker(CDC* dc, int x)
 {
-    CPen pen(PS_SOLID, 0, ColorsOf(m_pView).GetRulerSlidersColor());
-    CPen* old = dc->SelectObject(&pen);
-    const int rop = dc->SetROP2(R2_NOTXORPEN);
-    const int bk = dc->SetBkMode(TRANSPARENT);
-    const int t = m_pMgr->GetThickness();
-    dc->MoveTo(x, t);
-    dc->LineTo(x, 0);
-    dc->SetBkMode(bk);
-    dc->SetROP2(rop);
-    dc->SelectObject(old);
+    DrawMarkerAcross(dc, m_pView, m_pMgr->GetThickness(), x, TRUE);
 }
 
 // ---- The left ruler
 
 void KelVertRuler::PrepareRulerDC(CDC* dc)
 {
-    const KelViewport* viewport = m_pView->GetViewport();
-    const KelDoc* doc = m_pView->GetDocument();
-    const int area = doc ? doc->GetWdLP() : 0;
-    dc->SetBkMode(TRANSPARENT);
-    dc->SetROP2(R2_NOTXORPEN);
-    dc->SetMapMode(MM_ANISOTROPIC);
-    dc->SetWindowOrg(0, 0);
-    dc->SetWindowExt(area, area);
-    dc->SetViewportOrg(0, -viewport->GetVertOffset());
-    dc->SetViewportExt(int(viewport->GetDeviceWd()), int(viewport->GetDeviceHt()));
+    PrepareAlong(dc, m_pView, FALSE);
 }
 
 void KelVertRuler::OnPaint()
 {
-    PAINTSTRUCT ps;
-    CDC* dc = BeginPaint(&ps);
-    if (!dc)
-        return;
-    const int saved = dc->SaveDC();
-    PaintRuler(*this, m_pMgr, m_pView, dc, FALSE);
-    dc->RestoreDC(saved);
-    DrawMarker(dc, m_pMgr->GetCursorPoint().y);
-    EndPaint(&ps);
+    PaintWithMarker(*this, m_pMgr, m_pView, FALSE);
 }
 
 void KelVertRuler::DrawMarker(CDC* dc, int y)
 {
-    CPen pen(PS_SOLID, 0, ColorsOf(m_pView).GetRulerSlidersColor());
-    CPen* old = dc->SelectObject(&pen);
-    const int rop = dc->SetROP2(R2_NOTXORPEN);
-    const int bk = dc->SetBkMode(TRANSPARENT);
-    const int t = m_pMgr->GetThickness();
-    dc->MoveTo(t, y);
-    dc->LineTo(0, y);
-    dc->SetBkMode(bk);
-    dc->SetROP2(rop);
-    dc->SelectObject(old);
+    DrawMarkerAcross(dc, m_pView, m_pMgr->GetThickness(), y, FALSE);
 }
 
 // ---- The corner

@@ -35,17 +35,22 @@ KelViewport::KelViewport(KelView* view) : m_pView(view)
 
 // ---- Extents and the mapping
 
+void KelViewport::ReadScreen(HWND window, int& wd, int& ht, int& wdMM, int& htMM)
+{
+    wd = ::GetSystemMetrics(SM_CXSCREEN);
+    ht = ::GetSystemMetrics(SM_CYSCREEN);
+    if (HDC dc = ::GetDC(window)) {
+        wdMM = ::GetDeviceCaps(dc, HORZSIZE);
+        htMM = ::GetDeviceCaps(dc, VERTSIZE);
+        ::ReleaseDC(window, dc);
+    }
+}
+
 void KelViewport::SetupExtents()
 {
     KelDoc* doc = m_pView->GetDocument();
     m_areaWd = m_areaHt = doc ? doc->GetMaxDim() : 122.0;
-    s_screenWd = ::GetSystemMetrics(SM_CXSCREEN);
-    s_screenHt = ::GetSystemMetrics(SM_CYSCREEN);
-    if (HDC dc = ::GetDC(m_pView->GetSafeHwnd())) {
-        s_screenWdMM = ::GetDeviceCaps(dc, HORZSIZE);
-        s_screenHtMM = ::GetDeviceCaps(dc, VERTSIZE);
-        ::ReleaseDC(m_pView->GetSafeHwnd(), dc);
-    }
+    ReadScreen(m_pView->GetSafeHwnd(), s_screenWd, s_screenHt, s_screenWdMM, s_screenHtMM);
     m_busy = FALSE;
     m_ready = TRUE;
     m_factorLP = doc && !doc->IsMetric() ? 254 : 100;

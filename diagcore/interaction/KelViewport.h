@@ -11,6 +11,7 @@
 // or high at any zoom.
 #pragma once
 
+#include "platform/WinHandles.h"
 #include "platform/windef.h"
 
 struct HDC__;
@@ -76,6 +77,10 @@ public:
     BOOL IsVertBar() const { return m_vertBar; }
     BOOL IsReady() const { return m_ready; }
     BOOL IsBusy() const { return m_busy; }
+
+    // The screen's pixels and millimetres (through a DC of the view's
+    // window), as viewports and rulers read them.
+    static void ReadScreen(HWND window, int& wd, int& ht, int& wdMM, int& htMM);
 
     // Shared by every viewport, read again by each SetupExtents.
     static int s_screenWd;     ///< pixels (SM_CXSCREEN)
