@@ -5,6 +5,8 @@
 #include "platform/CView.h"
 #include "platform/CWinApp.h"
 
+#include <algorithm>
+
 BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
     ON_WM_INITMENUPOPUP()
     ON_WM_CLOSE()
@@ -107,13 +109,16 @@ void CFrameWnd::PostNcDestroy()
 
 void CFrameWnd::RecalcLayout(BOOL)
 {
-    // No bars yet: the first pane fills the client area.
+    // No bars yet: the first pane fills the client area, less what it
+    // keeps for itself (a view's rulers).
     CWnd* pane = GetDlgItem(AFX_IDW_PANE_FIRST);
     if (!pane || !m_hWnd)
         return;
-    RECT client{};
-    GetClientRect(&client);
-    pane->MoveWindow(client.left, client.top, client.right - client.left, client.bottom - client.top);
+    RECT room{};
+    GetClientRect(&room);
+    pane->CalcWindowRect(&room, CWnd::adjustBorder);
+    pane->MoveWindow(room.left, room.top, std::max<LONG>(0, room.right - room.left),
+                     std::max<LONG>(0, room.bottom - room.top));
 }
 
 void CFrameWnd::InitialUpdateFrame(CDocument*, BOOL makeVisible)

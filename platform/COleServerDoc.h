@@ -12,4 +12,9 @@ public:
     // The items close first, then the document closes (and deletes
     // itself when it does so).
     void OnCloseDocument() override;
+
+    // Opened inside another document's item rather than as a file of its
+    // own; nothing embeds one yet, so only tests set it.
+    BOOL IsEmbedded() const { return m_bEmbedded; }
+    BOOL m_bEmbedded = FALSE;
 };

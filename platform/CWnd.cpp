@@ -702,7 +702,7 @@ BOOL CWnd::SetWindowPlacement(const WINDOWPLACEMENT* placement)
     return ::SetWindowPlacement(m_hWnd, placement);
 }
 
-void CWnd::CalcWindowRect(LPRECT clientRect, UINT)
+void CWnd::CalcWindowRect(LPRECT clientRect, UINT adjustType)
 {
     // The frame around the client area is what this window has now.
     RECT window{}, client{};
@@ -710,10 +710,56 @@ void CWnd::CalcWindowRect(LPRECT clientRect, UINT)
         return;
     POINT origin{0, 0};
     ::ClientToScreen(m_hWnd, &origin);
-    clientRect->left -= origin.x - window.left;
-    clientRect->top -= origin.y - window.top;
-    clientRect->right += window.right - (origin.x + client.right);
-    clientRect->bottom += window.bottom - (origin.y + client.bottom);
+    RECT frame{origin.x - window.left, origin.y - window.top, window.right - (origin.x + client.right),
+               window.bottom - (origin.y + client.bottom)};
+    if (adjustType == adjustBorder) {
+        int lo = 0, hi = 0;
+        if (::GetScrollRange(m_hWnd, SB_VERT, &lo, &hi) && hi > lo)
+            frame.right -= ::GetSystemMetrics(SM_CXVSCROLL);
+        if (::GetScrollRange(m_hWnd, SB_HORZ, &lo, &hi) && hi > lo)
+            frame.bottom -= ::GetSystemMetrics(SM_CYHSCROLL);
+        if (GetExStyle() & WS_EX_CLIENTEDGE) {
+            const int ex = ::GetSystemMetrics(SM_CXEDGE), ey = ::GetSystemMetrics(SM_CYEDGE);
+            frame.left -= ex;
+            frame.right -= ex;
+            frame.top -= ey;
+            frame.bottom -= ey;
+        }
+    }
+    clientRect->left -= frame.left;
+    clientRect->top -= frame.top;
+    clientRect->right += frame.right;
+    clientRect->bottom += frame.bottom;
+}
+
+void CWnd::SetScrollRange(int bar, int minPos, int maxPos, BOOL redraw)
+{
+    ::SetScrollRange(m_hWnd, bar, minPos, maxPos, redraw);
+}
+
+void CWnd::GetScrollRange(int bar, LPINT minPos, LPINT maxPos) const
+{
+    if (!::GetScrollRange(m_hWnd, bar, minPos, maxPos)) {
+        if (minPos)
+            *minPos = 0;
+        if (maxPos)
+            *maxPos = 0;
+    }
+}
+
+int CWnd::SetScrollPos(int bar, int pos, BOOL redraw)
+{
+    return ::SetScrollPos(m_hWnd, bar, pos, redraw);
+}
+
+int CWnd::GetScrollPos(int bar) const
+{
+    return ::GetScrollPos(m_hWnd, bar);
+}
+
+void CWnd::ScrollWindow(int dx, int dy, const RECT* rect, const RECT* clip)
+{
+    ::ScrollWindow(m_hWnd, dx, dy, rect, clip);
 }
 
 void CWnd::GetWindowRect(LPRECT rect) const

@@ -116,7 +116,10 @@ public:
     BOOL GetWindowPlacement(WINDOWPLACEMENT* placement) const;
     BOOL SetWindowPlacement(const WINDOWPLACEMENT* placement);
     enum AdjustType { adjustBorder = 0, adjustOutside = 1 };
-    // The window rectangle that has clientRect as its client area.
+    // The window rectangle around clientRect. adjustOutside adds every
+    // border and the shown scroll bars; adjustBorder leaves the scroll bars
+    // and a sunken client edge inside the rectangle (a frame's layout
+    // hands a pane its room so).
     virtual void CalcWindowRect(LPRECT clientRect, UINT adjustType = adjustBorder);
     void GetWindowRect(LPRECT rect) const;
     void GetClientRect(LPRECT rect) const;
@@ -126,6 +129,13 @@ public:
     void ScreenToClient(LPRECT rect) const;
     void CenterWindow(CWnd* alternateOwner = nullptr);
     static CWnd* WindowFromPoint(POINT point);
+
+    // ------------------------------------------------------------ scrolling
+    void SetScrollRange(int bar, int minPos, int maxPos, BOOL redraw = TRUE);
+    void GetScrollRange(int bar, LPINT minPos, LPINT maxPos) const;
+    int SetScrollPos(int bar, int pos, BOOL redraw = TRUE);
+    int GetScrollPos(int bar) const;
+    void ScrollWindow(int dx, int dy, const RECT* rect = nullptr, const RECT* clip = nullptr);
 
     // ------------------------------------------------------------ painting
     void Invalidate(BOOL erase = TRUE);

@@ -5,10 +5,12 @@
 
 #include "platform/GdiInternal.h"
 #include "platform/QtHost.h"
+#include "platform/WinUser.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <map>
 
 namespace gdi {
 
@@ -64,7 +66,7 @@ QImage& ScreenImage()
     static QImage* image = nullptr;
     if (!image) {
         const DeviceCaps caps = ScreenCaps();
-        image = new QImage(caps.horzRes, caps.vertRes, QImage::Format_RGB32);
+        image = new QImage(std::max(1, caps.horzRes), std::max(1, caps.vertRes), QImage::Format_RGB32);
         image->fill(0xFFFFFFFFu);
     }
     return *image;
@@ -169,16 +171,12 @@ QImage* Dc::Surface()
 
 DeviceCaps ScreenCaps()
 {
-    static DeviceCaps caps = [] {
-        DeviceCaps c;
-        QtHostEnsureApplication();
-        const QScreen* screen = QGuiApplication::primaryScreen();
-        const QSize size = screen ? screen->size() : QSize(1024, 768);
-        c.horzRes = size.width();
-        c.vertRes = size.height();
-        return c;
-    }();
-    return caps;
+    // The screen's size is a system metric, so tests that set the metrics
+    // set the millimetres (HORZSIZE, VERTSIZE) too.
+    DeviceCaps c;
+    c.horzRes = GetSystemMetrics(SM_CXSCREEN);
+    c.vertRes = GetSystemMetrics(SM_CYSCREEN);
+    return c;
 }
 
 LONG MapX(const Mapping& m, LONG x)
@@ -854,4 +852,25 @@ DWORD GetSysColor(int index)
     if (index < 0 || index >= int(sizeof(kColours) / sizeof(kColours[0])))
         return 0;
     return kColours[index];
+}
+
+HBRUSH GetSysColorBrush(int index)
+{
+    // Made once and kept like a stock object: never deleted.
+    static std::map<int, HBRUSH> brushes;
+    if (index < 0 || index > COLOR_INFOBK)
+        return nullptr;
+    auto it = brushes.find(index);
+    if (it != brushes.end())
+        return it->second;
+    HBRUSH b = CreateSolidBrush(GetSysColor(index));
+    brushes.emplace(index, b);
+    return b;
+}
+
+HBRUSH SysColorBrushOf(HBRUSH brush)
+{
+    // (HBRUSH)(COLOR_x + 1) names a system colour, as the platform allows.
+    const ULONG_PTR v = reinterpret_cast<ULONG_PTR>(brush);
+    return v > 0 && v <= COLOR_INFOBK + 1 ? GetSysColorBrush(int(v - 1)) : brush;
 }

@@ -869,7 +869,7 @@ COLORREF GetPixel(HDC hdc, int x, int y)
 int FillRect(HDC hdc, const RECT* r, HBRUSH brush)
 {
     Dc* dc = FindDc(hdc);
-    auto* b = FindAs<Brush>(brush, OBJ_BRUSH);
+    auto* b = FindAs<Brush>(SysColorBrushOf(brush), OBJ_BRUSH);
     if (!dc || !r || !b)
         return 0;
     const QRect box = BoxOf(ToDevice(*dc, r->left, r->top), ToDevice(*dc, r->right, r->bottom));

@@ -289,6 +289,26 @@ protected:
             p.setPen(QColor(128, 128, 128));
             p.drawRect(QRect(QPoint(0, 0), size() - QSize(1, 1)));
         }
+        for (int bar : {SB_HORZ, SB_VERT})
+            PaintBar(p, *w, bar);
+    }
+
+    // A plain trough with the thumb at the bar's position.
+    static void PaintBar(QPainter& p, const Window& w, int bar)
+    {
+        const QRect trough = w.BarInWindow(bar);
+        if (trough.isEmpty())
+            return;
+        p.fillRect(trough, QColor(224, 224, 224));
+        const wincore::ScrollBarState& s = w.bars[bar];
+        const double at = double(s.pos - s.min) / double(s.max - s.min);
+        const bool vertical = bar == SB_VERT;
+        const int length = vertical ? trough.height() : trough.width();
+        const int thumb = std::min(length, 16);
+        const int offset = int((length - thumb) * at);
+        const QRect knob = vertical ? QRect(trough.left(), trough.top() + offset, trough.width(), thumb)
+                                    : QRect(trough.left() + offset, trough.top(), thumb, trough.height());
+        p.fillRect(knob, QColor(160, 160, 160));
     }
 
     // A window the user brings to the front becomes the layer's active one
@@ -430,6 +450,12 @@ void Repaint(Window& w, const QRegion& client)
     if (!w.widget)
         return;
     w.widget->update(client.translated(w.ClientInWindow().topLeft()));
+}
+
+void RepaintAll(Window& w)
+{
+    if (w.widget)
+        w.widget->update();
 }
 
 void PumpEvents()

@@ -19,6 +19,8 @@ void SyncFocus(HWND focus);
 void SyncActive(HWND active);
 // Shows that part of the backing image again (client pixels).
 void Repaint(wincore::Window& w, const QRegion& client);
+// Shows the whole window again, its frame and scroll bars too.
+void RepaintAll(wincore::Window& w);
 void ApplyCursor(HCURSOR cursor);
 // Delivers the window system's waiting events without waiting.
 void PumpEvents();

@@ -90,7 +90,7 @@ int Border(const Window& w)
     else if (w.style & WS_DLGFRAME)
         b += 3;
     if (w.exStyle & WS_EX_CLIENTEDGE)
-        b += 2;
+        b += GetSystemMetrics(SM_CXEDGE);
     if (w.exStyle & WS_EX_STATICEDGE)
         b += 1;
     return b;
@@ -196,9 +196,23 @@ int Presenter::ItemAt(const Window&, QPoint) const
 
 QRect Window::ClientInWindow() const
 {
-    int b = Border(*this);
-    return QRect(b, b + menuBarHeight, std::max(0, rect.width() - 2 * b),
-                 std::max(0, rect.height() - 2 * b - menuBarHeight));
+    const int b = Border(*this);
+    int width = rect.width() - 2 * b, height = rect.height() - 2 * b - menuBarHeight;
+    if (bars[SB_VERT].Shown())
+        width -= GetSystemMetrics(SM_CXVSCROLL);
+    if (bars[SB_HORZ].Shown())
+        height -= GetSystemMetrics(SM_CYHSCROLL);
+    return QRect(b, b + menuBarHeight, std::max(0, width), std::max(0, height));
+}
+
+QRect Window::BarInWindow(int bar) const
+{
+    if (bar < SB_HORZ || bar > SB_VERT || !bars[bar].Shown())
+        return QRect();
+    const QRect client = ClientInWindow();
+    if (bar == SB_VERT)
+        return QRect(client.right() + 1, client.top(), GetSystemMetrics(SM_CXVSCROLL), client.height());
+    return QRect(client.left(), client.bottom() + 1, client.width(), GetSystemMetrics(SM_CYHSCROLL));
 }
 
 Window* Find(HWND hwnd)
@@ -1005,6 +1019,112 @@ BOOL GetClientRect(HWND hwnd, LPRECT rect)
     return TRUE;
 }
 
+// ---------------------------------------------------------------- scroll bars
+
+namespace {
+
+wincore::ScrollBarState* BarOf(Window* w, int bar)
+{
+    return w && (bar == SB_HORZ || bar == SB_VERT) ? &w->bars[bar] : nullptr;
+}
+
+} // namespace
+
+BOOL SetScrollRange(HWND hwnd, int bar, int minPos, int maxPos, BOOL redraw)
+{
+    Window* w = Find(hwnd);
+    wincore::ScrollBarState* s = BarOf(w, bar);
+    if (!s)
+        return FALSE;
+    const QSize before = w->ClientInWindow().size();
+    const bool wasShown = s->Shown();
+    s->min = minPos;
+    s->max = maxPos;
+    s->pos = s->Shown() ? std::clamp(s->pos, minPos, maxPos) : minPos;
+    if (s->Shown() != wasShown) {
+        ResizeBacking(*w);
+        const QSize after = w->ClientInWindow().size();
+        // What the bar left is drawn afresh.
+        QRegion uncovered = QRegion(QRect(QPoint(0, 0), after)) - QRegion(QRect(QPoint(0, 0), before));
+        if (!uncovered.isEmpty()) {
+            w->update += uncovered;
+            w->erase = true;
+        }
+        qtwindow::RepaintAll(*w);
+        SendMessage(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(WORD(after.width()), WORD(after.height())));
+    } else if (redraw) {
+        qtwindow::RepaintAll(*w);
+    }
+    return TRUE;
+}
+
+BOOL GetScrollRange(HWND hwnd, int bar, LPINT minPos, LPINT maxPos)
+{
+    wincore::ScrollBarState* s = BarOf(Find(hwnd), bar);
+    if (!s || !minPos || !maxPos)
+        return FALSE;
+    *minPos = s->min;
+    *maxPos = s->max;
+    return TRUE;
+}
+
+int SetScrollPos(HWND hwnd, int bar, int pos, BOOL redraw)
+{
+    Window* w = Find(hwnd);
+    wincore::ScrollBarState* s = BarOf(w, bar);
+    if (!s)
+        return 0;
+    const int old = s->pos;
+    s->pos = std::clamp(pos, s->min, std::max(s->min, s->max));
+    if (redraw)
+        qtwindow::RepaintAll(*w);
+    return old;
+}
+
+int GetScrollPos(HWND hwnd, int bar)
+{
+    wincore::ScrollBarState* s = BarOf(Find(hwnd), bar);
+    return s ? s->pos : 0;
+}
+
+BOOL ScrollWindow(HWND hwnd, int dx, int dy, const RECT* rect, const RECT* clip)
+{
+    Window* w = Find(hwnd);
+    if (!w)
+        return FALSE;
+    const QRect client(QPoint(0, 0), w->ClientInWindow().size());
+    QRect area = rect ? QRect(QPoint(rect->left, rect->top), QPoint(rect->right - 1, rect->bottom - 1)) & client
+                      : client;
+    if (clip)
+        area &= QRect(QPoint(clip->left, clip->top), QPoint(clip->right - 1, clip->bottom - 1));
+    if (area.isEmpty() || (dx == 0 && dy == 0))
+        return TRUE;
+    QImage& image = w->backing;
+    // Rows and spans that stay inside the area, moved in place: rows in
+    // the order that never reads a row already written.
+    const QRect moved = area & area.translated(dx, dy);
+    if (!moved.isEmpty() && image.width() >= client.width() && image.height() >= client.height()) {
+        const int width = moved.width();
+        auto copyRow = [&](int y) {
+            std::memmove(image.scanLine(y) + size_t(moved.left()) * 4,
+                         image.constScanLine(y - dy) + size_t(moved.left() - dx) * 4, size_t(width) * 4);
+        };
+        if (dy > 0)
+            for (int y = moved.bottom(); y >= moved.top(); --y)
+                copyRow(y);
+        else
+            for (int y = moved.top(); y <= moved.bottom(); ++y)
+                copyRow(y);
+    }
+    // The invalid area inside moves with the picture; what was uncovered
+    // becomes invalid.
+    const QRegion inside = w->update & area;
+    w->update = (w->update - area) + (inside.translated(dx, dy) & area) + (QRegion(area) - moved);
+    w->erase = true;
+    qtwindow::Repaint(*w, QRegion(area));
+    return TRUE;
+}
+
 BOOL ClientToScreen(HWND hwnd, LPPOINT point)
 {
     Window* w = Find(hwnd);
@@ -1102,26 +1222,45 @@ HWND ChildWindowFromPoint(HWND parent, POINT clientPoint)
     return parent;
 }
 
-int GetSystemMetrics(int index)
+namespace {
+
+std::vector<SYSTEM_METRIC> LayerMetrics()
 {
     QtHostEnsureApplication();
-    QScreen* screen = QGuiApplication::primaryScreen();
-    QSize size = screen ? screen->geometry().size() : QSize(1024, 768);
-    switch (index) {
-    case SM_CXSCREEN: return size.width();
-    case SM_CYSCREEN: return size.height();
-    case SM_CXVSCROLL: return 17;
-    case SM_CYHSCROLL: return 17;
-    case SM_CYCAPTION: return 23;
-    case SM_CXBORDER: return 1;
-    case SM_CYBORDER: return 1;
-    case SM_CYMENU: return 20;
-    case SM_CXDOUBLECLK: return 4;
-    case SM_CYDOUBLECLK: return 4;
-    case SM_CXDRAG: return 4;
-    case SM_CYDRAG: return 4;
-    default: return 0;
-    }
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize size = screen ? screen->geometry().size() : QSize(1024, 768);
+    return {
+        {SM_CXSCREEN, size.width()}, {SM_CYSCREEN, size.height()},
+        {SM_CXVSCROLL, 17}, {SM_CYHSCROLL, 17}, {SM_CYCAPTION, 23},
+        {SM_CXBORDER, 1}, {SM_CYBORDER, 1}, {SM_CYMENU, 20},
+        // As the sunken client edge children have (WS_EX_CLIENTEDGE).
+        {SM_CXEDGE, 2}, {SM_CYEDGE, 2},
+        {SM_CXDOUBLECLK, 4}, {SM_CYDOUBLECLK, 4}, {SM_CXDRAG, 4}, {SM_CYDRAG, 4},
+    };
+}
+
+std::vector<SYSTEM_METRIC>& Metrics()
+{
+    static std::vector<SYSTEM_METRIC> table = LayerMetrics();
+    return table;
+}
+
+} // namespace
+
+void SetSystemMetricsTable(const SYSTEM_METRIC* table, int count)
+{
+    if (!table)
+        Metrics() = LayerMetrics();
+    else
+        Metrics().assign(table, table + std::max(0, count));
+}
+
+int GetSystemMetrics(int index)
+{
+    for (const SYSTEM_METRIC& m : Metrics())
+        if (m.index == index)
+            return m.value;
+    return 0;
 }
 
 // ---------------------------------------------------------------- painting

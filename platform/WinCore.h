@@ -51,6 +51,14 @@ struct ControlData {
     virtual ~ControlData() = default;
 };
 
+// One of a window's own scroll bars.
+struct ScrollBarState {
+    int min = 0;
+    int max = 0;
+    int pos = 0;
+    bool Shown() const { return max > min; }
+};
+
 struct Window {
     HWND hwnd = nullptr;
     WindowClass* cls = nullptr;
@@ -79,13 +87,17 @@ struct Window {
     int openDCs = 0;                      ///< GetDC without ReleaseDC yet
     int menuBarHeight = 0;                ///< top-level windows with a menu
     HWND combo = nullptr;                 ///< a combo box's own edit or list: the combo
+    ScrollBarState bars[2];               ///< SB_HORZ, SB_VERT
     std::unique_ptr<ControlData> data;
     std::unique_ptr<Presenter> presenter;
     QPointer<QWidget> widget;
 
     bool IsChild() const { return (style & WS_CHILD) != 0; }
-    // The client area in window coordinates: borders taken off.
+    // The client area in window coordinates: borders and shown scroll
+    // bars taken off.
     QRect ClientInWindow() const;
+    // A shown scroll bar's place in window coordinates; empty when hidden.
+    QRect BarInWindow(int bar) const;
     template <class T>
     T* Data() const
     {

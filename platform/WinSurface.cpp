@@ -6,23 +6,10 @@
 #include "platform/QtWindow.h"
 #include "platform/wingdi.h"
 
-#include <map>
 
 namespace wincore {
 
 namespace {
-
-// A brush per system colour, made once and kept like a stock object.
-HBRUSH SystemBrush(int index)
-{
-    static std::map<int, HBRUSH> brushes;
-    auto it = brushes.find(index);
-    if (it != brushes.end())
-        return it->second;
-    HBRUSH b = CreateSolidBrush(GetSysColor(index));
-    brushes.emplace(index, b);
-    return b;
-}
 
 const bool kHooked = [] {
     SetWindowDcHooks(&WindowGetDC, &WindowReleaseDC);
@@ -89,10 +76,6 @@ bool EraseWithClassBrush(Window& w, HDC dc)
     HBRUSH b = w.cls->background;
     if (!b || !dc)
         return false;
-    // (HBRUSH)(COLOR_x + 1) names a system colour, as the platform allows.
-    ULONG_PTR v = reinterpret_cast<ULONG_PTR>(b);
-    if (v > 0 && v <= COLOR_INFOBK + 1)
-        b = SystemBrush(int(v - 1));
     QSize s = w.ClientInWindow().size();
     RECT r{0, 0, s.width(), s.height()};
     FillRect(dc, &r, b);
@@ -107,7 +90,7 @@ HBRUSH DefaultControlBrush(UINT ctlColorMessage, HDC dc)
         SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
         SetBkColor(dc, GetSysColor(back));
     }
-    return SystemBrush(back);
+    return GetSysColorBrush(back);
 }
 
 } // namespace wincore

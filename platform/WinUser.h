@@ -385,8 +385,20 @@ int GetSystemMetrics(int index);
 #define SM_CYMENU 15
 #define SM_CXDOUBLECLK 36
 #define SM_CYDOUBLECLK 37
+#define SM_CXEDGE 45
+#define SM_CYEDGE 46
 #define SM_CXDRAG 68
 #define SM_CYDRAG 69
+
+// The table GetSystemMetrics answers from: the screen's size (the
+// offscreen screen's when headless) and the layer's fixed sizes. Tests may
+// put their own in its place; a null table brings the layer's back. An
+// index the table lacks answers 0.
+struct SYSTEM_METRIC {
+    int index;
+    int value;
+};
+void SetSystemMetricsTable(const SYSTEM_METRIC* table, int count);
 
 // ---------------------------------------------------------------- painting
 BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase);
@@ -639,14 +651,38 @@ LRESULT SendDlgItemMessage(HWND dialog, int id, UINT message, WPARAM wParam, LPA
 #define CTLCOLOR_MAX 7
 
 #define SB_LINEUP 0
+#define SB_LINELEFT 0
 #define SB_LINEDOWN 1
+#define SB_LINERIGHT 1
 #define SB_PAGEUP 2
+#define SB_PAGELEFT 2
 #define SB_PAGEDOWN 3
+#define SB_PAGERIGHT 3
 #define SB_THUMBPOSITION 4
 #define SB_THUMBTRACK 5
 #define SB_TOP 6
+#define SB_LEFT 6
 #define SB_BOTTOM 7
+#define SB_RIGHT 7
 #define SB_ENDSCROLL 8
+
+// A window's own scroll bars. A bar shows while its range is not empty
+// (max above min) and takes its room from the client area: the window
+// hears of the new client size at once (WM_SIZE, sent). Positions are
+// kept within the range.
+#define SB_HORZ 0
+#define SB_VERT 1
+#define SB_CTL 2
+#define SB_BOTH 3
+BOOL SetScrollRange(HWND hwnd, int bar, int minPos, int maxPos, BOOL redraw);
+BOOL GetScrollRange(HWND hwnd, int bar, LPINT minPos, LPINT maxPos);
+// The previous position, 0 on failure.
+int SetScrollPos(HWND hwnd, int bar, int pos, BOOL redraw);
+int GetScrollPos(HWND hwnd, int bar);
+// Moves the client area's picture (or rect's part of it) by dx, dy and
+// makes the uncovered part invalid, with erase; a pending invalid area
+// moves with the picture.
+BOOL ScrollWindow(HWND hwnd, int dx, int dy, const RECT* rect, const RECT* clip);
 
 // ---------------------------------------------------------------- menus
 #define MF_INSERT 0x00000000

@@ -469,3 +469,9 @@ void SetEnumeratedFontFamilies(const char* const* faces, int count);
 // the result does not fit.
 int MulDiv(int a, int b, int c);
 DWORD GetSysColor(int index);
+// The solid brush of a system colour, the layer's to keep; null for an
+// index without one.
+HBRUSH GetSysColorBrush(int index);
+// A brush argument as the platform reads it: (HBRUSH)(COLOR_x + 1) gives
+// that system colour's brush, any other handle itself.
+HBRUSH SysColorBrushOf(HBRUSH brush);

@@ -1,7 +1,9 @@
 #include "diagcore/interaction/KelView.h"
 
 #include "diagcore/interaction/KelDocViewUpdateMgr.h"
+#include "diagcore/interaction/KelRulerMgr.h"
 #include "diagcore/interaction/KelViewIds.h"
+#include "diagcore/interaction/KelViewport.h"
 #include "diagcore/model/Kel2Draw.h"
 #include "diagcore/model/KelClassCreate.h"
 #include "diagcore/model/KelGraphic.h"
@@ -12,6 +14,7 @@
 #include "platform/CFrameWnd.h"
 #include "platform/CWinApp.h"
 #include "uibase/KeArchive.h"
+#include "uibase/KeClientDC.h"
 #include "uibase/KeRgn.h"
 
 #include <algorithm>
@@ -104,6 +107,10 @@ BEGIN_MESSAGE_MAP(KelView, CView)
     ON_COMMAND(ID_KEL_NOTHING_32770, &KelView::OnNothing)
     ON_WM_PAINT()
     ON_COMMAND(ID_KEL_REDRAW, &KelView::OnRedraw)
+    ON_WM_SIZE()
+    ON_WM_MOUSEMOVE()
+    ON_WM_HSCROLL()
+    ON_WM_VSCROLL()
     ON_WM_CREATE()
     ON_WM_DESTROY()
     ON_COMMAND(ID_KEL_GRID, &KelView::OnGrid)
@@ -126,6 +133,8 @@ BEGIN_MESSAGE_MAP(KelView, CView)
     ON_UPDATE_COMMAND_UI(ID_KEL_SCALE_PANE, &KelView::OnUpdateScalePane)
     ON_COMMAND(ID_KEL_UPDATE_DEFAULT_ATTR, &KelView::OnUpdateDefaultAttr)
     ON_UPDATE_COMMAND_UI(ID_KEL_UPDATE_DEFAULT_ATTR, &KelView::OnUpdateUpdateDefaultAttr)
+    ON_COMMAND(ID_KEL_OPTIONS_RULERS, &KelView::OnOptionsRulers)
+    ON_UPDATE_COMMAND_UI(ID_KEL_OPTIONS_RULERS, &KelView::OnUpdateOptionsRulers)
     ON_CBN_SELENDCANCEL(ID_KEL_TOOL_COMBO, &KelView::OnNothing)
     ON_CBN_SELCHANGE(ID_KEL_COMBO_60023, &KelView::OnNothing)
     ON_REGISTERED_MESSAGE(s_promptUpdateLib, &KelView::OnPromptUpdateLib)
@@ -138,6 +147,8 @@ KelView::KelView() : m_pOptions(GetLibClassCreate()->CreateViewOptions())
 KelView::~KelView()
 {
     delete m_pUpdateMgr;
+    delete m_pViewport;
+    delete m_pRulerMgr;
     delete m_pOptions;
 }
 
@@ -153,7 +164,10 @@ int KelView::OnCreate(LPCREATESTRUCT cs)
     KelDoc* doc = GetDocument();
     if (!doc)
         return -1;
+    m_pViewport = new KelViewport(this);
+    m_pRulerMgr = new KelRulerMgr(this);
     m_pOptions->SetDocOptions(doc->GetOptions());
+    m_pViewport->SetupExtents();
     m_pUpdateMgr = new KelDocViewUpdateMgr(this);
     m_pUpdateMgr->SetGraphicList(&doc->GetGraphicList());
     return 0;
@@ -298,6 +312,274 @@ void KelView::ScheduleFullBkgndRefresh()
 void KelView::RefreshDisplay()
 {
     Invalidate(TRUE);
+}
+
+// ---- Overrides of the platform's view
+
+BOOL KelView::PreCreateWindow(CREATESTRUCT& cs)
+{
+    // Sunken in its frame; the rulers' corner covers the edge.
+    cs.dwExStyle |= WS_EX_CLIENTEDGE;
+    return CView::PreCreateWindow(cs);
+}
+
+void KelView::CalcWindowRect(LPRECT clientRect, UINT adjustType)
+{
+    CView::CalcWindowRect(clientRect, adjustType);
+    if (m_pRulerMgr && clientRect)
+        m_pRulerMgr->CalcWindowRect(clientRect);
+}
+
+void KelView::OnPrepareDC(CDC* dc, CPrintInfo* info)
+{
+    CView::OnPrepareDC(dc, info);
+    if (m_pViewport && dc)
+        m_pViewport->PrepareDC(dc);
+}
+
+void KelView::OnInitialUpdate()
+{
+    CView::OnInitialUpdate();
+    KelDoc* doc = GetDocument();
+    if (doc && !doc->IsEmbedded())
+        ShowRulers(TRUE);
+    if (m_pViewport) {
+        m_pViewport->SetupExtents();
+        m_pViewport->ZoomActual();
+    }
+}
+
+void KelView::OnUpdate(CView* sender, LPARAM hint, CObject* hintObject)
+{
+    if (hint != 1) {
+        CView::OnUpdate(sender, hint, hintObject);
+        return;
+    }
+    if (m_pViewport)
+        m_pViewport->SetupExtents();
+    EffectZoomFullPage();
+}
+
+// ---- The view's messages
+
+void KelView::OnSize(UINT type, int cx, int cy)
+{
+    CView::OnSize(type, cx, cy);
+    // No item is active in place in a drawing yet: only the viewport.
+    if (m_pViewport)
+        m_pViewport->OnSize(type, cx, cy);
+}
+
+void KelView::OnHScroll(UINT code, UINT pos, CScrollBar* bar)
+{
+    // The task manager's OnChangeDCAttrib comes with the task manager.
+    if (m_pViewport && m_pViewport->OnHScroll(code, int(pos), bar))
+        UpdateRulers();
+}
+
+void KelView::OnVScroll(UINT code, UINT pos, CScrollBar* bar)
+{
+    if (m_pViewport && m_pViewport->OnVScroll(code, int(pos), bar))
+        UpdateRulers();
+}
+
+void KelView::OnMouseMove(UINT, CPoint point)
+{
+    if (m_pRulerMgr)
+        m_pRulerMgr->OnMouseMove(point.x, point.y);
+}
+
+// ---- Geometry
+
+int KelView::GetHorzOffset() const
+{
+    return m_pViewport ? m_pViewport->GetHorzOffset() : 0;
+}
+
+int KelView::GetVertOffset() const
+{
+    return m_pViewport ? m_pViewport->GetVertOffset() : 0;
+}
+
+void KelView::OffsetScrollOffsets(int dx, int dy)
+{
+    if (m_pViewport)
+        m_pViewport->OffsetScrollOffsets(dx, dy);
+}
+
+int KelView::GetWdDP() const
+{
+    return m_pViewport ? int(m_pViewport->GetDeviceWd()) : 0;
+}
+
+int KelView::GetHtDP() const
+{
+    return m_pViewport ? int(m_pViewport->GetDeviceHt()) : 0;
+}
+
+int KelView::GetClientWdDP() const
+{
+    return m_pViewport ? m_pViewport->GetClientWd() : 0;
+}
+
+int KelView::GetClientHtDP() const
+{
+    return m_pViewport ? m_pViewport->GetClientHt() : 0;
+}
+
+KeRect KelView::GetViewRectLP()
+{
+    RECT client{};
+    GetClientRect(&client);
+    KeClientDC dc(this, TRUE);
+    dc.DPtoLP(&client);
+    return KeRect(client.left, client.top, client.right, client.bottom);
+}
+
+KeRect KelView::GetDwgRectLP() const
+{
+    KelDoc* doc = GetDocument();
+    return doc ? doc->GetDwgRectLP() : KeRect(0, 0, 0, 0);
+}
+
+KeRect KelView::GetMaxRectLP() const
+{
+    KelDoc* doc = GetDocument();
+    return doc ? doc->GetMaxRectLP() : KeRect(0, 0, 0, 0);
+}
+
+int KelView::GetHtLP() const
+{
+    KelDoc* doc = GetDocument();
+    return doc ? doc->GetHtLP() : 0;
+}
+
+int KelView::GetDwgWdLP() const
+{
+    KelDoc* doc = GetDocument();
+    return doc ? doc->GetDwgWdLP() : 0;
+}
+
+int KelView::GetDwgHtLP() const
+{
+    KelDoc* doc = GetDocument();
+    return doc ? doc->GetDwgHtLP() : 0;
+}
+
+double KelView::GetWdUser() const
+{
+    KelDoc* doc = GetDocument();
+    return doc ? doc->GetWdUser() : 0;
+}
+
+double KelView::GetHtUser() const
+{
+    KelDoc* doc = GetDocument();
+    return doc ? doc->GetHtUser() : 0;
+}
+
+double KelView::GetPaperWdUser() const
+{
+    KelDoc* doc = GetDocument();
+    return doc ? doc->GetPaperWdUser() : 0;
+}
+
+double KelView::GetPaperHtUser() const
+{
+    KelDoc* doc = GetDocument();
+    return doc ? doc->GetPaperHtUser() : 0;
+}
+
+int KelView::GetFactorLP() const
+{
+    KelDoc* doc = GetDocument();
+    return doc ? doc->GetFactorLP() : 100;
+}
+
+BYTE KelView::GetUnitsType() const
+{
+    KelDoc* doc = GetDocument();
+    return doc ? doc->GetUnitsType() : 0;
+}
+
+void KelView::SetUnitsType(BYTE units)
+{
+    if (KelDoc* doc = GetDocument())
+        doc->SetUnitsType(units);
+}
+
+// ---- Zoom
+
+void KelView::EffectZoomIn()
+{
+    if (m_pViewport)
+        m_pViewport->ZoomInStep();
+    UpdateRulers();
+}
+
+void KelView::EffectZoomOut()
+{
+    if (m_pViewport)
+        m_pViewport->ZoomOutStep();
+    UpdateRulers();
+}
+
+void KelView::EffectZoomActualSize()
+{
+    if (m_pViewport)
+        m_pViewport->ZoomActual();
+    UpdateRulers();
+}
+
+void KelView::EffectZoomFullPage()
+{
+    KeRect r = GetDwgRectLP();
+    EffectZoomLPArea(&r);
+}
+
+void KelView::EffectZoomLPArea(KeRect* rectLP)
+{
+    if (m_pViewport && rectLP)
+        m_pViewport->ZoomLPArea(rectLP);
+    UpdateRulers();
+}
+
+void KelView::OnZoomarea(KeRect* rectDP)
+{
+    if (m_pViewport && rectDP) {
+        KeClientDC dc(this, FALSE);
+        m_pViewport->PrepareDC(&dc);
+        m_pViewport->ZoomArea(&dc, rectDP);
+    }
+    UpdateRulers();
+}
+
+// ---- Rulers
+
+void KelView::ShowRulers(BOOL show)
+{
+    if (!m_pRulerMgr)
+        return;
+    m_pRulerMgr->Show(show);
+    if (CFrameWnd* frame = GetParentFrame())
+        frame->RecalcLayout();
+}
+
+void KelView::UpdateRulers()
+{
+    if (m_pRulerMgr)
+        m_pRulerMgr->InvalidateRulers(TRUE);
+}
+
+void KelView::OnOptionsRulers()
+{
+    if (m_pRulerMgr)
+        ShowRulers(!m_pRulerMgr->IsShown());
+}
+
+void KelView::OnUpdateOptionsRulers(CCmdUI* ui)
+{
+    ui->SetCheck(m_pRulerMgr && m_pRulerMgr->IsShown() ? 1 : 0);
 }
 
 // ---- The view record

@@ -20,6 +20,8 @@ class KelDoc;
 class KelDocViewUpdateMgr;
 class KelGrid;
 class KelOptions;
+class KelRulerMgr;
+class KelViewport;
 
 class KelView : public CView {
     DECLARE_DYNCREATE(KelView)
@@ -32,6 +34,56 @@ public:
     KelDoc* GetDocument() const;
     KelOptions* GetOptions() const { return m_pOptions; }
     KelDocViewUpdateMgr* GetUpdateMgr() const { return m_pUpdateMgr; }
+    KelViewport* GetViewport() const { return m_pViewport; }
+    KelRulerMgr* GetRulerMgr() const { return m_pRulerMgr; }
+
+    // ---- Overrides of the platform's view
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    // The platform's rectangle, less the rulers' room when they show.
+    void CalcWindowRect(LPRECT clientRect, UINT adjustType = adjustBorder) override;
+    // The viewport's mapping: zoom and scroll position.
+    void OnPrepareDC(CDC* dc, CPrintInfo* info = nullptr) override;
+    // Rulers unless embedded, then actual size.
+    void OnInitialUpdate() override;
+    // Hint 1: the drawing area changed; the whole drawing is shown.
+    void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) override;
+
+    // ---- Geometry, from the viewport and the document
+    int GetHorzOffset() const;
+    int GetVertOffset() const;
+    void OffsetScrollOffsets(int dx, int dy);
+    int GetWdDP() const;
+    int GetHtDP() const;
+    int GetClientWdDP() const;
+    int GetClientHtDP() const;
+    // The client area in logical units (the "Window" print area).
+    KeRect GetViewRectLP();
+    KeRect GetDwgRectLP() const;
+    KeRect GetMaxRectLP() const;
+    int GetHtLP() const;
+    int GetDwgWdLP() const;
+    int GetDwgHtLP() const;
+    double GetWdUser() const;
+    double GetHtUser() const;
+    double GetPaperWdUser() const;
+    double GetPaperHtUser() const;
+    int GetFactorLP() const;
+    BYTE GetUnitsType() const;
+    void SetUnitsType(BYTE units);
+
+    // ---- Zoom; each repaints the rulers at once
+    void EffectZoomIn();
+    void EffectZoomOut();
+    void EffectZoomActualSize();
+    void EffectZoomFullPage();
+    void EffectZoomLPArea(KeRect* rectLP);
+    // The zoom-area band, in logical units; a click (no width or height)
+    // re-centres at about the same zoom.
+    void OnZoomarea(KeRect* rectDP);
+
+    // ---- Rulers
+    void ShowRulers(BOOL show);
+    void UpdateRulers();
 
     // ---- Drawing
     // The whole drawing on dc, with the view's options as printing wants
@@ -70,6 +122,12 @@ public:
     int OnCreate(LPCREATESTRUCT cs);
     void OnDestroy();
     void OnPaint();
+    void OnSize(UINT type, int cx, int cy);
+    void OnHScroll(UINT code, UINT pos, CScrollBar* bar);
+    void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
+    void OnMouseMove(UINT flags, CPoint point);
+    void OnOptionsRulers();
+    void OnUpdateOptionsRulers(CCmdUI* ui);
     BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
     void OnRedraw();
     void OnGrid();
@@ -95,6 +153,8 @@ private:
     void Toggled();
 
     KelDocViewUpdateMgr* m_pUpdateMgr = nullptr;   ///< owned
+    KelViewport* m_pViewport = nullptr;            ///< owned
+    KelRulerMgr* m_pRulerMgr = nullptr;            ///< owned
     KelOptions* m_pOptions = nullptr;              ///< owned
 
     DECLARE_MESSAGE_MAP()
