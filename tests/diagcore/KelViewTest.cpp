@@ -30,6 +30,7 @@
 #include "tests/diagcore/ListFixtures.h"
 #include "tests/diagcore/PythonDecoder.h"
 #include "tests/diagcore/ShapeFixtures.h"
+#include "tests/diagcore/ViewImages.h"
 #include "tests/uibase/ArchiveFixtures.h"
 #include "uibase/KeClientDC.h"
 
@@ -42,7 +43,7 @@
 
 namespace {
 
-constexpr int kFrameW = 240, kFrameH = 180;
+constexpr int kFrameW = 300, kFrameH = 260;
 
 // A quarter of a logical unit to a pixel, y up, origin in the middle: the
 // mapping a viewport gives, so the repaint must carry it into its bitmap.
@@ -104,72 +105,6 @@ public:
 int SlowBox::s_draws = 0, SlowBox::s_postAt = 0;
 HWND SlowBox::s_postTo = nullptr;
 UINT SlowBox::s_post = 0;
-
-using Image = std::vector<COLORREF>;
-
-Image WindowImage(CWnd* w)
-{
-    RECT client{};
-    w->GetClientRect(&client);
-    Image img;
-    HDC dc = ::GetDC(w->m_hWnd);
-    for (int y = 0; y < client.bottom; ++y)
-        for (int x = 0; x < client.right; ++x)
-            img.push_back(::GetPixel(dc, x, y));
-    ::ReleaseDC(w->m_hWnd, dc);
-    return img;
-}
-
-// The drawing drawn once, whole, as the repaint draws it, on a memory DC of
-// the client's size.
-Image ReferenceImage(KelView* view)
-{
-    RECT client{};
-    view->GetClientRect(&client);
-    CDC mem;
-    EXPECT_TRUE(mem.CreateCompatibleDC(nullptr));
-    CBitmap bitmap;
-    EXPECT_TRUE(bitmap.CreateCompatibleBitmap(&mem, client.right, client.bottom));
-    CBitmap* old = mem.SelectObject(&bitmap);
-    mem.FillSolidRect(0, 0, client.right, client.bottom, GetWindowEraseColor());
-    view->OnPrepareDC(&mem, nullptr);
-    KelOptions* options = view->GetOptions();
-    Kel2Draw draw(&mem, options, options->GetActiveView());
-    KelClashMgr clashes;
-    options->SetClashMgr(&clashes);
-    if (options->IsLineClashDetection()) {
-        clashes.DetectAllLineClashes(view->GetDocument()->GetGraphicList(), &draw);
-        clashes.SetupForAllLineClashDraw(&draw);
-    }
-    view->PreDraw(&draw);
-    view->GetDocument()->Draw(&draw);
-    view->PostDraw(&draw);
-    options->SetClashMgr(&view->GetUpdateMgr()->GetClashMgr());
-    mem.SetMapMode(MM_TEXT);
-    mem.SetWindowOrg(0, 0);
-    mem.SetViewportOrg(0, 0);
-    Image img;
-    for (int y = 0; y < client.bottom; ++y)
-        for (int x = 0; x < client.right; ++x)
-            img.push_back(mem.GetPixel(x, y));
-    mem.SelectObject(old);
-    return img;
-}
-
-// Runs the queue dry: each message dispatched, then the idle work.
-void PumpAndIdle(CMultiDocTemplate& docTemplate)
-{
-    for (int round = 0; round < 50; ++round) {
-        MSG msg;
-        while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessage(&msg);
-        }
-        docTemplate.OnIdle();
-        if (!::PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE))
-            return;
-    }
-}
 
 // Every waiting message handled (paints are made while windows are
 // invalid, so they cannot just be taken away).
