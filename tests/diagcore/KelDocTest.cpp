@@ -25,6 +25,7 @@
 #include "DocFixtures.h"
 #include "ListFixtures.h"
 #include "PythonDecoder.h"
+#include "tests/support/LiveBlocks.h"
 
 #include <gtest/gtest.h>
 
@@ -194,22 +195,31 @@ TEST(KelDoc, ViewsRecordsOfNoneReadNothingAndTooManyAreRefused)
     EXPECT_EQ(stored, (ByteVec{0, 0}));
 }
 
-// Under the leak checker: the older versions that undo keeps of graphics
-// and of associations go with DeleteContents and with the document.
+// The older versions that undo keeps of graphics and of associations go
+// with DeleteContents and with the document.
 TEST(KelDoc, UndoVersionsOfGraphicsAndAssociationsAreFreed)
 {
+    { Drawing warm; }   // the program-wide styles stay
     for (bool deleteContents : {true, false}) {
         SCOPED_TRACE(deleteContents ? "DeleteContents" : "destruction");
-        Drawing a;
-        a.doc.GetUndoMgr().GetActionNo();
-        a.doc.GetGraphicList().CreateUndoObjects(1);
-        a.doc.GetAssociationMgr().CreateUndoObjects(1);
-        if (deleteContents) {
-            a.doc.DeleteContents();
-            EXPECT_TRUE(a.doc.IsEmpty());
-            EXPECT_TRUE(a.doc.GetAssociationMgr().IsEmpty());
-            EXPECT_EQ(a.doc.AllocUniqueGraphicID(), 1u);
-        }
+        int64_t undone = 0;
+        const int64_t kept = BlocksKeptBy([&] {
+            Drawing a;
+            a.doc.GetUndoMgr().GetActionNo();
+            undone = BlocksKeptBy([&] {
+                a.doc.GetGraphicList().CreateUndoObjects(1);
+                a.doc.GetAssociationMgr().CreateUndoObjects(1);
+            });
+            if (deleteContents) {
+                const int64_t left = BlocksKeptBy([&] { a.doc.DeleteContents(); });
+                EXPECT_TRUE(a.doc.IsEmpty());
+                EXPECT_TRUE(a.doc.GetAssociationMgr().IsEmpty());
+                EXPECT_EQ(a.doc.AllocUniqueGraphicID(), 1u);
+                EXPECT_LT(left, 0);
+            }
+        });
+        EXPECT_GT(undone, 0) << "no undo versions were made";
+        EXPECT_EQ(kept, 0) << "undo versions outlived the drawing";
     }
 }
 
@@ -266,7 +276,7 @@ TEST(KelDoc, ALayersDefinitionNoLibraryHoldsEndsTheRead)
 
 // A body (found by fuzzing) whose layer brings a definition of its own and
 // that breaks off before any library takes it: only the failed read can
-// free the definition (the leak checker watches).
+// free the definition.
 TEST(KelDoc, ABodyBrokenAfterALayersOwnDefinitionFreesIt)
 {
     FILE* in = std::fopen(TW_DETECT_FIXTURES "/body-cut-after-layer-definition.bin", "rb");
@@ -276,18 +286,12 @@ TEST(KelDoc, ABodyBrokenAfterALayersOwnDefinitionFreesIt)
     std::fclose(in);
     ASSERT_FALSE(bytes.empty());
 
-    KelDoc doc;
-    CMemFile file(bytes.data(), UINT(bytes.size()));
-    CArchive ar(&file, CArchive::load);
-    KelaArchive ka(&ar);
-    ka.SetVersion(4, 44);
-    KelGlobalOptions loaded;
-    KelGraphicList associations;
-    DWORD nextId = 0, saveTime = 0, old = 0, value3 = 0, r4 = 0, r5 = 0;
-    BYTE units = 0;
-    double wd = 0, ht = 0;
-    EXPECT_THROW(doc.Load(ka, loaded, *doc.GetOptions(), doc.GetGraphicList(), associations, nextId, saveTime, units,
-                          wd, ht, old, value3, r4, r5),
-                 CArchiveException);
-    EXPECT_TRUE(doc.GetGraphicList().IsEmpty());
+    { KelDoc warm; }
+    const int64_t kept = BlocksKeptBy([&] {
+        KelDoc doc;
+        BodyValues v;
+        EXPECT_NE(ReadDoc(doc, bytes, v), CArchiveException::none);
+        EXPECT_TRUE(doc.GetGraphicList().IsEmpty());
+    });
+    EXPECT_EQ(kept, 0) << "the layer's own definition outlived the read";
 }
