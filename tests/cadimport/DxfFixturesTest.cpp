@@ -8,6 +8,7 @@
 #include "cadimport/Cadimport.h"
 #include "cadimport/DxfImport.h"
 #include "platform/UiScript.h"
+#include "tests/support/ExpectedBoxes.h"
 
 #include <cstdio>
 #include <cstring>
@@ -112,8 +113,7 @@ TEST_F(DxfFixturesTest, TablesAgreeWithEzdxf)
         const std::string dxf = std::string(CAD_FIXTURE_DIR) + "/" + c.file;
         const int fd = ::open(dxf.c_str(), O_RDONLY | O_CLOEXEC);
         ASSERT_GE(fd, 0) << dxf;
-        UiScript::End();
-        UiScript::Begin([](const CString&) {});   // the warning count
+        ExpectOnlyBoxesSaying({"warnings logged"});
         MyCleanMem();
         std::string path = dxf;
         const BOOL ok = LoadMyDXFFile(fd, nullptr, nullptr, path.data());

@@ -130,6 +130,33 @@ TEST(KelDoc, AStoredDrawingReadIntoAFreshDocumentIsTheSameDrawing)
     ExpectSameButTheSaveTime(first, StoreDoc(b));
 }
 
+namespace {
+
+// The first read of a process makes lasting state (what the archive learns
+// of classes, the program-wide styles): one whole read comes first.
+void ReadOnceUnmeasured(const ByteVec& whole)
+{
+    KelDoc b;
+    BodyValues v;
+    ASSERT_EQ(ReadDoc(b, whole, v), CArchiveException::none);
+}
+
+// Read into a fresh document, bytes end in the archive exception, with the
+// lists as they were and no block of the read kept.
+void ExpectRefusedKeepingNothing(const ByteVec& bytes)
+{
+    const int64_t kept = BlocksKeptBy([&] {
+        KelDoc b;
+        BodyValues v;
+        EXPECT_NE(ReadDoc(b, bytes, v), CArchiveException::none);
+        EXPECT_TRUE(b.GetGraphicList().IsEmpty());
+        EXPECT_TRUE(b.GetAssociationMgr().IsEmpty());
+    });
+    EXPECT_EQ(kept, 0);
+}
+
+} // namespace
+
 // Bodies a damaged file could hold, made by storing lists no drawing has:
 // each ends in the archive exception with the lists as they were.
 TEST(KelDoc, DamagedBodiesEndInTheArchiveExceptionWithNothingKept)
@@ -161,16 +188,24 @@ TEST(KelDoc, DamagedBodiesEndInTheArchiveExceptionWithNothingKept)
         {"a graphic on a layer the drawing does not hold", StoreBody(a.doc, strayList, noAssocs)},
         {"a body cut short", ByteVec(whole.begin(), whole.end() - 3)},
     };
+    ReadOnceUnmeasured(whole);
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        KelDoc b;
-        BodyValues v;
-        EXPECT_NE(ReadDoc(b, row.bytes, v), CArchiveException::none);
-        EXPECT_TRUE(b.GetGraphicList().IsEmpty());
-        EXPECT_TRUE(b.GetAssociationMgr().IsEmpty());
+        ExpectRefusedKeepingNothing(row.bytes);
     }
     leaderlessList.RemoveAll();
     delete strayed;
+}
+
+TEST(KelDoc, ABodyCutAtAnyLengthIsRefusedKeepingNothing)
+{
+    Drawing a;
+    const ByteVec whole = StoreDoc(a.doc);
+    ReadOnceUnmeasured(whole);
+    for (size_t n = 0; n < whole.size(); ++n) {
+        SCOPED_TRACE(n);
+        ExpectRefusedKeepingNothing(ByteVec(whole.begin(), whole.begin() + long(n)));
+    }
 }
 
 TEST(KelDoc, ViewsRecordsOfNoneReadNothingAndTooManyAreRefused)

@@ -14,7 +14,9 @@ thread_local int64_t t_live = 0;
 #if defined(__SANITIZE_ADDRESS__)
 
 // The sanitizer owns operator new; its hooks see every block it hands out.
-#include <sanitizer/allocator_interface.h>
+// Its interface header does not come with every compiler.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, size_t),
+                                                         void (*free_hook)(const volatile void*));
 
 namespace {
 
