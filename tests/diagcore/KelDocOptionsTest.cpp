@@ -16,7 +16,7 @@
 
 #include "DocFixtures.h"
 #include "ListFixtures.h"
-#include "PythonDecoder.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -169,7 +169,7 @@ TEST(KelDocOptions, ANewDrawingsRecordDecodesIndependentlyToTheDefaults)
     expected.push_back("LayerManagerClass KelLayerMgr");
 
     KelDocOptions options;
-    std::istringstream out(RunPythonDecoder("decode-options.py", StoreAt(options, 4, 44)));
+    std::istringstream out(RunPythonDecoder(TW_DETECT_FIXTURES "/decode-options.py", StoreAt(options, 4, 44)));
     std::vector<std::string> decoded;
     for (std::string line; std::getline(out, line);)
         decoded.push_back(line);

@@ -24,8 +24,8 @@
 
 #include "DocFixtures.h"
 #include "ListFixtures.h"
-#include "PythonDecoder.h"
 #include "tests/support/LiveBlocks.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -267,7 +267,7 @@ TEST(KelDoc, TheBodysFixedFieldsDecodeIndependently)
     doc.SetMetric(FALSE);
     doc.SetPaperSize(11.0, 8.5);
     LayerClockSetTime(1234567);
-    const std::string out = RunPythonDecoder("decode-body.py", StoreDoc(doc));
+    const std::string out = RunPythonDecoder(TW_DETECT_FIXTURES "/decode-body.py", StoreDoc(doc));
     EXPECT_EQ(out, "1234567\n287454020\n5\n6\n7\n42\n1\n11.0\n8.5\n");
 }
 
@@ -314,11 +314,7 @@ TEST(KelDoc, ALayersDefinitionNoLibraryHoldsEndsTheRead)
 // free the definition.
 TEST(KelDoc, ABodyBrokenAfterALayersOwnDefinitionFreesIt)
 {
-    FILE* in = std::fopen(TW_DETECT_FIXTURES "/body-cut-after-layer-definition.bin", "rb");
-    ASSERT_NE(in, nullptr);
-    std::vector<BYTE> bytes(4096);
-    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), in));
-    std::fclose(in);
+    const ByteVec bytes = ReadFixture(TW_DETECT_FIXTURES "/body-cut-after-layer-definition.bin");
     ASSERT_FALSE(bytes.empty());
 
     { KelDoc warm; }

@@ -8,6 +8,7 @@
 
 #include "../uibase/ArchiveFixtures.h"
 #include "tests/support/LiveBlocks.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -18,12 +19,7 @@
 
 namespace {
 
-ByteVec OldFixture(const std::string& name)
-{
-    std::ifstream in(std::string(TW_DETECT_FIXTURES) + "/oldlib/" + name, std::ios::binary);
-    EXPECT_TRUE(in.good()) << name;
-    return ByteVec(std::istreambuf_iterator<char>(in), {});
-}
+ByteVec OldFixture(const std::string& name) { return ReadFixture(TW_DETECT_FIXTURES "/oldlib/" + name); }
 
 struct Result {
     KelSymbolLibrary* lib = nullptr;

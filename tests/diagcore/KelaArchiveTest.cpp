@@ -6,6 +6,7 @@
 #include "platform/UiScript.h"
 
 #include "../uibase/ArchiveFixtures.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 
@@ -21,12 +23,7 @@ namespace {
 
 // The fixtures are written by fixtures/make-detect-fixtures.py from the
 // format's tables, not by the code under test.
-ByteVec Fixture(const std::string& name)
-{
-    std::ifstream in(std::string(TW_DETECT_FIXTURES) + "/" + name, std::ios::binary);
-    EXPECT_TRUE(in.good()) << name;
-    return ByteVec(std::istreambuf_iterator<char>(in), {});
-}
+ByteVec Fixture(const std::string& name) { return ReadFixture(TW_DETECT_FIXTURES "/" + name); }
 
 template <class Fn> void WithArchive(const ByteVec& bytes, Fn fn)
 {
@@ -126,29 +123,13 @@ TEST(KelaArchiveDetection, WhatEachKindLeavesToRead)
 
 std::map<std::string, std::string> ReadWithPython(const ByteVec& bytes)
 {
-    // A name of this run's own: test programs run side by side.
-    std::string path = testing::TempDir() + "kela-header-XXXXXX";
-    const int fd = mkstemp(path.data());
-    EXPECT_GE(fd, 0);
-    EXPECT_EQ(write(fd, bytes.data(), bytes.size()), ssize_t(bytes.size()));
-    close(fd);
-    const std::string command = "/usr/bin/python3 " + std::string(TW_DETECT_FIXTURES) +
-                                "/read-header.py " + path;
     std::map<std::string, std::string> fields;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return fields;
-    char line[512];
-    while (fgets(line, sizeof line, pipe)) {
-        std::string s(line);
-        if (!s.empty() && s.back() == '\n')
-            s.pop_back();
+    std::istringstream out(RunPythonDecoder(TW_DETECT_FIXTURES "/read-header.py", bytes));
+    for (std::string s; std::getline(out, s);) {
         const size_t eq = s.find('=');
         if (eq != std::string::npos)
             fields[s.substr(0, eq)] = s.substr(eq + 1);
     }
-    EXPECT_EQ(pclose(pipe), 0) << "the reader refused the header";
-    std::remove(path.c_str());
     return fields;
 }
 
