@@ -60,11 +60,8 @@ RECT Canvas::InkBox()
 
 Bytes& ItemRecord(Bytes& b, const ItemFields& f)
 {
-    b.u16(f.version).u8(f.itemType).u32(f.aspect);
-    b.text(f.type.c_str()).text(f.name.c_str());
-    b.u32(DWORD(f.cx)).u32(DWORD(f.cy));
-    b.u32(DWORD(f.data.size())).raw(f.data.data(), f.data.size());
-    return b.u32(DWORD(f.image.size())).raw(f.image.data(), f.image.size());
+    const std::vector<BYTE> record = WriteItemRecord(f);
+    return b.raw(record.data(), record.size());
 }
 
 Bytes& NewOleGraphicHead(Bytes& b, LONG x, LONG y)

@@ -9,6 +9,7 @@
 #include "platform/COleDocument.h"
 
 #include "GraphicFixtures.h"
+#include "tests/support/ItemRecordWriter.h"
 
 #include <string>
 #include <vector>
@@ -48,17 +49,7 @@ private:
     CBitmap* m_old = nullptr;
 };
 
-// An item record's fields, written as the item stores them.
-struct ItemFields {
-    WORD version = 1;
-    BYTE itemType = 2;   // embedded
-    DWORD aspect = 1;    // content
-    std::string type = "txt";
-    std::string name = "notes.txt";
-    LONG cx = 0, cy = 0;
-    std::vector<BYTE> data = {'d', 'a', 't', 'a'};
-    std::vector<BYTE> image;
-};
+// An item record as the item stores it.
 Bytes& ItemRecord(Bytes& b, const ItemFields& f);
 
 // A new KelGraphicOle at (x, y) with an empty relative enclosure, no
