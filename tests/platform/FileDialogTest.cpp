@@ -2,6 +2,7 @@
 #include "platform/FileApi.h"
 #include "platform/UiScript.h"
 #include "platform/WinUser.h"
+#include "tests/support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
@@ -19,22 +20,16 @@ class FileDialogTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = testing::TempDir() + "filedlg-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
         std::ofstream(m_dir + "/there.cmp") << "x";
         std::ofstream(m_dir + "/locked.cmp") << "x";
         ::chmod((m_dir + "/locked.cmp").c_str(), 0444);
         // Root writes read-only files: the layer holds it read-only for all.
         HoldPathReadOnly((m_dir + "/locked.cmp").c_str(), TRUE);
     }
-    void TearDown() override
-    {
-        HoldPathReadOnly((m_dir + "/locked.cmp").c_str(), FALSE);
-        std::filesystem::remove_all(m_dir);
-    }
+    void TearDown() override { HoldPathReadOnly((m_dir + "/locked.cmp").c_str(), FALSE); }
 
-    std::string m_dir;
+    ScratchDir m_scratch{"filedlg"};
+    const std::string m_dir = m_scratch.Path();
 };
 
 TEST_F(FileDialogTest, WhatWasAskedAndWhatCameBack)
