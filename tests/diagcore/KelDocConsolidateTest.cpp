@@ -109,12 +109,16 @@ TEST(KelDocConsolidate, ReadDuplicatesGiveWayToTheLiveOnesAndTheRestJoinThem)
             a.Store(ar, a.GetGraphicList(), a.GetAssociationMgr(), saveTime);
         });
     }
-    lines.GetLineStyleList().Remove(freshLine);
-    delete freshLine;
-    texts.GetTextStyleList().Remove(freshText);
-    delete freshText;
-    libs.RemoveLibrary(freshLib);
-    delete freshLib;
+    // Takes a style of each kind and a library out of the live managers.
+    const auto takeOut = [&](KelLineStyle* line, KelTextStyle* text, KelSymbolLibrary* lib) {
+        lines.GetLineStyleList().Remove(line);
+        delete line;
+        texts.GetTextStyleList().Remove(text);
+        delete text;
+        libs.RemoveLibrary(lib);
+        delete lib;
+    };
+    takeOut(freshLine, freshText, freshLib);
     const int lineCount = lines.GetCount(), textCount = texts.GetCount(), libCount = libs.GetCount();
 
     const int64_t kept = BlocksKeptBy([&] {
@@ -164,12 +168,7 @@ TEST(KelDocConsolidate, ReadDuplicatesGiveWayToTheLiveOnesAndTheRestJoinThem)
             EXPECT_TRUE(b.IsPtrInUse(sharedLib->GetSymDefList()->GetAt(0)));
             b.DeleteContents();
 
-            lines.GetLineStyleList().Remove(joinedLine);
-            delete joinedLine;
-            texts.GetTextStyleList().Remove(joinedText);
-            delete joinedText;
-            libs.RemoveLibrary(joinedLib);
-            delete joinedLib;
+            takeOut(joinedLine, joinedText, joinedLib);
         }
     });
     EXPECT_EQ(kept, 0) << "copies that gave way were kept";
