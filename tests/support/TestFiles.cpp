@@ -25,6 +25,12 @@ std::vector<BYTE> ReadFixture(const std::string& path)
     return bytes;
 }
 
+std::string ReadFixtureText(const std::string& path)
+{
+    const std::vector<BYTE> bytes = ReadFixture(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
 std::string RunPython(const std::string& script, const std::vector<std::string>& args, int& status,
                       bool withErrors)
 {

@@ -9,6 +9,8 @@
 // The bytes of a committed fixture; a fixture missing or empty fails the
 // calling test.
 std::vector<BYTE> ReadFixture(const std::string& path);
+// The same as text.
+std::string ReadFixtureText(const std::string& path);
 
 // Runs Debian's /usr/bin/python3 on script with args, without a shell; what
 // it printed (its errors too with withErrors), and its exit status in
