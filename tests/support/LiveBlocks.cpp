@@ -12,6 +12,14 @@ thread_local int64_t t_live = 0;
 } // namespace
 
 #if defined(__SANITIZE_ADDRESS__)
+#define TW_LIVE_BLOCKS_BY_HOOKS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TW_LIVE_BLOCKS_BY_HOOKS 1
+#endif
+#endif
+
+#if defined(TW_LIVE_BLOCKS_BY_HOOKS)
 
 // The sanitizer owns operator new; its hooks see every block it hands out.
 // Its interface header does not come with every compiler.
