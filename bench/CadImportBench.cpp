@@ -1,12 +1,16 @@
 // Imports large synthetic DXF drawings written by ezdxf (tens of thousands
-// of lines, polylines, texts and insertions, and one twice that size)
-// beside a plain read of the same files, and reports the ratio: each import
-// carries the counter x_plain, its time over the plain read's.
+// of lines, polylines, texts and insertions, and one twice that size), and
+// a flood of 100,000 POINTs the import warns about one by one, beside a
+// plain read of the same files, and reports the ratio: each import carries
+// the counter x_plain, its time over the plain read's. The fixed cost of
+// an import (log header, measuring context, first font) is that of a
+// small file, reported beside the cost per megabyte of the large one.
 #include "cadimport/Cadimport.h"
 #include "platform/UiScript.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -64,6 +68,14 @@ BOOL ImportOnce(const std::string& path)
     return ok;
 }
 
+double ImportSeconds(const std::string& path)
+{
+    const auto start = std::chrono::steady_clock::now();
+    if (!ImportOnce(path))
+        return -1;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 void BM_PlainRead(benchmark::State& state, const char* file)
 {
     const std::string path = BenchFile(file);
@@ -85,10 +97,36 @@ void BM_Import(benchmark::State& state, const char* file)
     state.counters["x_plain"] = total / double(state.iterations()) / plain;
 }
 
+// Each iteration imports the small file; the large one, imported a few
+// times first, less one small import gives the cost per megabyte.
+void BM_FixedCost(benchmark::State& state)
+{
+    const std::string small = BenchFile("small.dxf"), large = BenchFile("large.dxf");
+    double smallBest = 1e30, largeBest = 1e30;
+    for (int i = 0; i < 3; ++i) {
+        smallBest = std::min(smallBest, ImportSeconds(small));
+        largeBest = std::min(largeBest, ImportSeconds(large));
+    }
+    double total = 0;
+    for (auto _ : state) {
+        const double s = ImportSeconds(small);
+        if (s < 0)
+            state.SkipWithError("the import failed");
+        total += s;
+    }
+    const double fixed = total / double(state.iterations());
+    const double megabytes = double(std::filesystem::file_size(large)) / 1e6;
+    state.counters["fixed_us"] = fixed * 1e6;
+    state.counters["per_MB_ms"] = (largeBest - std::min(fixed, smallBest)) / megabytes * 1e3;
+}
+
 BENCHMARK_CAPTURE(BM_PlainRead, large, "large.dxf")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Import, large, "large.dxf")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PlainRead, double, "double.dxf")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Import, double, "double.dxf")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PlainRead, points, "points.dxf")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Import, points, "points.dxf")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FixedCost)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -5,18 +5,9 @@
 // and x_file are the ratios to those copies, measured in the same run.
 // The drawing is stored both into memory (as the clipboard takes it) and
 // into a file (as saving does).
-#include "diagcore/model/KelClassCreate.h"
-#include "diagcore/model/KelDocOptions.h"
+#include "BenchDrawing.h"
+
 #include "diagcore/model/KelGlobalOptions.h"
-#include "diagcore/model/KelGraphicLine.h"
-#include "diagcore/model/KelGraphicSymbol.h"
-#include "diagcore/model/KelLayer.h"
-#include "diagcore/model/KelLayerMgr.h"
-#include "diagcore/model/KelLineStyleMgr.h"
-#include "diagcore/model/KelSymDef.h"
-#include "diagcore/model/KelSymLibMgr.h"
-#include "diagcore/model/KelSymbolLibrary.h"
-#include "diagcore/model/KelTextStyleMgr.h"
 #include "diagcore/shell/KelDoc.h"
 #include "uibase/KeArchive.h"
 
@@ -35,84 +26,7 @@
 
 namespace {
 
-constexpr int kLayers = 4;
-constexpr int kDefinitions = 8;
-constexpr int kVertices = 4;
-
 using Clock = std::chrono::steady_clock;
-
-void LiveStyles()
-{
-    KelGlobalOptions* global = GetLibGlobalOptions();
-    if (global->GetLineStyleMgr()->GetCount() == 0)
-        global->GetLineStyleMgr()->CreateDefWinLineStyles();
-    if (global->GetTextStyleMgr()->GetCount() == 0)
-        global->GetTextStyleMgr()->CreateDefTextStyles();
-}
-
-// count symbols and count streams, each on one of a few layers and styles.
-std::unique_ptr<KelDoc> MakeDrawing(int count)
-{
-    LiveStyles();
-    auto doc = std::make_unique<KelDoc>();
-    KelLayerMgr* layers = doc->GetLayerMgr();
-    layers->CreateDefaultLayer();
-    std::vector<KelLayer*> onLayers;
-    for (int i = 0; i < kLayers; ++i) {
-        char name[16];
-        std::snprintf(name, sizeof name, "Layer %d", i);
-        auto* layer = new KelLayer(KeString(name));
-        layers->AddNewLayer(layer);
-        onLayers.push_back(layer);
-    }
-    auto* library = new KelSymbolLibrary;
-    library->SetName(KeString("Bench"));
-    std::vector<KelSymDef*> defs;
-    for (int i = 0; i < kDefinitions; ++i) {
-        auto* def = new KelSymDef;
-        char name[16];
-        std::snprintf(name, sizeof name, "Unit%02d", i);
-        def->SetName(KeString(name));
-        def->AddSnapPoint(KePoint(0, 10));
-        def->AddSnapPoint(KePoint(30, 10));
-        library->AddSymDef(def);
-        defs.push_back(def);
-    }
-    doc->GetOptions()->GetDocSymLibMgr()->AddLibrary(library);
-    KelLineStyleMgr* lines = GetLibGlobalOptions()->GetLineStyleMgr();
-    const int lineStyles = lines->GetCount();
-
-    unsigned seed = 12345;
-    auto next = [&seed](int n) {
-        seed = seed * 1103515245u + 12345u;
-        return int((seed >> 8) % unsigned(n));
-    };
-    for (int i = 0; i < count; ++i) {
-        KelGraphicSymbol* symbol = GetLibClassCreate()->CreateSymbol();
-        KelSymDef* def = defs[size_t(i % kDefinitions)];
-        symbol->SetStyles(def, def);
-        symbol->Move(KePoint(next(12000) - 6000, next(12000) - 6000));
-        symbol->SetLayer(onLayers[size_t(i % kLayers)]);
-        symbol->SetID(doc->AllocUniqueGraphicID());
-        doc->GetGraphicList().AddTail(symbol);
-
-        KelGraphicLine* stream = GetLibClassCreate()->CreateLine();
-        KelLineStyle* style = lines->GetLineStyleList().GetAt(i % lineStyles);
-        stream->SetStyles(style, style);
-        KePoint p(next(12000) - 6000, next(12000) - 6000);
-        for (int v = 0; v < kVertices; ++v) {
-            stream->AddVertx(p, TRUE);
-            if (v % 2)
-                p.y += 100 + next(900);
-            else
-                p.x += 100 + next(900);
-        }
-        stream->SetLayer(onLayers[size_t((i + 1) % kLayers)]);
-        stream->SetID(doc->AllocUniqueGraphicID());
-        doc->GetGraphicList().AddTail(stream);
-    }
-    return doc;
-}
 
 void StoreInto(KelDoc& doc, CFile& file)
 {
@@ -209,7 +123,7 @@ void Report(benchmark::State& state, double seconds, size_t bytes)
 
 void BM_StoreDrawing(benchmark::State& state)
 {
-    const std::unique_ptr<KelDoc> doc = MakeDrawing(int(state.range(0)));
+    const std::unique_ptr<KelDoc> doc = MakeBenchDrawing(int(state.range(0)));
     double seconds = 0;
     size_t size = 0;
     for (auto _ : state) {
@@ -224,7 +138,7 @@ void BM_StoreDrawing(benchmark::State& state)
 
 void BM_StoreDrawingToFile(benchmark::State& state)
 {
-    const std::unique_ptr<KelDoc> doc = MakeDrawing(int(state.range(0)));
+    const std::unique_ptr<KelDoc> doc = MakeBenchDrawing(int(state.range(0)));
     std::string path = (std::filesystem::temp_directory_path() / "doc-bench-XXXXXX").string();
     const int fd = mkstemp(path.data());
     if (fd < 0)
@@ -246,7 +160,7 @@ void BM_LoadDrawing(benchmark::State& state)
     const int count = int(state.range(0));
     std::vector<BYTE> bytes;
     {
-        const std::unique_ptr<KelDoc> made = MakeDrawing(count);
+        const std::unique_ptr<KelDoc> made = MakeBenchDrawing(count);
         bytes = StoreDrawing(*made);
     }
     double seconds = 0;

@@ -1,6 +1,8 @@
 // The grid of a full-HD view with a 4-pixel cell, drawn on every repaint,
-// beside one SRCCOPY block transfer of the whole window in the same run.
-// Prints the ratio; the aim is under 3.
+// beside one SRCCOPY block transfer of the whole window in the same run;
+// and that transfer from a memory DC into the window's image (a repaint
+// handing over its picture) beside a memcpy of the same bytes. Prints the
+// ratios; the aim is under 3 for each.
 #include "diagcore/model/Kel2Draw.h"
 #include "diagcore/model/KelGrid.h"
 #include "diagcore/model/KelOptions.h"
@@ -10,12 +12,13 @@
 #include "platform/CWnd.h"
 #include "uibase/KeClientDC.h"
 
+#include "BenchTimes.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <map>
-#include <string>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -74,37 +77,37 @@ void BM_WindowBitBlt(benchmark::State& state)
     CBitmap bitmap;
     bitmap.CreateCompatibleBitmap(&dc, kWidth, kHeight);
     CBitmap* old = copy.SelectObject(&bitmap);
+    copy.FillSolidRect(CRect(0, 0, kWidth, kHeight), RGB(12, 34, 56));
     for (auto _ : state)
         dc.BitBlt(0, 0, kWidth, kHeight, &copy, 0, 0, SRCCOPY);
     copy.SelectObject(old);
 }
 
+void BM_MemcpyOfTheWindowsBytes(benchmark::State& state)
+{
+    const size_t bytes = size_t(kWidth) * kHeight * 4;
+    std::vector<unsigned char> from(bytes, 0x5A), to(bytes);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), bytes);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+}
+
 BENCHMARK(BM_GridDraw);
 BENCHMARK(BM_WindowBitBlt);
-
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> times;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration)
-                times[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
+BENCHMARK(BM_MemcpyOfTheWindowsBytes);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double grid = reporter.times["BM_GridDraw"], blit = reporter.times["BM_WindowBitBlt"];
+    auto times = RunBenchmarks(argc, argv);
+    const double grid = times["BM_GridDraw"], blit = times["BM_WindowBitBlt"];
+    const double copy = times["BM_MemcpyOfTheWindowsBytes"];
     if (grid > 0 && blit > 0)
         std::printf("grid draw / window BitBlt: %.2f (aim: under 3)\n", grid / blit);
+    if (blit > 0 && copy > 0)
+        std::printf("window BitBlt / memcpy of its bytes: %.2f (aim: under 3)\n", blit / copy);
     return 0;
 }

@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 """Writes the import benchmark's synthetic drawings with ezdxf (R2000):
 large.dxf with tens of thousands of lines, polylines, texts and insertions
-of a few dozen blocks, and double.dxf with twice as many of each.
+of a few dozen blocks, double.dxf with twice as many of each, and
+small.dxf with one line, one text and one entity the import warns about,
+for the fixed cost of each import.
 
 Usage: make_import_bench_dxf.py OUTDIR
 """
@@ -52,11 +54,21 @@ def drawing(n):
     return doc
 
 
+def small():
+    doc = ezdxf.new("R2000")
+    msp = doc.modelspace()
+    msp.add_line((0, 0), (100, 50))
+    msp.add_text("P-101", dxfattribs={"insert": (10, 10), "height": 2.5})
+    msp.add_point((5, 5))
+    return doc
+
+
 def main():
     out = Path(sys.argv[1])
     out.mkdir(parents=True, exist_ok=True)
     drawing(5000).saveas(out / "large.dxf")
     drawing(10000).saveas(out / "double.dxf")
+    small().saveas(out / "small.dxf")
 
 
 if __name__ == "__main__":

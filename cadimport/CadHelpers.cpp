@@ -15,9 +15,48 @@ bool IsCBlank(char c)
 
 char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
 
+// Whether anything but blanks follows p.
+BOOL LeavesCharacters(const char* p)
+{
+    while (IsCBlank(*p))
+        ++p;
+    return *p != '\0';
+}
+
 bool IsHexDigit(char c)
 {
     return (c >= '0' && c <= '9') || (AsciiLower(c) >= 'a' && AsciiLower(c) <= 'f');
+}
+
+// Plain decimals ("-12", "3.25") of at most 15 significant digits and 22
+// decimals: the digits as a whole number and the power of ten are both
+// exact doubles, so one division is the correctly rounded value, the one
+// from_chars gives. FALSE for every other form.
+BOOL ParseSimpleDecimal(const char* p, double* value, const char** end)
+{
+    static const double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                     1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                     1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    ULONGLONG mantissa = 0;
+    int digits = 0, decimals = 0;
+    BOOL point = FALSE;
+    for (;; ++p) {
+        if (*p >= '0' && *p <= '9') {
+            if (++digits > 15)
+                return FALSE;
+            mantissa = mantissa * 10 + ULONGLONG(*p - '0');
+            decimals += point ? 1 : 0;
+        } else if (*p == '.' && !point) {
+            point = TRUE;
+        } else {
+            break;
+        }
+    }
+    if (digits == 0 || decimals > 22 || *p == 'e' || *p == 'E' || *p == 'x' || *p == 'X')
+        return FALSE;
+    *value = double(mantissa) / kPowers[decimals];
+    *end = p;
+    return TRUE;
 }
 
 } // namespace
@@ -48,15 +87,7 @@ void AppendBounded(char* destination, const char* source, int n)
     CopyBounded(destination + used, source, n - used);
 }
 
-BOOL EqualNoCase(const char* a, const char* b)
-{
-    for (; *a && *b; ++a, ++b)
-        if (AsciiLower(*a) != AsciiLower(*b))
-            return FALSE;
-    return *a == *b;
-}
-
-double ParseReal(const char* text)
+double ParseReal(const char* text, BOOL* cut)
 {
     const char* p = text;
     while (IsCBlank(*p))
@@ -64,19 +95,27 @@ double ParseReal(const char* text)
     bool negative = false;
     if (*p == '+' || *p == '-')
         negative = *p++ == '-';
-    const char* end = p + std::strlen(p);
     double value = 0;
+    const char* simpleEnd = nullptr;
+    if (ParseSimpleDecimal(p, &value, &simpleEnd)) {
+        if (cut)
+            *cut = LeavesCharacters(simpleEnd);
+        return negative ? -value : value;
+    }
+    const char* end = p + std::strlen(p);
     std::from_chars_result r{};
     if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X') && (IsHexDigit(p[2]) || (p[2] == '.' && IsHexDigit(p[3]))))
         r = std::from_chars(p + 2, end, value, std::chars_format::hex);
     else
         r = std::from_chars(p, end, value, std::chars_format::general);
+    if (cut)
+        *cut = LeavesCharacters(r.ec == std::errc::invalid_argument ? p : r.ptr);
     if (r.ec != std::errc() || !std::isfinite(value) || std::fabs(value) > 1e300)
         return 0;
     return negative ? -value : value;
 }
 
-INT ParseInt(const char* text)
+INT ParseInt(const char* text, BOOL* cut)
 {
     const char* p = text;
     while (IsCBlank(*p))
@@ -92,6 +131,8 @@ INT ParseInt(const char* text)
             saturated = value > LONGLONG(std::numeric_limits<INT>::max()) + 1;
         }
     }
+    if (cut)
+        *cut = LeavesCharacters(p);
     if (negative)
         value = -value;
     if (value > std::numeric_limits<INT>::max())

@@ -28,6 +28,9 @@ struct LogState {
     DWORD count = 0;          ///< messages written in this import
     BOOL firstWrite = TRUE;   ///< the next write empties the file
     CString path;             ///< as the first write of the import opened it
+    BOOL hold = FALSE;        ///< keep the file open between writes
+    int fd = -1;              ///< open while held
+    std::string pending;      ///< lines not yet written
 };
 
 struct ErrorState {
@@ -42,14 +45,18 @@ LogState g_log;
 ErrorState g_errors;
 HWND g_owner = nullptr;
 
+// Most messages fit the first try.
 CString FormatV(const char* format, va_list args)
 {
+    char first[512];
     va_list copy;
     va_copy(copy, args);
-    const int n = std::vsnprintf(nullptr, 0, format, copy);
+    const int n = std::vsnprintf(first, sizeof(first), format, copy);
     va_end(copy);
     if (n <= 0)
         return CString();
+    if (size_t(n) < sizeof(first))
+        return CString(first, n);
     std::string out(size_t(n) + 1, '\0');
     std::vsnprintf(out.data(), out.size(), format, args);
     out.resize(size_t(n));
@@ -105,35 +112,61 @@ BOOL WriteAll(int fd, const char* data, size_t size)
     return TRUE;
 }
 
-BOOL WriteLine(int fd, const CString& text)
+void AddLine(std::string& out, const CString& text)
 {
-    return WriteAll(fd, text, size_t(text.GetLength())) &&
-           (EndsWithLineFeed(text) || WriteAll(fd, "\r\n", 2));
+    out.append(text.GetString(), size_t(text.GetLength()));
+    if (!EndsWithLineFeed(text))
+        out += "\r\n";
+}
+
+// Writes what is held; a failure is told once for the lines it lost.
+void FlushLog()
+{
+    if (g_log.fd < 0 || g_log.pending.empty())
+        return;
+    const BOOL ok = WriteAll(g_log.fd, g_log.pending.data(), g_log.pending.size());
+    g_log.pending.clear();
+    if (!ok)
+        AppError(kAppErrRecord, IDS_CAD_WRITE_FAILED, g_log.path.GetString());
+}
+
+void CloseLog()
+{
+    FlushLog();
+    if (g_log.fd >= 0)
+        ::close(g_log.fd);
+    g_log.fd = -1;
 }
 
 void WriteToLog(const CString& message)
 {
-    CString path = g_log.firstWrite ? TempLogPath() : g_log.path;
-    const int fd = path.IsEmpty() ? -1 : OpenLog(path, g_log.firstWrite);
-    if (fd < 0) {
-        AppError(kAppErrRecord, IDS_CAD_OPEN_FAILED, path.IsEmpty() ? kLogName : path.GetString());
-        return;
+    if (g_log.fd < 0) {
+        CString path = g_log.firstWrite ? TempLogPath() : g_log.path;
+        const int fd = path.IsEmpty() ? -1 : OpenLog(path, g_log.firstWrite);
+        if (fd < 0) {
+            AppError(kAppErrRecord, IDS_CAD_OPEN_FAILED, path.IsEmpty() ? kLogName : path.GetString());
+            return;
+        }
+        g_log.firstWrite = FALSE;
+        g_log.path = path;
+        if (::lseek(fd, 0, SEEK_END) < 0) {
+            ::close(fd);
+            AppError(kAppErrRecord, IDS_CAD_WRITE_FAILED, path.GetString());
+            return;
+        }
+        g_log.fd = fd;
     }
-    g_log.firstWrite = FALSE;
-    g_log.path = path;
-    BOOL ok = ::lseek(fd, 0, SEEK_END) >= 0;
-    if (ok && g_log.headerPending) {
-        ok = WriteLine(fd, g_log.header);
+    if (g_log.headerPending) {
+        AddLine(g_log.pending, g_log.header);
         g_log.header.Empty();
         g_log.headerPending = FALSE;
     }
-    if (ok) {
-        ok = WriteLine(fd, message);
-        ++g_log.count;
-    }
-    ::close(fd);
-    if (!ok)
-        AppError(kAppErrRecord, IDS_CAD_WRITE_FAILED, path.GetString());
+    AddLine(g_log.pending, message);
+    ++g_log.count;
+    if (!g_log.hold)
+        CloseLog();
+    else if (g_log.pending.size() >= kWritePiece)
+        FlushLog();
 }
 
 // The last resort when even a text cannot be had: no parent, so it shows
@@ -194,6 +227,17 @@ BOOL RecordError(UINT id, BOOL closeOwner, va_list args)
     return TRUE;
 }
 
+BOOL FormatByIdV(CString& out, UINT id, va_list args)
+{
+    const CString* format = CadFindString(id);
+    if (!format) {
+        AppError(kAppErrRecord, IDS_CAD_NO_STRING);
+        return FALSE;
+    }
+    out = FormatV(*format, args);
+    return TRUE;
+}
+
 CString LoadBounded(UINT id, int n)
 {
     CString text;
@@ -205,17 +249,23 @@ CString LoadBounded(UINT id, int n)
 
 BOOL LogMessage(UINT id, ...)
 {
-    CString format;
-    if (!CadLoadString(id, format)) {
-        AppError(kAppErrRecord, IDS_CAD_NO_STRING);
-        return TRUE;
-    }
     va_list args;
     va_start(args, id);
-    const CString message = FormatV(format, args);
+    CString message;
+    const BOOL found = FormatByIdV(message, id, args);
     va_end(args);
-    WriteLogMessage(message);
+    if (found)
+        WriteLogMessage(message);
     return TRUE;
+}
+
+BOOL FormatById(CString& out, UINT id, ...)
+{
+    va_list args;
+    va_start(args, id);
+    const BOOL found = FormatByIdV(out, id, args);
+    va_end(args);
+    return found;
 }
 
 void WriteLogMessage(const CString& message)
@@ -290,8 +340,18 @@ BOOL MessageBoxById(UINT id, ...)
     return TRUE;
 }
 
+void HoldLogOpen() { g_log.hold = TRUE; }
+
+void ReleaseLog()
+{
+    g_log.hold = FALSE;
+    CloseLog();
+}
+
 void ShowWarningCount()
 {
+    // What the box points at must be in the file while it shows.
+    FlushLog();
     if (g_log.count != 0)
         MessageBoxById(IDS_CAD_WARNING_COUNT, g_log.count);
     g_log.count = 0;
@@ -303,6 +363,7 @@ HWND ImportOwner() { return g_owner; }
 BOOL InitMessages()
 {
     AppError(kAppErrInit, 0);
+    CloseLog();
     if (!RegisterMessageWindowClass())
         return FALSE;
     g_log.header.Empty();

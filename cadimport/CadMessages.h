@@ -7,7 +7,8 @@
 //
 // The log belongs to one import: InitMessages starts it afresh, the first
 // warning of the import empties the file, and an import without warnings
-// leaves it alone.
+// leaves it alone. Outside an import that holds it, each write opens and
+// closes the file.
 #pragma once
 
 #include "platform/CString.h"
@@ -24,6 +25,17 @@ constexpr UINT kAppErrNone = 256;            ///< the pending id when none is
 // Loads string id, formats it with the arguments and writes it to the log
 // and the messages window. Always TRUE, so a reader that warns goes on.
 BOOL LogMessage(UINT id, ...);
+
+// While an import holds it, the log file stays open from its first write
+// and its lines go out in pieces; releasing writes what is held and closes
+// it. The file ends with the same bytes as when each line is written on
+// its own.
+void HoldLogOpen();
+void ReleaseLog();
+
+// Loads string id and formats it with the arguments; FALSE, with
+// application error 503, when the library has no such string.
+BOOL FormatById(CString& out, UINT id, ...);
 
 // Writes a message already formatted, as LogMessage does.
 void WriteLogMessage(const CString& message);

@@ -9,3 +9,7 @@ HINSTANCE CadModule();
 
 // FALSE, and an empty text, when the library has no string of that id.
 BOOL CadLoadString(UINT id, CString& text);
+
+// The text of string id as the table holds it, or null; valid while the
+// library stays loaded.
+const CString* CadFindString(UINT id);

@@ -55,6 +55,24 @@ void ReportEvery(DWORD i, DWORD total)
     }
 }
 
+// The walk of the dimension pass: far boxes stay out of it.
+struct FitWalk : CadExtentsWalk {
+    explicit FitWalk(DWORD* leftOut_) : leftOut(leftOut_) {}
+    void AddEntity(const CadExtents& box)
+    {
+        if (box.IsWithin(kCadFarLimit))
+            Add(box);
+        else if (leftOut)
+            ++*leftOut;
+    }
+    BOOL Give(CadExtents* out) const
+    {
+        *out = extents;
+        return any;
+    }
+    DWORD* leftOut;
+};
+
 } // namespace
 
 BOOL AppendArrow(double x, double y, WORD layer, double scale, double angle)
@@ -217,29 +235,40 @@ BOOL DrawingIsEmpty()
            BlockCount(t.textHeaders) == 0;
 }
 
-BOOL ArrowExtents(CadExtents* extents)
+BOOL ArrowExtents(CadExtents* extents, DWORD* leftOut)
 {
-    CadExtentsWalk walk;
+    FitWalk walk(leftOut);
     ForEach<FARROW>(CadState().arrows, [&](const FARROW& a) {
         CadExtents box = ArrowBox(0, 0, a.scale, a.angle, kArrowMeasure);
-        walk.Add({box.minX + a.x, box.minY + a.y, box.maxX + a.x, box.maxY + a.y});
+        walk.AddEntity({box.minX + a.x, box.minY + a.y, box.maxX + a.x, box.maxY + a.y});
     });
-    *extents = walk.extents;
-    return walk.any;
+    return walk.Give(extents);
 }
 
-BOOL StreamExtents(CadExtents* extents)
-{
-    CadExtentsWalk walk;
-    ForEach<FPOINT>(CadState().vertices, [&](const FPOINT& p) { walk.Add(p.x, p.y); });
-    *extents = walk.extents;
-    return walk.any;
-}
-
-BOOL SymbolExtents(CadExtents* extents)
+// A stream's box is that of its vertices, which follow one another in the
+// order of the streams.
+BOOL StreamExtents(CadExtents* extents, DWORD* leftOut)
 {
     CadTables& t = CadState();
-    CadExtentsWalk walk;
+    FitWalk walk(leftOut);
+    const DWORD total = BlockCount(t.vertices);
+    DWORD next = 0;
+    ForEach<FSTREAM>(t.streams, [&](const FSTREAM& s) {
+        CadExtentsWalk box;
+        for (DWORD i = 0; i < s.vertexCount && next < total; ++i, ++next) {
+            const FPOINT& p = *BlockAt<FPOINT>(t.vertices, next);
+            box.Add(p.x, p.y);
+        }
+        if (box.any)
+            walk.AddEntity(box.extents);
+    });
+    return walk.Give(extents);
+}
+
+BOOL SymbolExtents(CadExtents* extents, DWORD* leftOut)
+{
+    CadTables& t = CadState();
+    FitWalk walk(leftOut);
     const DWORD n = BlockCount(t.symbols);
     const DWORD blocks = BlockCount(t.blockHeaders);
     for (DWORD i = 0; i < n; ++i) {
@@ -258,16 +287,15 @@ BOOL SymbolExtents(CadExtents* extents)
             Turn(x1, y1, c, sn);
             Turn(x2, y2, c, sn);
         }
-        walk.Add(CadExtents::Box(x1 + s.x, y1 + s.y, x2 + s.x, y2 + s.y));
+        walk.AddEntity(CadExtents::Box(x1 + s.x, y1 + s.y, x2 + s.x, y2 + s.y));
     }
-    *extents = walk.extents;
-    return walk.any;
+    return walk.Give(extents);
 }
 
-BOOL TextExtents(CadExtents* extents)
+BOOL TextExtents(CadExtents* extents, DWORD* leftOut)
 {
     CadTables& t = CadState();
-    CadExtentsWalk walk;
+    FitWalk walk(leftOut);
     const DWORD n = BlockCount(t.textHeaders);
     const DWORD styles = BlockCount(t.textStyles);
     for (DWORD i = 0; i < n; ++i) {
@@ -282,9 +310,8 @@ BOOL TextExtents(CadExtents* extents)
         const char* chars = static_cast<const char*>(t.textChars) + h.textOffset;
         CadExtents box;
         CadTextBox(font, h.height * kArrowMeasure, chars, &box);
-        walk.Add({box.minX / kArrowMeasure + h.x, box.minY / kArrowMeasure + h.y,
-                  box.maxX / kArrowMeasure + h.x, box.maxY / kArrowMeasure + h.y});
+        walk.AddEntity({box.minX / kArrowMeasure + h.x, box.minY / kArrowMeasure + h.y,
+                        box.maxX / kArrowMeasure + h.x, box.maxY / kArrowMeasure + h.y});
     }
-    *extents = walk.extents;
-    return walk.any;
+    return walk.Give(extents);
 }

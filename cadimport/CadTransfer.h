@@ -59,8 +59,11 @@ BOOL DrawingIsEmpty();
 
 // Each table's rectangle, FALSE when it has no records. Symbols take the
 // extents of their blocks; texts are measured on the import's measuring
-// context.
-BOOL ArrowExtents(CadExtents* extents);
-BOOL StreamExtents(CadExtents* extents);
-BOOL SymbolExtents(CadExtents* extents);
-BOOL TextExtents(CadExtents* extents);
+// context. An entity whose box is not finite or reaches beyond
+// kCadFarLimit from the origin is left out, and counted in *leftOut when
+// given: one such entity would shrink the rest of the drawing to nothing.
+constexpr double kCadFarLimit = 1e12;
+BOOL ArrowExtents(CadExtents* extents, DWORD* leftOut = nullptr);
+BOOL StreamExtents(CadExtents* extents, DWORD* leftOut = nullptr);
+BOOL SymbolExtents(CadExtents* extents, DWORD* leftOut = nullptr);
+BOOL TextExtents(CadExtents* extents, DWORD* leftOut = nullptr);

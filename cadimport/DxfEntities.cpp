@@ -68,11 +68,13 @@ struct EntityBase {
     WORD lineType = kCadUnset;
 };
 
-// Group 8 for every reader, group 6 for those that keep a line type.
+// Group 8 for every reader, group 6 for those that keep a line type. An
+// empty name is layer "0": as a layer of its own it would take a slot that
+// still reads as free, and the layers after it would shift.
 Take TakeCommon(EntityBase& e, const DxfGroup& g, BOOL lineTypes)
 {
     if (g.code == 8)
-        CopyBounded(e.layer, g.text, kCadNameLength);
+        CopyBounded(e.layer, g.text[0] ? g.text : "0", kCadNameLength);
     else if (g.code == 6 && lineTypes)
         return LineTypeReference(g.text, &e.lineType) ? Take::next : Take::fail;
     return Take::next;
@@ -471,6 +473,26 @@ BOOL ReadBlocks(DxfContext& ctx, DxfGroup& group)
     return TRUE;
 }
 
+namespace {
+
+// A file full of one entity the library does not take warns as often:
+// the warning is formatted once per run of the same name.
+void WarnNotHandled(const char* name)
+{
+    static char last[kDxfLineLength + 1] = {};
+    static CString message;
+    static BOOL known = FALSE;
+    if (!known || std::strcmp(last, name) != 0) {
+        known = FormatById(message, IDS_CAD_ENTITY_NOT_HANDLED, name);
+        if (!known)
+            return;
+        CopyBounded(last, name, kDxfLineLength);
+    }
+    WriteLogMessage(message);
+}
+
+} // namespace
+
 BOOL ReadEntities(DxfContext& ctx, DxfGroup& group)
 {
     READ_OR_STOP(SkipToCode(ctx, group, 0));
@@ -506,7 +528,7 @@ BOOL ReadEntities(DxfContext& ctx, DxfGroup& group)
         case kKwEndSec:
             return TRUE;
         default:
-            LogMessage(IDS_CAD_ENTITY_NOT_HANDLED, group.text);
+            WarnNotHandled(group.text);
             READ_OR_STOP(NextEntity(ctx, group));
             break;
         }

@@ -74,9 +74,12 @@ CadExtents DimensionPass()
     CWaitCursor wait;
     CadExtentsWalk walk;
     CadExtents e;
-    for (BOOL (*step)(CadExtents*) : {SymbolExtents, StreamExtents, ArrowExtents, TextExtents})
-        if (step(&e))
+    DWORD leftOut = 0;
+    for (BOOL (*step)(CadExtents*, DWORD*) : {SymbolExtents, StreamExtents, ArrowExtents, TextExtents})
+        if (step(&e, &leftOut))
             walk.Add(e);
+    if (leftOut)
+        LogMessage(IDS_CAD_EXTENTS_LEFT_OUT, leftOut);
     return walk.extents;
 }
 
@@ -133,6 +136,7 @@ BOOL LoadMyDXFFile(int fd, HWND owner, HINSTANCE, char* path)
     ResetSymbolIds();
     g_setup = CadDrawingSetup();
     INT result = 0;
+    HoldLogOpen();
     try {
         DxfContext ctx(fd, path ? path : "");
         CadMeasureOpen(owner);
@@ -142,6 +146,7 @@ BOOL LoadMyDXFFile(int fd, HWND owner, HINSTANCE, char* path)
         ProgressClose();
         result = 0;
     }
+    ReleaseLog();
     CadMeasureClose();
     if (reenable)
         EnableWindow(owner, TRUE);

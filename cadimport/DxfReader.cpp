@@ -28,25 +28,31 @@ const DxfKeyword kTableRows[] = {
     {"LTYPE", kKwLtype}, {"LAYER", kKwLayer}, {"STYLE", kKwStyle},
 };
 
+// Fills the empty buffer; FALSE at end of file or on a read error.
+BOOL Refill(DxfContext& ctx)
+{
+    if (ctx.AtEof())
+        return FALSE;
+    ctx.buffer.resize(kBufferSize);
+    ssize_t n = 0;
+    do
+        n = ::read(ctx.fd, ctx.buffer.data(), ctx.buffer.size());
+    while (n < 0 && errno == EINTR);
+    if (n <= 0) {
+        ctx.flags |= kDxfEof;
+        return FALSE;
+    }
+    ctx.cursor = 0;
+    ctx.fill = size_t(n);
+    ctx.filePos += ULONGLONG(n);
+    return TRUE;
+}
+
 // The next byte, or -1 at end of file or on a read error.
 int NextByte(DxfContext& ctx)
 {
-    if (ctx.cursor == ctx.fill) {
-        if (ctx.AtEof())
-            return -1;
-        ctx.buffer.resize(kBufferSize);
-        ssize_t n = 0;
-        do
-            n = ::read(ctx.fd, ctx.buffer.data(), ctx.buffer.size());
-        while (n < 0 && errno == EINTR);
-        if (n <= 0) {
-            ctx.flags |= kDxfEof;
-            return -1;
-        }
-        ctx.cursor = 0;
-        ctx.fill = size_t(n);
-        ctx.filePos += ULONGLONG(n);
-    }
+    if (ctx.cursor == ctx.fill && !Refill(ctx))
+        return -1;
     return ctx.buffer[ctx.cursor++];
 }
 
@@ -102,27 +108,44 @@ DxfContext::DxfContext(int fd_, const char* path_) : fd(fd_), path(path_)
 
 ULONGLONG DxfContext::Position() const { return filePos - (fill - cursor); }
 
-BOOL ReadLine(DxfContext& ctx, char* buffer, int n)
+BOOL ReadLine(DxfContext& ctx, char* buffer, int n) { return ReadLineBytes(ctx, buffer, n) >= 0; }
+
+int ReadLineBytes(DxfContext& ctx, char* buffer, int n)
 {
     int stored = 0;
     BOOL any = FALSE;
     for (;;) {
-        const int c = NextByte(ctx);
-        if (c < 0)
+        if (ctx.cursor == ctx.fill && !Refill(ctx))
             break;
-        const LineEnd end = TakeLineEnd(ctx, c);
-        if (end == LineEnd::absorbed)
+        // The bytes up to the next line end in the buffer, taken at once.
+        const BYTE* from = ctx.buffer.data() + ctx.cursor;
+        const BYTE* end = ctx.buffer.data() + ctx.fill;
+        const BYTE* to = from;
+        // Most bytes lie above both line ends: one comparison passes them.
+        while (to < end && (*to > '\r' || (*to != '\r' && *to != '\n')))
+            ++to;
+        if (to != from) {
+            any = TRUE;
+            ctx.flags &= ~DWORD(kDxfLastCR | kDxfLastLF);
+            // A line longer than the field keeps its start; the rest is
+            // dropped so that the next line is still the next line of the
+            // file.
+            const size_t room = size_t(n - stored);
+            const size_t take = size_t(to - from) < room ? size_t(to - from) : room;
+            std::memcpy(buffer + stored, from, take);
+            stored += int(take);
+            ctx.cursor += size_t(to - from);
+            if (to == end)
+                continue;
+        }
+        const LineEnd lineEnd = TakeLineEnd(ctx, ctx.buffer[ctx.cursor++]);
+        if (lineEnd == LineEnd::absorbed)
             continue;
         any = TRUE;
-        if (end == LineEnd::ended)
-            break;
-        // A line longer than the field keeps its start; the rest is dropped
-        // so that the next line is still the next line of the file.
-        if (stored < n)
-            buffer[stored++] = char(c);
+        break;
     }
     buffer[stored] = '\0';
-    return any;
+    return any ? stored : -1;
 }
 
 BOOL SkipToChar(DxfContext& ctx, char c)
@@ -138,7 +161,7 @@ BOOL SkipToChar(DxfContext& ctx, char c)
     }
 }
 
-BOOL ReadGroup(DxfContext& ctx, DxfGroup& group)
+BOOL ReadGroup(DxfContext& ctx, DxfGroup& group, BOOL numbers)
 {
     for (;;) {
         group.code = 0;
@@ -166,19 +189,37 @@ BOOL ReadGroup(DxfContext& ctx, DxfGroup& group)
             SkipToChar(ctx, '\n');
             continue;
         }
-        ReadLine(ctx, group.text, kDxfLineLength);
-        if (IsRealCode(code))
-            group.real = ParseReal(group.text);
-        else if (IsIntegerCode(code))
-            group.integer = ParseInt(group.text);
+        const DWORD valueLine = ctx.line;
+        BOOL cut = FALSE;
+        const BOOL real = IsRealCode(code), integer = IsIntegerCode(code);
+        if (real || integer) {
+            ReadLine(ctx, group.text, kDxfLineLength);
+            if (numbers && real)
+                group.real = ParseReal(group.text, &cut);
+            else if (numbers)
+                group.integer = ParseInt(group.text, &cut);
+        } else if (ctx.coding.IsPlain()) {
+            ReadLine(ctx, group.text, kDxfLineLength);
+        } else {
+            char raw[kDxfRawLineLength + 1];
+            const int n = ReadLineBytes(ctx, raw, kDxfRawLineLength);
+            ctx.coding.Decode(raw, size_t(n > 0 ? n : 0), group.text, kDxfLineLength);
+        }
+        // A decimal comma reads as the number before it: the drawing may be
+        // distorted, which the user must hear once.
+        if (cut && !ctx.numberCut) {
+            ctx.numberCut = TRUE;
+            LogMessage(IDS_CAD_NUMBER_CUT, valueLine);
+        }
         return ReportProgress(ctx);
     }
 }
 
 BOOL SkipToCode(DxfContext& ctx, DxfGroup& group, WORD code)
 {
+    const BOOL numbers = IsRealCode(code) || IsIntegerCode(code);
     while (group.code != code && !ctx.AtEof())
-        if (!ReadGroup(ctx, group))
+        if (!ReadGroup(ctx, group, numbers))
             return FALSE;
     return TRUE;
 }
@@ -208,7 +249,7 @@ BOOL ScanFor(DxfContext& ctx, DxfGroup& group, WORD a, WORD b, BOOL* foundA, BOO
         }
         if (ctx.AtEof())
             return TRUE;
-        if (!ReadGroup(ctx, group))
+        if (!ReadGroup(ctx, group, FALSE))
             return FALSE;
     }
 }

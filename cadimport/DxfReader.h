@@ -5,12 +5,16 @@
 // line keeps its first 255 characters; the rest of it is dropped.
 #pragma once
 
+#include "cadimport/DxfCoding.h"
 #include "platform/CString.h"
 #include "platform/windef.h"
 
 #include <vector>
 
 constexpr int kDxfLineLength = 255;
+// A text value of a decoded file is read this far before its characters
+// are cut to kDxfLineLength: 255 escapes of seven bytes fit.
+constexpr int kDxfRawLineLength = 2047;
 
 enum : DWORD {
     kDxfEof = 0x1,         ///< end of file or a read error
@@ -35,6 +39,8 @@ struct DxfContext {
     size_t cursor = 0;        ///< next unread byte of the buffer
     size_t fill = 0;          ///< bytes in the buffer
     ULONGLONG filePos = 0;    ///< file offset just behind the buffer's fill
+    DxfCoding coding;         ///< of text values, chosen by the header
+    BOOL numberCut = FALSE;   ///< a number with other characters was warned about
 };
 
 struct DxfGroup {
@@ -83,14 +89,19 @@ extern const DxfKeywordTable kDxfTableKeywords;
 // One line of at most n characters into buffer (n + 1 bytes). FALSE when
 // the file ended before the line began.
 BOOL ReadLine(DxfContext& ctx, char* buffer, int n);
+// As ReadLine; gives the number of bytes stored, -1 when the file ended
+// before the line began.
+int ReadLineBytes(DxfContext& ctx, char* buffer, int n);
 
 // Reads until c has been read; for a carriage return or line feed, a line
 // end of either kind ends the skip.
 BOOL SkipToChar(DxfContext& ctx, char c);
 
 // The next group, comments (999) passed over. FALSE only when the user
-// cancelled; at end of file the group is code 0 with no text.
-BOOL ReadGroup(DxfContext& ctx, DxfGroup& group);
+// cancelled; at end of file the group is code 0 with no text. Without
+// numbers, a group's real and integer values stay 0: the groups a skip
+// passes over are not read as numbers, nor warned about.
+BOOL ReadGroup(DxfContext& ctx, DxfGroup& group, BOOL numbers = TRUE);
 
 // Reads groups until the current one has that code, or end of file.
 BOOL SkipToCode(DxfContext& ctx, DxfGroup& group, WORD code);

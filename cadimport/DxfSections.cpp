@@ -108,6 +108,29 @@ BOOL SkipTable(DxfContext& ctx, DxfGroup& group)
     return TRUE;
 }
 
+// Only what chooses the coding of the file's text is taken from the
+// header; its code 0 group (ENDSEC) stays current for the section loop.
+BOOL ReadHeader(DxfContext& ctx, DxfGroup& group)
+{
+    char variable[kDxfLineLength + 1] = {};
+    char version[kDxfLineLength + 1] = {};
+    char codePage[kDxfLineLength + 1] = {};
+    for (;;) {
+        if (!ReadGroup(ctx, group, FALSE))
+            return FALSE;
+        if (group.code == 0 || ctx.AtEof())
+            break;
+        if (group.code == 9)
+            CopyBounded(variable, group.text, kDxfLineLength);
+        else if (group.code == 1 && EqualNoCase(variable, "$ACADVER"))
+            CopyBounded(version, group.text, kDxfLineLength);
+        else if (group.code == 3 && EqualNoCase(variable, "$DWGCODEPAGE"))
+            CopyBounded(codePage, group.text, kDxfLineLength);
+    }
+    ctx.coding.Choose(version, codePage);
+    return TRUE;
+}
+
 } // namespace
 
 BOOL ReadTables(DxfContext& ctx, DxfGroup& group)
@@ -159,6 +182,9 @@ BOOL ReadSections(DxfContext& ctx)
             break;
         BOOL ok = TRUE;
         switch (LookupKeyword(group.text, kDxfSectionKeywords)) {
+        case kKwHeader:
+            ok = ReadHeader(ctx, group);
+            break;
         case kKwTables:
             ok = ReadTables(ctx, group);
             break;
@@ -169,7 +195,7 @@ BOOL ReadSections(DxfContext& ctx)
             ok = ReadEntities(ctx, group);
             break;
         default:
-            break;   // HEADER and the others: the next scan passes over them
+            break;   // the others: the next scan passes over them
         }
         if (!ok)
             return FALSE;

@@ -1,8 +1,10 @@
-// Writes the drawing fuzz target's seeds into the folder given: an empty
-// drawing, one of a stream, a text leading an association with it and a
-// symbol of a private library on a layer of its own, that one cut short,
-// bodies damaged as the document's tests damage them, and, given the
-// tests' fixtures folder, the damaged bodies committed there.
+// Writes the drawing fuzz targets' seeds: into the first folder bodies,
+// into the second whole files. Each gets an empty drawing, one of a
+// stream, a text leading an association with it and a symbol of a private
+// library on a layer of its own, that one cut short, and bodies damaged as
+// the document's tests damage them; the files also that drawing as an
+// inch template, and, given the tests' fixtures folder, the files of the
+// detection tests. The bodies get the damaged bodies committed there.
 #include "fuzz/DocFuzz.h"
 #include "fuzz/RoundTripFuzz.h"
 
@@ -89,11 +91,30 @@ std::vector<BYTE> StoreBody(KelDoc& doc, KelGraphicList& graphics, KelGraphicLis
     return FuzzStore<Body, KelaArchive>(Body{doc, graphics, associations});
 }
 
+// A body as the file saving writes: the drawing header, its flag, the
+// body and an empty views record.
+struct File {
+    const std::vector<BYTE>& body;
+    void Store(KeArchive& ar) const
+    {
+        static_cast<KelaArchive&>(ar).CreateAndWriteDrawingHeader();
+        ar.Write(body.data(), UINT(body.size()));
+        ar.WriteWord(0);
+    }
+};
+
+bool WriteBody(const std::string& bodies, const std::string& files, const std::string& name,
+               const std::vector<BYTE>& body)
+{
+    const bool ok = Write(bodies + "/" + name + ".bin", body);
+    return Write(files + "/" + name + ".twd", FuzzStore<File, KelaArchive>(File{body})) && ok;
+}
+
 // Bodies a damaged file could hold, each of which the read must refuse:
 // an association among the graphics, a graphic among the associations,
 // an association without a leader, a graphic on a layer the drawing does
 // not hold, and a layer's definition that no library holds.
-bool WriteDamaged(const std::string& folder, KelDoc& doc)
+bool WriteDamaged(const std::string& bodies, const std::string& files, KelDoc& doc)
 {
     KelGraphicList all, none;
     for (POSITION p = doc.GetGraphicList().GetHeadPosition(); p;)
@@ -103,14 +124,14 @@ bool WriteDamaged(const std::string& folder, KelDoc& doc)
 
     KelGraphicList withAssociation = all;
     withAssociation.AddTail(doc.GetAssociationMgr().GetHead());
-    ok = Write(folder + "/association-among-graphics.bin", StoreBody(doc, withAssociation, none)) && ok;
+    ok = WriteBody(bodies, files, "association-among-graphics", StoreBody(doc, withAssociation, none)) && ok;
     KelGraphicList graphicAsAssociation;
     graphicAsAssociation.AddTail(stream);
-    ok = Write(folder + "/graphic-among-associations.bin", StoreBody(doc, all, graphicAsAssociation)) && ok;
+    ok = WriteBody(bodies, files, "graphic-among-associations", StoreBody(doc, all, graphicAsAssociation)) && ok;
     KelGraphicAssociation leaderless;
     KelGraphicList leaderlessList;
     leaderlessList.AddTail(&leaderless);
-    ok = Write(folder + "/association-without-leader.bin", StoreBody(doc, all, leaderlessList)) && ok;
+    ok = WriteBody(bodies, files, "association-without-leader", StoreBody(doc, all, leaderlessList)) && ok;
     leaderlessList.RemoveAll();
 
     KelLayer stray(KeString("Stray"));
@@ -118,27 +139,29 @@ bool WriteDamaged(const std::string& folder, KelDoc& doc)
     strayed->SetLayer(&stray);
     KelGraphicList strayList;
     strayList.AddTail(strayed);
-    ok = Write(folder + "/graphic-on-unheld-layer.bin", StoreBody(doc, strayList, none)) && ok;
+    ok = WriteBody(bodies, files, "graphic-on-unheld-layer", StoreBody(doc, strayList, none)) && ok;
     delete strayed;
 
     KelSymDef loose;
     loose.SetName(KeString("Loose"));
     KelLayer* pipes = doc.GetLayerMgr()->FindLayerByName(KeString("Pipes"));
     pipes->SetActiveSymDef(&loose);
-    ok = Write(folder + "/layer-definition-no-library-holds.bin", StoreBody(doc, doc.GetGraphicList(), doc.GetAssociationMgr())) && ok;
+    ok = WriteBody(bodies, files, "layer-definition-no-library-holds",
+                   StoreBody(doc, doc.GetGraphicList(), doc.GetAssociationMgr())) &&
+         ok;
     pipes->SetActiveSymDef(nullptr);
     return ok;
 }
 
-// The committed fixtures whose names begin "body-".
-bool CopyFixtures(const std::string& fixtures, const std::string& folder)
+// The committed fixtures whose names begin with prefix.
+bool CopyFixtures(const std::string& fixtures, const std::string& folder, const std::string& prefix)
 {
     namespace fs = std::filesystem;
     std::error_code error;
     bool ok = true;
     for (const fs::directory_entry& entry : fs::directory_iterator(fixtures, error)) {
         const std::string name = entry.path().filename().string();
-        if (name.rfind("body-", 0) != 0 || entry.path().extension() != ".bin")
+        if (name.rfind(prefix, 0) != 0 || entry.path().extension() != ".bin")
             continue;
         std::ifstream in(entry.path(), std::ios::binary);
         const std::vector<BYTE> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -151,23 +174,32 @@ bool CopyFixtures(const std::string& fixtures, const std::string& folder)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2 && argc != 3) {
-        std::fprintf(stderr, "usage: %s FOLDER [FIXTURES]\n", argv[0]);
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: %s BODIES FILES [FIXTURES]\n", argv[0]);
         return 2;
     }
-    const std::string folder = argv[1];
-    bool ok = argc != 3 || CopyFixtures(argv[2], folder);
+    const std::string bodies = argv[1], files = argv[2];
+    bool ok = argc != 4 || (CopyFixtures(argv[3], bodies, "body-") && CopyFixtures(argv[3], files, "current-") &&
+                            CopyFixtures(argv[3], files, "older-"));
     {
         FuzzDrawing empty;
-        ok = Write(folder + "/empty.bin", FuzzStore<FuzzDrawing, KelaArchive>(empty)) && ok;
+        ok = WriteBody(bodies, files, "empty", FuzzStore<FuzzDrawing, KelaArchive>(empty)) && ok;
         empty.Free();
     }
-    FuzzDrawing drawing;
+    FuzzDrawingFile drawing;
     MakeDrawing(drawing.doc);
-    const std::vector<BYTE> whole = FuzzStore<FuzzDrawing, KelaArchive>(drawing);
-    ok = Write(folder + "/drawing.bin", whole) && ok;
-    ok = Write(folder + "/cut.bin", std::vector<BYTE>(whole.begin(), whole.begin() + whole.size() / 2)) && ok;
-    ok = WriteDamaged(folder, drawing.doc) && ok;
+    const std::vector<BYTE> whole = FuzzStore<FuzzDrawing, KelaArchive>(drawing);   // the body alone
+    ok = WriteBody(bodies, files, "drawing", whole) && ok;
+    ok = WriteBody(bodies, files, "cut", std::vector<BYTE>(whole.begin(), whole.begin() + whole.size() / 2)) && ok;
+    {
+        // A template is a drawing file by another name: inch, A3 across.
+        drawing.doc.SetMetric(FALSE);
+        drawing.doc.SetPaperSize(16.5, 11.7);
+        ok = Write(files + "/inch-a3.twt", FuzzStore<FuzzDrawingFile, KelaArchive>(drawing)) && ok;
+        drawing.doc.SetMetric(TRUE);
+        drawing.doc.SetPaperSize(21.0, 29.7);
+    }
+    ok = WriteDamaged(bodies, files, drawing.doc) && ok;
     drawing.Free();
     FuzzForgetLiveStyles();
     return ok ? 0 : 1;

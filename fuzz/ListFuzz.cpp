@@ -2,6 +2,7 @@
 // list of children, its vertices and an owned style. Every input must end
 // in an archive exception or a clean read, never a fault or a leak; a clean
 // read, stored and read again, must store the same bytes.
+#include "fuzz/RoundTripFuzz.h"
 #include "diagcore/model/KeListIterator.h"
 #include "diagcore/model/KelGrLineVertxList.h"
 #include "diagcore/model/KelGraphicStyle.h"
@@ -93,6 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     } catch (const CException&) {
     }
     if (read) {
+        ++FuzzReads();
         Exercise(list);
         const std::vector<BYTE> once = StoreList(list);
         NodeList again;

@@ -11,6 +11,18 @@
 #include <cstdlib>
 #include <vector>
 
+// Inputs a harness has read cleanly so far; the seeds check asks after
+// each seed whether it was read or refused.
+inline size_t& FuzzReads()
+{
+    static size_t reads = 0;
+    return reads;
+}
+
+// Whether a document read without an exception holds what was read; a
+// reader that refuses a file without one overloads it for its document.
+template <class Doc> bool FuzzHolds(const Doc&) { return true; }
+
 struct FuzzSameBytes {
     void operator()(std::vector<BYTE>&) const {}
 };
@@ -48,6 +60,8 @@ void FuzzRoundTrip(const BYTE* data, size_t size, BYTE major, BYTE minor, Exerci
     } catch (const CException&) {
     }
     if (read) {
+        if (FuzzHolds(doc))
+            ++FuzzReads();
         exercise(doc);
         std::vector<BYTE> once = FuzzStore<Doc, Archive>(doc);
         Doc again;

@@ -38,6 +38,9 @@ struct LibraryFile {
     }
 };
 
+// The library manager refuses a file by reading no library.
+inline bool FuzzHolds(const LibraryFile& f) { return f.lib != nullptr; }
+
 // The header's time stamp is the writing's own.
 struct WithoutStamp {
     void operator()(std::vector<BYTE>& v) const

@@ -20,6 +20,8 @@
 #define AFX_IDP_FAILED_TO_SAVE_DOC 0xF105
 #define AFX_IDP_ASK_TO_SAVE 0xF106
 #define AFX_IDS_UNTITLED 0xF107
+// The child window id of a frame's first view.
+#define AFX_IDW_PANE_FIRST 0xE900
 
 #define ID_FILE_NEW 0xE100
 #define ID_FILE_OPEN 0xE101

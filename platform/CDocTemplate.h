@@ -1,10 +1,13 @@
-// A document template: the classes of a kind of document and its view,
-// made by their records. Frames, the document list and the document
-// manager come with the application shell; until then a document opened
-// here is the caller's.
+// A document template: the classes of a kind of document, its frame and
+// its view, made by their records, and the list of its open documents.
+// The document manager comes with the application shell; until then the
+// application keeps the templates.
 #pragma once
 
 #include "platform/CCmdTarget.h"
+#include "platform/CPtrList.h"   // POSITION
+
+#include <vector>
 
 class CDocument;
 class CFrameWnd;
@@ -13,6 +16,8 @@ class CMultiDocTemplate : public CCmdTarget {
 public:
     CMultiDocTemplate(UINT resourceId, const CRuntimeClass* documentClass, const CRuntimeClass* frameClass,
                       const CRuntimeClass* viewClass);
+    // Its documents stay, without a template.
+    ~CMultiDocTemplate() override;
 
     // A new document of the class, opened from path (made new without
     // one); null, the document deleted, when that fails.
@@ -21,9 +26,19 @@ public:
     // "Untitled" and a number counting the documents this template titled,
     // from 1 on.
     virtual void SetDefaultTitle(CDocument* document);
-    // Frames come with the application shell: until then there is no
-    // frame to make, and the answer is always null.
+    // A frame of the frame class (its resources the template's) holding
+    // a view of the view class on document as its first pane; null when
+    // either cannot be made.
     virtual CFrameWnd* CreateNewFrame(CDocument* document, CFrameWnd* other);
+    virtual void InitialUpdateFrame(CFrameWnd* frame, CDocument* document, BOOL makeVisible = TRUE);
+
+    // The open documents, in the order they joined.
+    virtual void AddDocument(CDocument* document);
+    virtual void RemoveDocument(CDocument* document);
+    POSITION GetFirstDocPosition() const;
+    CDocument* GetNextDoc(POSITION& pos) const;
+    // Each open document's idle work.
+    virtual void OnIdle();
 
     UINT GetResourceId() const { return m_nIDResource; }
     const CRuntimeClass* GetDocClass() const { return m_pDocClass; }
@@ -35,5 +50,8 @@ private:
     const CRuntimeClass* m_pDocClass;
     const CRuntimeClass* m_pFrameClass;
     const CRuntimeClass* m_pViewClass;
+
+protected:
     UINT m_nUntitledCount = 0;
+    std::vector<CDocument*> m_docList;
 };

@@ -2,7 +2,9 @@
 
 #include "platform/CArchive.h"
 #include "platform/CDataExchange.h"
+#include "platform/CDocTemplate.h"
 #include "platform/CFileDialog.h"
+#include "platform/CFrameWnd.h"
 #include "platform/FileApi.h"
 #include "platform/CView.h"
 #include "platform/MessageBox.h"
@@ -124,7 +126,16 @@ BOOL CDocument::SaveModified()
 
 void CDocument::OnCloseDocument()
 {
+    // The views' frames close with it; a view without one only leaves.
     std::vector<CView*> views = m_viewList;
+    for (CView* v : views) {
+        if (std::find(m_viewList.begin(), m_viewList.end(), v) == m_viewList.end())
+            continue;
+        CFrameWnd* frame = v->GetParentFrame();
+        if (frame && frame->m_hWnd)
+            frame->DestroyWindow();
+    }
+    views = m_viewList;
     for (CView* v : views)
         RemoveView(v);
     DeleteContents();
@@ -170,6 +181,8 @@ CDocument::~CDocument()
 {
     for (CView* v : m_viewList)
         v->m_pDocument = nullptr;
+    if (m_pDocTemplate)
+        m_pDocTemplate->RemoveDocument(this);
 }
 
 void CDocument::AddView(CView* view)

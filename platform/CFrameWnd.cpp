@@ -1,5 +1,6 @@
 #include "platform/CFrameWnd.h"
 
+#include "platform/AfxRes.h"
 #include "platform/CMenu.h"
 #include "platform/CView.h"
 #include "platform/CWinApp.h"
@@ -9,6 +10,7 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
     ON_WM_CLOSE()
     ON_WM_DESTROY()
     ON_WM_SETFOCUS()
+    ON_WM_SIZE()
     ON_MESSAGE(WM_IDLEUPDATECMDUI, &CFrameWnd::OnIdleUpdateCmdUI)
 END_MESSAGE_MAP()
 
@@ -100,7 +102,28 @@ BOOL CFrameWnd::PreTranslateMessage(MSG* msg)
 
 void CFrameWnd::PostNcDestroy()
 {
-    delete this;
+    AfxDeleteWindowObject(this);
+}
+
+void CFrameWnd::RecalcLayout(BOOL)
+{
+    // No bars yet: the first pane fills the client area.
+    CWnd* pane = GetDlgItem(AFX_IDW_PANE_FIRST);
+    if (!pane || !m_hWnd)
+        return;
+    RECT client{};
+    GetClientRect(&client);
+    pane->MoveWindow(client.left, client.top, client.right - client.left, client.bottom - client.top);
+}
+
+void CFrameWnd::InitialUpdateFrame(CDocument*, BOOL makeVisible)
+{
+    if (CView* view = m_pViewActive)
+        view->OnInitialUpdate();
+    else if (auto* pane = dynamic_cast<CView*>(GetDlgItem(AFX_IDW_PANE_FIRST)))
+        pane->OnInitialUpdate();
+    if (makeVisible)
+        ShowWindow(SW_SHOW);
 }
 
 void CFrameWnd::OnInitMenuPopup(CMenu* popup, UINT, BOOL sysMenu)
@@ -129,6 +152,13 @@ void CFrameWnd::OnClose()
 void CFrameWnd::OnDestroy()
 {
     CWnd::OnDestroy();
+}
+
+void CFrameWnd::OnSize(UINT type, int cx, int cy)
+{
+    CWnd::OnSize(type, cx, cy);
+    if (type != SIZE_MINIMIZED)
+        RecalcLayout();
 }
 
 void CFrameWnd::OnSetFocus(CWnd* oldWnd)

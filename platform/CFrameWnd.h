@@ -23,6 +23,11 @@ public:
                 LPCSTR menuName = nullptr, DWORD exStyle = 0, void* context = nullptr);
 
     CView* GetActiveView() const { return m_pViewActive; }
+    // Places the bars and the first pane (AFX_IDW_PANE_FIRST) in the
+    // client area.
+    virtual void RecalcLayout(BOOL notify = TRUE);
+    // The views' initial update, then the frame shown when asked.
+    virtual void InitialUpdateFrame(CDocument* document, BOOL makeVisible);
     void SetActiveView(CView* view, BOOL notify = TRUE);
     virtual CDocument* GetActiveDocument();
     virtual CFrameWnd* GetActiveFrame() { return this; }
@@ -36,6 +41,8 @@ public:
     void OnClose();
     void OnDestroy();
     void OnSetFocus(CWnd* oldWnd);
+    // The bars and panes follow the client area.
+    void OnSize(UINT type, int cx, int cy);
     LRESULT OnIdleUpdateCmdUI(WPARAM, LPARAM);
 
     HACCEL m_hAccelTable = nullptr;

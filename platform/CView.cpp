@@ -62,7 +62,10 @@ BOOL CView::PreCreateWindow(CREATESTRUCT& cs)
 
 void CView::PostNcDestroy()
 {
-    delete this;
+    // The document may go before the object does (its deletion can wait).
+    if (m_pDocument)
+        m_pDocument->RemoveView(this);
+    AfxDeleteWindowObject(this);
 }
 
 void CView::OnPaint()

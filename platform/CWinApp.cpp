@@ -1,6 +1,7 @@
 #include "platform/CWinApp.h"
 
 #include "platform/CDC.h"
+#include "platform/CDocTemplate.h"
 #include "platform/CGdiObject.h"
 #include "platform/CMenu.h"
 #include "platform/CWnd.h"
@@ -81,8 +82,32 @@ CWinApp::~CWinApp()
         TheApp() = nullptr;
     while (m_nWaitCursorCount > 0)
         DoWaitCursor(-1);
+    for (CMultiDocTemplate* t : m_templates)
+        delete t;
     CWnd::DeleteTempMap();
     CMenu::DeleteTempMap();
+}
+
+void CWinApp::AddDocTemplate(CMultiDocTemplate* docTemplate)
+{
+    if (docTemplate)
+        m_templates.push_back(docTemplate);
+}
+
+POSITION CWinApp::GetFirstDocTemplatePosition() const
+{
+    return m_templates.empty() ? nullptr : reinterpret_cast<POSITION>(uintptr_t(1));
+}
+
+CMultiDocTemplate* CWinApp::GetNextDocTemplate(POSITION& pos) const
+{
+    size_t i = reinterpret_cast<uintptr_t>(pos) - 1;
+    if (!pos || i >= m_templates.size()) {
+        pos = nullptr;
+        return nullptr;
+    }
+    pos = i + 1 < m_templates.size() ? reinterpret_cast<POSITION>(uintptr_t(i + 2)) : nullptr;
+    return m_templates[i];
 }
 
 void CWinApp::SetAppName(LPCSTR name)
@@ -152,10 +177,16 @@ BOOL CWinApp::PumpMessage()
 BOOL CWinApp::OnIdle(LONG count)
 {
     if (count <= 0) {
+        CWndDeleteGuard guard;
         if (CWnd* main = GetMainWnd(); main && main->m_hWnd && main->IsWindowVisible()) {
             main->SendMessage(WM_IDLEUPDATECMDUI, TRUE);
             main->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE);
         }
+        // Templates outlive their documents and views: the walk may go on
+        // whatever their idle work closed.
+        std::vector<CMultiDocTemplate*> templates = m_templates;
+        for (CMultiDocTemplate* t : templates)
+            t->OnIdle();
     } else if (count == 1) {
         CWnd::DeleteTempMap();
         CMenu::DeleteTempMap();

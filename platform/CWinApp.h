@@ -3,8 +3,12 @@
 #pragma once
 
 #include "platform/CCmdTarget.h"
+#include "platform/CPtrList.h"   // POSITION
 #include "platform/CString.h"
 
+#include <vector>
+
+class CMultiDocTemplate;
 class CWnd;
 
 class CWinApp : public CCmdTarget {
@@ -22,14 +26,20 @@ public:
     // is not a paint or a repeated mouse move.
     virtual int Run();
     virtual BOOL PumpMessage();
-    // Count 0 updates the command UI of the main window and its children;
-    // count 1 frees the temporary window and menu objects.
+    // Count 0 updates the command UI of the main window and its children
+    // and runs each template's idle work; count 1 frees the temporary
+    // window and menu objects.
     virtual BOOL OnIdle(LONG count);
     virtual BOOL IsIdleMessage(MSG* msg);
     // The message's window and its parents up to the main window get it
     // first (accelerators, dialog keys).
     virtual BOOL PreTranslateMessage(MSG* msg);
     virtual CWnd* GetMainWnd();
+
+    // The document templates, owned from here on, in the order added.
+    void AddDocTemplate(CMultiDocTemplate* docTemplate);
+    POSITION GetFirstDocTemplatePosition() const;
+    CMultiDocTemplate* GetNextDocTemplate(POSITION& pos) const;
 
     // +1 begins, -1 ends, 0 shows the wait cursor again after something
     // changed the cursor.
@@ -71,6 +81,7 @@ protected:
     CString m_appName, m_exeName, m_helpPath;
     POINT m_ptCursorLast{-1, -1};
     UINT m_nMsgLast = 0;
+    std::vector<CMultiDocTemplate*> m_templates;
 };
 
 CWinApp* AfxGetApp();

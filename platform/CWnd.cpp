@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 #include <unordered_map>
 
 namespace {
@@ -19,6 +20,8 @@ struct Maps {
     std::unordered_map<HWND, std::unique_ptr<CWnd>> temporary;
     CWnd* creating = nullptr;   ///< attached to the next window made
     MSG current{};              ///< the message now being handled
+    int handling = 0;           ///< handlers and idle passes under way
+    std::vector<CWnd*> doomed;  ///< objects whose windows went meanwhile
 };
 
 Maps& M()
@@ -359,6 +362,7 @@ LRESULT AfxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     if (!w)
         return ::DefWindowProc(hwnd, message, wParam, lParam);
     Maps& m = M();
+    CWndDeleteGuard guard;
     MSG saved = m.current;
     m.current = MSG{hwnd, message, wParam, lParam, 0, POINT{0, 0}};
     LRESULT r = w->WindowProc(message, wParam, lParam);
@@ -686,6 +690,30 @@ void CWnd::MoveWindow(const RECT* rect, BOOL repaint)
 BOOL CWnd::SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, UINT flags)
 {
     return ::SetWindowPos(m_hWnd, insertAfter ? insertAfter->m_hWnd : nullptr, x, y, cx, cy, flags);
+}
+
+BOOL CWnd::GetWindowPlacement(WINDOWPLACEMENT* placement) const
+{
+    return ::GetWindowPlacement(m_hWnd, placement);
+}
+
+BOOL CWnd::SetWindowPlacement(const WINDOWPLACEMENT* placement)
+{
+    return ::SetWindowPlacement(m_hWnd, placement);
+}
+
+void CWnd::CalcWindowRect(LPRECT clientRect, UINT)
+{
+    // The frame around the client area is what this window has now.
+    RECT window{}, client{};
+    if (!clientRect || !::GetWindowRect(m_hWnd, &window) || !::GetClientRect(m_hWnd, &client))
+        return;
+    POINT origin{0, 0};
+    ::ClientToScreen(m_hWnd, &origin);
+    clientRect->left -= origin.x - window.left;
+    clientRect->top -= origin.y - window.top;
+    clientRect->right += window.right - (origin.x + client.right);
+    clientRect->bottom += window.bottom - (origin.y + client.bottom);
 }
 
 void CWnd::GetWindowRect(LPRECT rect) const
@@ -1016,4 +1044,34 @@ LPCSTR AfxRegisterWndClass(UINT classStyle, HCURSOR cursor, HBRUSH background, H
     wc.lpszClassName = name.c_str();
     ::RegisterClass(&wc);
     return name.c_str();
+}
+
+CWndDeleteGuard::CWndDeleteGuard()
+{
+    ++M().handling;
+}
+
+CWndDeleteGuard::~CWndDeleteGuard()
+{
+    Maps& m = M();
+    if (m.handling > 1) {
+        --m.handling;
+        return;
+    }
+    // Deleting may end further windows: they join the list and go too.
+    while (!m.doomed.empty()) {
+        std::vector<CWnd*> now;
+        now.swap(m.doomed);
+        for (CWnd* w : now)
+            delete w;
+    }
+    --m.handling;
+}
+
+void AfxDeleteWindowObject(CWnd* wnd)
+{
+    if (M().handling == 0)
+        delete wnd;
+    else
+        M().doomed.push_back(wnd);
 }

@@ -113,6 +113,11 @@ public:
     void MoveWindow(int x, int y, int width, int height, BOOL repaint = TRUE);
     void MoveWindow(const RECT* rect, BOOL repaint = TRUE);
     BOOL SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, UINT flags);
+    BOOL GetWindowPlacement(WINDOWPLACEMENT* placement) const;
+    BOOL SetWindowPlacement(const WINDOWPLACEMENT* placement);
+    enum AdjustType { adjustBorder = 0, adjustOutside = 1 };
+    // The window rectangle that has clientRect as its client area.
+    virtual void CalcWindowRect(LPRECT clientRect, UINT adjustType = adjustBorder);
     void GetWindowRect(LPRECT rect) const;
     void GetClientRect(LPRECT rect) const;
     void ClientToScreen(LPPOINT point) const;
@@ -228,3 +233,17 @@ LRESULT AfxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // A window class with these attributes, registered on first use; its name.
 LPCSTR AfxRegisterWndClass(UINT classStyle, HCURSOR cursor = nullptr, HBRUSH background = nullptr,
                            HICON icon = nullptr);
+
+// While one lives (a handler runs, an idle pass pumps messages), a window
+// object whose window ends is not deleted: that waits until the outermost
+// one goes, so code further up the stack may still read it.
+class CWndDeleteGuard {
+public:
+    CWndDeleteGuard();
+    ~CWndDeleteGuard();
+    CWndDeleteGuard(const CWndDeleteGuard&) = delete;
+    CWndDeleteGuard& operator=(const CWndDeleteGuard&) = delete;
+};
+// Deletes a window object whose window has ended, now or when the
+// outermost guard goes.
+void AfxDeleteWindowObject(CWnd* wnd);

@@ -1,8 +1,10 @@
 // The handle table, stock objects, pens, brushes, bitmaps and regions.
 #include "platform/GdiInternal.h"
+#include "platform/GdiTestHooks.h"
 
 #include <cstring>
 #include <unordered_map>
+#include <utility>
 
 namespace gdi {
 
@@ -175,6 +177,7 @@ namespace {
 // computed from a wild zoom must not exhaust memory. A resource limit of
 // ours, not the platform's.
 constexpr LONGLONG kMaxBitmapPixels = 64LL * 1024 * 1024;
+LONGLONG g_maxBitmapPixels = kMaxBitmapPixels;   // lowered by tests only
 
 Region* FindRegion(HRGN h) { return FindAs<Region>(h, OBJ_REGION); }
 
@@ -196,7 +199,7 @@ HBITMAP MakeBitmap(int width, int height)
         return nullptr;
     if (width == 0 || height == 0)
         width = height = 1;
-    if (LONGLONG(width) * height > kMaxBitmapPixels)
+    if (LONGLONG(width) * height > g_maxBitmapPixels)
         return nullptr;
     auto b = std::make_shared<Bitmap>();
     b->image = QImage(width, height, QImage::Format_RGB32);
@@ -207,6 +210,11 @@ HBITMAP MakeBitmap(int width, int height)
 }
 
 } // namespace
+
+LONGLONG GdiSetMaxBitmapPixels(LONGLONG pixels)
+{
+    return std::exchange(g_maxBitmapPixels, pixels);
+}
 
 HGDIOBJ GetStockObject(int index)
 {

@@ -11,6 +11,7 @@
 #include <QPainterPathStroker>
 
 #include "platform/GdiInternal.h"
+#include "platform/GdiTestHooks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -949,9 +950,83 @@ bool UsesSource(DWORD rop)
     return rop == SRCCOPY || rop == SRCPAINT || rop == SRCAND || rop == SRCINVERT || rop == NOTSRCCOPY;
 }
 
+DWORD g_windowCopies = 0;   // read by tests through GdiWindowCopyCount
+
 bool UsesPattern(DWORD rop)
 {
     return rop == PATCOPY || rop == PATINVERT;
+}
+
+// One row of a transfer without stretching: the same as Rop3 pixel by
+// pixel. A copy goes eight pixels at a time (the optimiser at -O2 leaves
+// the plain loop scalar), so a full-screen copy costs about what moving
+// its bytes does.
+void BlitRow(DWORD rop, const uint32_t* s, uint32_t* d, int n)
+{
+    if (rop == SRCCOPY) {
+        typedef uint32_t Pixels __attribute__((vector_size(32)));
+        constexpr int kLanes = int(sizeof(Pixels) / sizeof(uint32_t));
+        int i = 0;
+        for (; i + kLanes <= n; i += kLanes) {
+            Pixels v;
+            std::memcpy(&v, s + i, sizeof v);
+            v |= 0xFF000000u;
+            std::memcpy(d + i, &v, sizeof v);
+        }
+        for (; i < n; ++i)
+            d[i] = s[i] | 0xFF000000u;
+        return;
+    }
+    for (int i = 0; i < n; ++i)
+        Rop3(rop, s[i], 0, d[i], d[i]);
+}
+
+// A transfer whose source and destination are the same size in device
+// pixels, neither mirrored: row spans of each clip rectangle in place of
+// a test and a source position per pixel. srcOrigin is the source pixel
+// of the destination's dstOrigin.
+void BlitUnscaled(Dc& dst, Dc& src, const QRect& dbox, QPoint dstOrigin, QPoint srcOrigin, DWORD rop)
+{
+    const Target t = MakeTarget(dst);
+    QImage* surface = src.Surface();
+    const QRect surfaceBox(0, 0, surface->width(), surface->height());
+    // The part of the destination whose source lies on the source's
+    // surface (beyond it the destination stays); in 64 bits, the two
+    // origins may lie far apart.
+    const LONGLONG dx = LONGLONG(dstOrigin.x()) - srcOrigin.x(), dy = LONGLONG(dstOrigin.y()) - srcOrigin.y();
+    const LONGLONG left = std::max<LONGLONG>(dbox.left(), surfaceBox.left() + dx);
+    const LONGLONG right = std::min<LONGLONG>(dbox.right(), surfaceBox.right() + dx);
+    const LONGLONG top = std::max<LONGLONG>(dbox.top(), surfaceBox.top() + dy);
+    const LONGLONG bottom = std::min<LONGLONG>(dbox.bottom(), surfaceBox.bottom() + dy);
+    if (t.box.isEmpty() || left > right || top > bottom)
+        return;
+    const QRect covered = QRect(QPoint(int(left), int(top)), QPoint(int(right), int(bottom))).intersected(t.box);
+    if (covered.isEmpty())
+        return;
+    // A DC copying within its own image reads the image as it was.
+    QImage copy;
+    const uint32_t* sbits = reinterpret_cast<const uint32_t*>(surface->constBits());
+    qsizetype sstride = surface->bytesPerLine() / 4;
+    LONGLONG sx0 = 0, sy0 = 0;   // the copy's place on the source surface
+    if (sbits == t.bits) {
+        copy = surface->copy(covered.translated(int(-dx), int(-dy)));
+        sbits = reinterpret_cast<const uint32_t*>(copy.constBits());
+        sstride = copy.bytesPerLine() / 4;
+        sx0 = covered.left() - dx;
+        sy0 = covered.top() - dy;
+    }
+    auto span = [&](const QRect& r) {
+        const QRect part = r.intersected(covered);
+        for (int y = part.top(); y <= part.bottom(); ++y) {
+            const uint32_t* srow = sbits + qsizetype(y - dy - sy0) * sstride + (part.left() - dx - sx0);
+            BlitRow(rop, srow, &t.At(part.left(), y), part.width());
+        }
+    };
+    if (t.single)
+        span(t.box);
+    else
+        for (const QRect& r : *t.rects)
+            span(r);
 }
 
 } // namespace
@@ -992,6 +1067,8 @@ BOOL BitBlt(HDC hdst, int x, int y, int width, int height, HDC hsrc, int xSrc, i
     Dc* src = FindDc(hsrc);
     if (!src)
         return FALSE;
+    if (dst->window)
+        ++g_windowCopies;
     const QPoint d0 = ToDevice(*dst, x, y), d1 = ToDevice(*dst, Sum(x, width), Sum(y, height));
     const QPoint s0 = ToDevice(*src, xSrc, ySrc), s1 = ToDevice(*src, Sum(xSrc, width), Sum(ySrc, height));
     const QRect dbox = BoxOf(d0, d1), sbox = BoxOf(s0, s1);
@@ -1001,6 +1078,10 @@ BOOL BitBlt(HDC hdst, int x, int y, int width, int height, HDC hsrc, int xSrc, i
     // or mirrored onto the destination, as the platform does.
     const bool mirrorX = (d1.x() < d0.x()) != (s1.x() < s0.x());
     const bool mirrorY = (d1.y() < d0.y()) != (s1.y() < s0.y());
+    if (!mirrorX && !mirrorY && Width64(dbox) == Width64(sbox) && Height64(dbox) == Height64(sbox)) {
+        BlitUnscaled(*dst, *src, dbox, dbox.topLeft(), sbox.topLeft(), rop);
+        return TRUE;
+    }
     auto sourceOf = [](LONGLONG u, LONGLONG dn, LONGLONG sn, bool mirror) {
         const LONGLONG v = dn == sn ? u : LONGLONG((2 * __int128(u) + 1) * sn / (2 * __int128(dn)));
         return mirror ? sn - 1 - v : v;
@@ -1029,6 +1110,16 @@ BOOL BitBlt(HDC hdst, int x, int y, int width, int height, HDC hsrc, int xSrc, i
         }
     }
     return TRUE;
+}
+
+DWORD GdiWindowCopyCount()
+{
+    return g_windowCopies;
+}
+
+void GdiResetWindowCopyCount()
+{
+    g_windowCopies = 0;
 }
 
 // ---- Paths ----------------------------------------------------------------------

@@ -351,6 +351,21 @@ BOOL IsIconic(HWND hwnd);
 BOOL IsZoomed(HWND hwnd);
 
 BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint);
+// A window's place: its show state and the rectangle it has when neither
+// minimised nor maximised (for a child, in its parent's client area).
+// Positions and rectangles are LONGs, so the record is 44 bytes as stored.
+struct WINDOWPLACEMENT {
+    UINT length;
+    UINT flags;
+    UINT showCmd;
+    POINT ptMinPosition;
+    POINT ptMaxPosition;
+    RECT rcNormalPosition;
+};
+static_assert(sizeof(WINDOWPLACEMENT) == 44, "the stored placement is 44 bytes");
+BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* placement);
+// FALSE, nothing changed, unless length is the record's size.
+BOOL SetWindowPlacement(HWND hwnd, const WINDOWPLACEMENT* placement);
 BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
 BOOL GetWindowRect(HWND hwnd, LPRECT rect);
 BOOL GetClientRect(HWND hwnd, LPRECT rect);

@@ -2,6 +2,7 @@
 
 #include "uibase/KeHelpers.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -29,22 +30,36 @@ void SetVPortOrgAndExt(HDC dc, POINT org, SIZE ext)
     SetViewportExtEx(dc, ext.cx, ext.cy, nullptr);
 }
 
+namespace {
+
+// Rectangles from files reach the ends of the range (an enclosure is
+// relative to a position that nothing bounds). A right or bottom edge of
+// INT32_MIN is the graphics' wrapped edge one past INT32_MAX, so the step
+// down to the inclusive edge wraps as their sums do; the conversions
+// saturate, and one past a converted edge at the top of the range stays
+// there.
+LONG InclusiveEdge(LONG edge) { return LONG(DWORD(edge) - 1); }
+LONG OnePastEdge(LONG edge) { return edge == INT32_MAX ? edge : edge + 1; }
+
+template <class Convert> void ConvertHalfOpen(RECT* r, Convert convert)
+{
+    r->right = InclusiveEdge(r->right);
+    r->bottom = InclusiveEdge(r->bottom);
+    convert(r);
+    r->right = OnePastEdge(r->right);
+    r->bottom = OnePastEdge(r->bottom);
+}
+
+} // namespace
+
 void KelLPRecttoDP(CDC* dc, RECT* r)
 {
-    --r->right;
-    --r->bottom;
-    dc->LPtoDP(r);
-    ++r->right;
-    ++r->bottom;
+    ConvertHalfOpen(r, [dc](RECT* q) { dc->LPtoDP(q); });
 }
 
 void KelDPRecttoLP(CDC* dc, RECT* r)
 {
-    --r->right;
-    --r->bottom;
-    dc->DPtoLP(r);
-    ++r->right;
-    ++r->bottom;
+    ConvertHalfOpen(r, [dc](RECT* q) { dc->DPtoLP(q); });
 }
 
 void KelSetUnityDC(CDC* dc, CPoint& windowOrg, CPoint& viewportOrg, CSize& windowExt, CSize& viewportExt)

@@ -16,7 +16,9 @@ void SetVPortOrgAndExtEqualToWnd(HDC dc, POINT* oldOrg, SIZE* oldExt);
 void SetVPortOrgAndExt(HDC dc, POINT org, SIZE ext);
 
 // Converts a half-open rectangle: its inclusive edges are converted, then
-// right and bottom are raised by one again.
+// right and bottom are raised by one again. An edge of INT32_MIN is one
+// past INT32_MAX, as the graphics' wrapped sums leave it; a converted edge
+// at INT32_MAX stays there.
 void KelLPRecttoDP(CDC* dc, RECT* r);
 void KelDPRecttoLP(CDC* dc, RECT* r);
 

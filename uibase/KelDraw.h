@@ -22,6 +22,9 @@ public:
     KelDraw& operator=(const KelDraw&) = delete;
 
     CDC* GetDC() const { return m_pDC; }
+    // Draws on dc from now on (a repaint's slices change DCs); the caller
+    // keeps it. Not for a context that made its own DC.
+    void SetDC(CDC* dc) { m_pDC = dc; }
     KelOptions* GetOptions() const { return m_pOptions; }
 
 protected:

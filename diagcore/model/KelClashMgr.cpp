@@ -8,6 +8,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <map>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -39,7 +42,23 @@ struct KelClashMgr::Stream {
 
 KelClashMgr::~KelClashMgr()
 {
-    DeleteAll();
+    DeleteGaps();
+}
+
+// KeObjList::DeleteAll finds elements held twice with a hash set, which
+// for the hundreds of thousands of gaps of a large drawing cost more than
+// finding them; sorted pointers show the same at a fraction of the cost.
+void KelClashMgr::DeleteGaps()
+{
+    std::vector<KelClashGap*> gaps;
+    gaps.reserve(size_t(GetCount()));
+    for (POSITION p = GetHeadPosition(); p;)
+        gaps.push_back(static_cast<KelClashGap*>(GetNext(p)));
+    RemoveAll();
+    std::sort(gaps.begin(), gaps.end());
+    gaps.erase(std::unique(gaps.begin(), gaps.end()), gaps.end());
+    for (KelClashGap* gap : gaps)
+        delete gap;
 }
 
 void KelClashMgr::AddClash(KelClashGap* gap)
@@ -80,26 +99,109 @@ void KelClashMgr::GatherSegments(KelGraphicLine* line, Stream& stream)
     }
 }
 
+void KelClashMgr::AddGap(const Stream& cut, const Stream& crossing, LONG x, LONG y, LONG gapDistance)
+{
+    auto* gap = new KelClashGap;
+    gap->SetPosition(x, y);
+    // As tall as the crossing stream is thick, plus the gap above and
+    // below; as wide as the cut stream.
+    gap->CalcTopAndBottom(crossing.neg, crossing.pos, gapDistance);
+    gap->CalcLeftAndRight(cut.neg, cut.pos);
+    gap->SetGapLine(cut.line);
+    AddClash(gap);
+}
+
 void KelClashMgr::DetectLineClashes(const Stream& cut, const Stream& crossing, LONG gapDistance)
 {
     for (const Stream::Vertical& v : cut.verticals)
         for (const Stream::Horizontal& h : crossing.horizontals)
-            if (v.top < h.y && h.y < v.bottom && h.left < v.x && v.x < h.right) {
-                auto* gap = new KelClashGap;
-                gap->SetPosition(v.x, h.y);
-                // As tall as the crossing stream is thick, plus the gap
-                // above and below; as wide as the cut stream.
-                gap->CalcTopAndBottom(crossing.neg, crossing.pos, gapDistance);
-                gap->CalcLeftAndRight(cut.neg, cut.pos);
-                gap->SetGapLine(cut.line);
-                AddClash(gap);
+            if (v.top < h.y && h.y < v.bottom && h.left < v.x && v.x < h.right)
+                AddGap(cut, crossing, v.x, h.y, gapDistance);
+}
+
+// Trying every pair of streams costs seconds on a large drawing at every
+// repaint. A sweep along x keeps the horizontal segments that strictly
+// span the sweep's x, ordered by y; each vertical segment then meets only
+// the horizontals strictly inside its y range, so the cost follows the
+// segments and the crossings, not their pairs. The crossings are then
+// sorted into the order the pairwise rule gives them: cut stream, crossing
+// stream, the cut stream's segment, the crossing stream's segment.
+std::vector<KelClashMgr::Crossing> KelClashMgr::FindCrossings(const std::vector<Stream>& streams)
+{
+    struct Segment {
+        uint32_t stream, index;
+    };
+    // At one x: horizontals ending there leave first and those starting
+    // there come last, so only strict spans meet the verticals at x.
+    enum Kind : uint8_t { leave, meet, enter };
+    struct Event {
+        LONG x;
+        Kind kind;
+        uint32_t segment;   ///< into horizontals or verticals, by kind
+    };
+    std::vector<Segment> horizontals, verticals;
+    std::vector<Event> events;
+    for (uint32_t s = 0; s < streams.size(); ++s) {
+        const Stream& stream = streams[s];
+        for (uint32_t i = 0; i < stream.verticals.size(); ++i) {
+            events.push_back({stream.verticals[i].x, meet, uint32_t(verticals.size())});
+            verticals.push_back({s, i});
+        }
+        for (uint32_t i = 0; i < stream.horizontals.size(); ++i) {
+            const Stream::Horizontal& h = stream.horizontals[i];
+            events.push_back({h.left, enter, uint32_t(horizontals.size())});
+            events.push_back({h.right, leave, uint32_t(horizontals.size())});
+            horizontals.push_back({s, i});
+        }
+    }
+    std::sort(events.begin(), events.end(), [](const Event& a, const Event& b) {
+        return a.x != b.x ? a.x < b.x : a.kind < b.kind;
+    });
+
+    std::vector<Crossing> crossings;
+    using Active = std::multimap<LONG, uint32_t>;   // y to horizontal
+    Active active;
+    std::vector<Active::iterator> where(horizontals.size());
+    for (const Event& e : events) {
+        if (e.kind == enter) {
+            const Segment& h = horizontals[e.segment];
+            where[e.segment] = active.emplace(streams[h.stream].horizontals[h.index].y, e.segment);
+        } else if (e.kind == leave) {
+            active.erase(where[e.segment]);
+        } else {
+            const Segment& v = verticals[e.segment];
+            const Stream::Vertical& segment = streams[v.stream].verticals[v.index];
+            for (auto it = active.upper_bound(segment.top); it != active.end() && it->first < segment.bottom; ++it) {
+                const Segment& h = horizontals[it->second];
+                if (h.stream != v.stream)
+                    crossings.push_back({v.stream, h.stream, v.index, h.index, segment.x, it->first});
             }
+        }
+    }
+    // Into the order of the cut streams by counting, then each stream's
+    // few crossings sorted.
+    std::vector<size_t> start(streams.size() + 1, 0);
+    for (const Crossing& c : crossings)
+        ++start[c.cut + 1];
+    for (size_t s = 1; s < start.size(); ++s)
+        start[s] += start[s - 1];
+    std::vector<Crossing> ordered(crossings.size());
+    std::vector<size_t> next(start.begin(), start.end() - 1);
+    for (const Crossing& c : crossings)
+        ordered[next[c.cut]++] = c;
+    for (size_t s = 0; s + 1 < start.size(); ++s)
+        std::sort(ordered.begin() + ptrdiff_t(start[s]), ordered.begin() + ptrdiff_t(start[s + 1]),
+                  [](const Crossing& a, const Crossing& b) {
+                      return std::tie(a.crossing, a.vertical, a.horizontal) <
+                             std::tie(b.crossing, b.vertical, b.horizontal);
+                  });
+    return ordered;
 }
 
 void KelClashMgr::DetectAllLineClashes(const KelGraphicList& list, Kel2Draw* draw)
 {
     m_pDraw = draw;
-    DeleteAll();
+    DeleteGaps();
 
     // Type exactly a stream: symbol lines are of another type. Only what
     // the pass shows: its layers, as the document draws them.
@@ -119,13 +221,8 @@ void KelClashMgr::DetectAllLineClashes(const KelGraphicList& list, Kel2Draw* dra
     }
 
     const LONG gap = GapDistance();
-    for (const Stream& cut : streams) {
-        if (cut.verticals.empty())
-            continue;
-        for (const Stream& crossing : streams)
-            if (&crossing != &cut)
-                DetectLineClashes(cut, crossing, gap);
-    }
+    for (const Crossing& c : FindCrossings(streams))
+        AddGap(streams[c.cut], streams[c.crossing], c.x, c.y, gap);
 }
 
 void KelClashMgr::DetectLineClashes(KelGraphicLine* line, KeListIterator<const KelGraphicList, KelGraphic> others)

@@ -14,6 +14,9 @@
 #include "diagcore/model/KeObjList.h"
 #include "diagcore/model/KelClashGap.h"
 
+#include <cstdint>
+#include <vector>
+
 class Kel2Draw;
 class KelGraphic;
 class KelGraphicLine;
@@ -28,8 +31,8 @@ public:
     ~KelClashMgr() override;
 
     // Forgets the old gaps and finds those of the visible streams of list
-    // (on layers in the context's layer view, when it has options), each
-    // stream against every other in list order.
+    // (on layers in the context's layer view, when it has options), in the
+    // order of trying each stream against every other in list order.
     void DetectAllLineClashes(const KelGraphicList& list, Kel2Draw* draw);
     // The gaps of line against each other line from the iterator on.
     void DetectLineClashes(KelGraphicLine* line, KeListIterator<const KelGraphicList, KelGraphic> others);
@@ -55,7 +58,17 @@ protected:
 
 private:
     struct Stream;
+    // A vertical segment of one stream strictly crossing a horizontal one
+    // of another: indices of the streams and of the segments in each, and
+    // the point (kept here: looking it up again misses the cache).
+    struct Crossing {
+        uint32_t cut, crossing, vertical, horizontal;
+        LONG x, y;
+    };
+    void DeleteGaps();
     static void GatherSegments(KelGraphicLine* line, Stream& stream);
+    static std::vector<Crossing> FindCrossings(const std::vector<Stream>& streams);
+    void AddGap(const Stream& cut, const Stream& crossing, LONG x, LONG y, LONG gapDistance);
     void DetectLineClashes(const Stream& cut, const Stream& crossing, LONG gapDistance);
     LONG GapDistance() const;
 

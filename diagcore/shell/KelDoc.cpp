@@ -21,7 +21,11 @@
 #include "platform/LayerClock.h"
 
 #include "diagcore/interaction/KelSnapMgr.h"
+#include "diagcore/interaction/KelDocViewUpdateMgr.h"
+#include "diagcore/interaction/KelView.h"
+#include "diagcore/shell/KelDocTemplate.h"
 #include "platform/CDocTemplate.h"
+#include "platform/CFrameWnd.h"
 #include "platform/CFile.h"
 
 #include <cstdlib>
@@ -312,9 +316,14 @@ void KelDoc::ReplacePtrs(KelPtrUpdate& update)
 
 void KelDoc::ReCentreDrawing()
 {
-    // The view's grid constrains the offset once there are views.
     const KePoint centre = m_graphics.GetDisplayEnclosure().Centre();
-    m_graphics.Move(KePoint(-centre.x, -centre.y));
+    KePoint offset(-centre.x, -centre.y);
+    // On the grid, so that graphics on it stay on it.
+    if (KelView* view = GetActiveView()) {
+        int distance = 0;
+        view->GetOptions()->GetGrid().Constrain(&offset, 0, 0, KelGrid::constrainX | KelGrid::constrainY, distance);
+    }
+    m_graphics.Move(offset);
 }
 
 BOOL KelDoc::IsPtrInUse(void* p) const
@@ -569,6 +578,9 @@ void KelDoc::Load(KeArchive& ar, KelGlobalOptions& global, KelDocOptions& option
 void KelDoc::StoreViews(KeArchive& ar)
 {
     ar.WriteWord(GetViewCount());
+    for (POSITION p = GetFirstViewPosition(); p;)
+        if (auto* view = dynamic_cast<KelView*>(GetNextView(p)))
+            view->Store(ar);
 }
 
 void KelDoc::LoadViews(KeArchive& ar)
@@ -577,8 +589,71 @@ void KelDoc::LoadViews(KeArchive& ar)
     ar.ReadWord(count);
     if (count > kMaxViewRecords)
         AfxThrowArchiveException(CArchiveException::badIndex, ar.GetFilePath());
-    // A view record is read by a drawing view; the views record is the
-    // last of the file, so the records no drawing view takes stay unread.
+    // The first record is the first view's; each further one opens a new
+    // frame of the template. A record no view can take is read past.
+    for (WORD i = 0; i < count; ++i) {
+        KelView* view = nullptr;
+        if (i == 0) {
+            view = GetActiveView();
+        } else if (CMultiDocTemplate* docTemplate = GetDocTemplate()) {
+            if (CFrameWnd* frame = docTemplate->CreateNewFrame(this, nullptr)) {
+                docTemplate->InitialUpdateFrame(frame, this, TRUE);
+                view = dynamic_cast<KelView*>(frame->GetDlgItem(AFX_IDW_PANE_FIRST));
+            }
+        }
+        if (view)
+            view->Load(ar);
+        else
+            KelView::SkipRecord(ar);
+    }
+}
+
+WORD KelDoc::GetViewCount() const
+{
+    WORD count = 0;
+    for (POSITION p = GetFirstViewPosition(); p;)
+        if (dynamic_cast<KelView*>(GetNextView(p)))
+            ++count;
+    return count;
+}
+
+KelView* KelDoc::GetActiveView() const
+{
+    for (POSITION p = GetFirstViewPosition(); p;)
+        if (auto* view = dynamic_cast<KelView*>(GetNextView(p)))
+            return view;
+    return nullptr;
+}
+
+KelClashMgr* KelDoc::GetClashMgr() const
+{
+    KelView* view = GetActiveView();
+    return view && view->GetUpdateMgr() ? &view->GetUpdateMgr()->GetClashMgr() : nullptr;
+}
+
+void KelDoc::OnCloseDocument()
+{
+    if (KelDocTemplate* docTemplate = KelDocTemplateOf(this))
+        docTemplate->GetYourIdleAssOut(TRUE);
+    COleServerDoc::OnCloseDocument();
+}
+
+void KelDoc::OnIdle()
+{
+    COleServerDoc::OnIdle();
+    // The template outlives this document, which a view's idle pass may
+    // close: only the template is read once a view has run.
+    KelDocTemplate* docTemplate = KelDocTemplateOf(this);
+    CWndDeleteGuard keep;
+    std::vector<CView*> views = m_viewList;
+    for (CView* v : views) {
+        if (auto* view = dynamic_cast<KelView*>(v))
+            view->OnIdle();
+        // Without a template no view's pass handles messages, so none
+        // can close anything.
+        if (docTemplate && docTemplate->IsIdleStop())
+            return;
+    }
 }
 
 namespace {

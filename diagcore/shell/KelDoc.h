@@ -33,6 +33,8 @@ class KelPtrUpdate;
 class KelLineStyleMgr;
 class KelSymLibMgr;
 class KelTextStyleMgr;
+class KelClashMgr;
+class KelView;
 
 class KelDoc : public COleServerDoc {
 public:
@@ -58,6 +60,11 @@ public:
     // Every graphic (their undo and redo versions too) and association
     // deleted, identifiers from 1, the options' managers renewed.
     void DeleteContents() override;
+    // The template's walk over documents stops: this one is going.
+    void OnCloseDocument() override;
+    // Each drawing view's idle repaint, in view order, until one closes
+    // something.
+    void OnIdle() override;
 
     // ---- Accessors
     KelDocOptions* GetOptions() const { return m_pOptions; }
@@ -70,6 +77,8 @@ public:
     KelTextStyleMgr* GetTextStyleMgr() const;
     KelLineStyleMgr* GetLineStyleMgr() const;
     KelLayerMgr* GetLayerMgr() const;
+    // The clash gaps of the first view's passes; null without a view.
+    KelClashMgr* GetClashMgr() const;
     BOOL IsEmpty() const { return m_graphics.IsEmpty(); }
 
     // ---- Units, paper and the drawing area (logical units of 0.1 mm)
@@ -153,8 +162,9 @@ public:
               DWORD& reserved5);
     void StoreViews(KeArchive& ar);
     void LoadViews(KeArchive& ar);
-    // The document's views that are drawing views: none until they exist.
-    WORD GetViewCount() const { return 0; }
+    // The drawing views, and the first of them.
+    WORD GetViewCount() const;
+    KelView* GetActiveView() const;
     // The loaded styles and libraries of a name the program holds give way
     // to the live ones; the others join the live managers.
     void ConsolidateAfterLoad(KelGlobalOptions& loaded, KelGraphicList& graphics);

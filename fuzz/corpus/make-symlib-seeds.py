@@ -26,10 +26,9 @@ def back(i): return u8(0x40 | (i >> 16)) + u16(i)
 header = (b"KEL" + BLOCK + bytes([100, 200, 4, 44, 2]) + bytes([1, 2, 4, 4, 1]) + u32(0) + bytes(40)
           + text(b"notice") + text(b"Symbol Library") + b"\x00")
 # Indices: text manager class 1, manager 2; line manager class 3, manager
-# 4; line style class 5, style 6; text style class 7, style 8; library
-# class 9, library 10; definition class 11, definition 12; line class 13,
-# line 14; vertex class 15, vertices 16 and 17; text class 18, text 19;
-# snap point class 20, snap point 21.
+# 4; line style class 5, style 6; library class 7, library 8; definition
+# class 9, definition 10; line class 11, line 12; vertex class 13,
+# vertices 14 and 15; snap point class 16, snap point 17.
 body = (cls(b"KelTextStyleMgr") + u32(0)
         + cls(b"KelLineStyleMgr") + u32(1)
         + cls(b"KelLineStyle") + text(b"Thin") + u32(0) + u8(0x0D) + u32(0x112233) + u8(0) + u16(254)
@@ -37,7 +36,7 @@ body = (cls(b"KelTextStyleMgr") + u32(0)
         + cls(b"KelSymbolLibrary") + text(b"Tiny") + u32(1234) + u32(1)
         + cls(b"KelSymDef") + text(b"Pipe") + text(b"") + u32(1)
         + cls(b"KelSLPLine") + u8(0x02) + back(6) + back(6)
-        + u32(2) + cls(b"KelGrLineVertx") + u32(1) + u32(2) + old_class(15) + u32(-3) + u32(4)
+        + u32(2) + cls(b"KelGrLineVertx") + u32(1) + u32(2) + old_class(13) + u32(-3) + u32(4)
         + u32(1) + cls(b"KelSLPSnapPt") + u8(0) + b"\x00\x00" + u32(5) + u32(6))
 with open(os.path.join(out, "tiny.cmp"), "wb") as f:
     f.write(header + body)

@@ -2,6 +2,7 @@
 
 #include "cadimport/CadHelpers.h"
 
+#include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
@@ -26,6 +27,54 @@ TEST(CadHelpers, ParseRealReadsAsTheCLibraryInTheCLocale)
     };
     for (const auto& c : cases)
         EXPECT_EQ(ParseReal(c.text), c.value) << '"' << c.text << '"';
+}
+
+TEST(CadHelpers, ParsingTellsWhetherCharactersWereLeft)
+{
+    struct Case { const char* text; bool cut; };
+    const Case cases[] = {
+        {"1.5", false},   {"  -2.25  ", false}, {"", false},       {"1e400", false},
+        {"1,5", true},    {"-6,63671875", true}, {"12abc", true},  {"abc", true},
+        {"1.5.3", true},  {"0x10", false},       {"0x10g", true},  {"7 8", true},
+    };
+    for (const auto& c : cases) {
+        BOOL real = 2, integer = 2;
+        ParseReal(c.text, &real);
+        ParseInt(c.text, &integer);
+        EXPECT_EQ(real != FALSE, c.cut) << "real \"" << c.text << '"';
+        if (std::strpbrk(c.text, ".ex") == nullptr) {
+            EXPECT_EQ(integer != FALSE, c.cut) << "integer \"" << c.text << '"';
+        }
+    }
+}
+
+// Short decimals take a path of their own; it must give what the general
+// reading gives, bit for bit.
+TEST(CadHelpers, ShortDecimalsReadAsTheGeneralReading)
+{
+    unsigned seed = 12345;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u; };
+    for (int i = 0; i < 200000; ++i) {
+        char text[64];
+        const int digits = int(next() % 16) + 1;
+        const int decimals = int(next() % (digits + 1));
+        int at = 0;
+        if (next() % 2)
+            text[at++] = '-';
+        for (int d = 0; d < digits; ++d) {
+            if (d == digits - decimals)
+                text[at++] = '.';
+            text[at++] = char('0' + next() % 10);
+        }
+        text[at] = '\0';
+        double want = 0;
+        const char* p = text[0] == '-' ? text + 1 : text;
+        std::from_chars(p, text + at, want);
+        if (text[0] == '-')
+            want = -want;
+        const double got = ParseReal(text);
+        ASSERT_EQ(std::memcmp(&got, &want, sizeof(got)), 0) << text;
+    }
 }
 
 TEST(CadHelpers, ParseIntReadsAsPercentDAndClamps)

@@ -156,6 +156,33 @@ TEST_F(DxfReaderTest, EveryKindOfLineEndReadsTheSame)
     EXPECT_EQ(Log(), "");
 }
 
+// The reader takes a line a run of bytes at a time from a 64 KiB buffer:
+// a line end or a long line across the buffer's end reads as any other.
+TEST_F(DxfReaderTest, LinesAcrossTheReadBufferReadTheSame)
+{
+    constexpr size_t kBuffer = 65536;
+    struct Case { const char* name; std::string bytes; std::vector<Group> groups; DWORD lines; };
+    const std::string toEnd(kBuffer - 3, 'a');   // "1\n" and this fill the buffer but its last byte
+    const Case cases[] = {
+        {"CR LF split", "1\n" + toEnd + "\r\n2\nB\n", {{1, std::string(255, 'a')}, {2, "B"}}, 5},
+        {"LF CR split", "1\n" + toEnd + "\n\r2\nB\n", {{1, std::string(255, 'a')}, {2, "B"}}, 5},
+        // Two line ends: the empty line between is a code line without a code.
+        {"LF LF split", "1\n" + toEnd + "\n\n2\nB\n", {{1, std::string(255, 'a')}, {0, ""}, {2, "B"}}, 6},
+        {"a long line across", "1\n" + std::string(70000, 'b') + "\n2\nC\n",
+         {{1, std::string(255, 'b')}, {2, "C"}}, 5},
+        {"a line end as the buffer's first byte", "1\n" + toEnd + "a\n2\nD\n",
+         {{1, std::string(255, 'a')}, {2, "D"}}, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<DWORD> lines;
+        const std::vector<Group> groups = ReadAllGroups(c.bytes, &lines);
+        EXPECT_EQ(groups, c.groups);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back(), c.lines);
+    }
+}
+
 TEST_F(DxfReaderTest, DoubledLineEndsAreTwoLines)
 {
     struct Case { const char* name; std::string bytes; std::vector<Group> groups; };

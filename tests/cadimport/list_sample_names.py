@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Lists, for every DXF file under the sample folders given, the layer and
-block names that ezdxf finds in it, as the file's own bytes:
+block names that ezdxf finds in it, in Windows-1252 as the import hands
+them over ("?" for a character it lacks):
 
     F <tab> path <tab> read | unreadable
     L <tab> name        (the LAYER table's entries and every entity's layer)
@@ -16,13 +17,12 @@ from pathlib import Path
 import ezdxf
 
 
-def encoded(name, encoding):
-    return name.encode(encoding, errors="replace").hex()
+def encoded(name):
+    return name.encode("cp1252", errors="replace").hex()
 
 
 def names(path):
     doc = ezdxf.readfile(path)
-    enc = doc.encoding or "cp1252"
     layers = {layer.dxf.name for layer in doc.layers}
     blocks = set()
     for block in doc.blocks:
@@ -33,7 +33,7 @@ def names(path):
     for entity in doc.modelspace():
         if entity.dxf.hasattr("layer"):
             layers.add(entity.dxf.layer)
-    return ([encoded(n, enc) for n in sorted(layers)], [encoded(n, enc) for n in sorted(blocks)])
+    return ([encoded(n) for n in sorted(layers)], [encoded(n) for n in sorted(blocks)])
 
 
 def main():

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <memory>
 #include <type_traits>
 #include <vector>
@@ -27,8 +29,14 @@ struct Streams {
     template <class Line = KelGraphicLine>
     Line* Add(std::initializer_list<KePoint> points, KelLineStyle* style)
     {
+        return Add<Line>(std::vector<KePoint>(points), style);
+    }
+    template <class Line = KelGraphicLine>
+    Line* Add(const std::vector<KePoint>& points, KelLineStyle* style)
+    {
         auto line = std::make_unique<Line>();
-        SetVertices(*line, points);
+        for (const KePoint& p : points)
+            line->AddVertx(p, TRUE);
         line->SetBaseStyle(style);
         Line* raw = line.get();
         list.AddTail(raw);
@@ -290,6 +298,144 @@ TEST(KelClashMgr, GapCopiesLeaveTheClipRectangle)
     EXPECT_EQ(r.bottom, 12);
     EXPECT_LE(r.left, -1);
     EXPECT_GE(r.right, 2);
+}
+
+namespace {
+
+// The gaps as the rule gives them, found the plain way: every visible
+// stream against every other in list order, every segment of the one
+// against every segment of the other.
+struct WantedGap {
+    const KelGraphicLine* line;
+    KePoint at;
+    LONG top, bottom, left, right;
+};
+
+std::vector<WantedGap> GapsByEveryPair(const KelGraphicList& list, Kel2Draw& draw)
+{
+    struct Visible {
+        const KelGraphicLine* line;
+        std::vector<KePoint> points;
+        LONG neg, pos;
+    };
+    std::vector<Visible> streams;
+    for (POSITION p = list.GetHeadPosition(); p;) {
+        auto* g = static_cast<KelGraphic*>(list.GetNext(p));
+        if (!g->IsType(KelGraphic::typeStream) || !g->IsVisibleForDraw() ||
+            !draw.GetOptions()->IsLayerInView(g->GetLayer(), draw.m_pLayerView))
+            continue;
+        Visible v{static_cast<const KelGraphicLine*>(g), {}, 0, 0};
+        double pos = 0, neg = 0;
+        v.line->GetLineUsedStyle()->ComputePosNegWidth(pos, neg);
+        v.neg = LONG(std::floor(neg));
+        v.pos = LONG(std::ceil(pos));
+        const KelGrLineVertxList& vertices = v.line->GetListOfVertx();
+        for (POSITION q = vertices.GetHeadPosition(); q;)
+            v.points.push_back(static_cast<const KelGrLineVertx*>(vertices.GetNext(q))->GetPoint());
+        streams.push_back(std::move(v));
+    }
+    const LONG distance = draw.GetOptions()->GetClashGap();
+    std::vector<WantedGap> gaps;
+    for (size_t l = 0; l < streams.size(); ++l)
+        for (size_t m = 0; m < streams.size(); ++m) {
+            if (l == m)
+                continue;
+            const Visible &cut = streams[l], &crossing = streams[m];
+            for (size_t i = 0; i + 1 < cut.points.size(); ++i)
+                for (size_t j = 0; j + 1 < crossing.points.size(); ++j) {
+                    const KePoint a = cut.points[i], b = cut.points[i + 1];
+                    const KePoint c = crossing.points[j], d = crossing.points[j + 1];
+                    if (a.x == b.x && c.y == d.y && std::min(a.y, b.y) < c.y && c.y < std::max(a.y, b.y) &&
+                        std::min(c.x, d.x) < a.x && a.x < std::max(c.x, d.x))
+                        gaps.push_back({cut.line, KePoint(a.x, c.y), c.y + crossing.neg - distance,
+                                        c.y + crossing.pos + distance, a.x + cut.neg, a.x + cut.pos});
+                }
+        }
+    return gaps;
+}
+
+} // namespace
+
+TEST(KelClashMgr, ManyStreamsGiveTheGapsOfEveryPairInTheirOrder)
+{
+    // Layers a (in the view) and b (not).
+    KelLayerMgr layers;
+    layers.CreateDefaultLayer();
+    KelLayer* a = layers.GetLayerList().GetAt(0);
+    auto* b = new KelLayer(KeString("b"));
+    layers.AddNewLayer(b);
+    auto* viewOfA = new KelLayerView(KeString("only a"));
+    viewOfA->AddLayer(a);
+    layers.AddNewView(viewOfA);
+    std::unique_ptr<KelLineStyle> styles[] = {Hairline(), SolidStyle({{6, 0}}), SolidStyle({{9, 2}}),
+                                              SolidStyle({{40, -15}})};
+
+    // A coarse lattice makes many ties: segments that end on others,
+    // crossings at vertices, verticals at the same x, overlapping and
+    // repeated segments; a wide one makes sparse crossings far out.
+    const struct {
+        const char* name;
+        uint32_t seed;
+        int streams;
+        LONG step, cells;
+    } rows[] = {
+        {"dense lattice", 1, 600, 10, 30},
+        {"medium lattice", 7, 500, 10, 200},
+        {"far and wide", 99, 300, 1000000, 300},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        uint32_t seed = row.seed;
+        auto next = [&seed](uint32_t n) {
+            seed = seed * 1664525u + 1013904223u;
+            return LONG((seed >> 8) % n);
+        };
+        Streams s;
+        for (int i = 0; i < row.streams; ++i) {
+            const LONG half = row.cells / 2;
+            KePoint p((next(uint32_t(row.cells)) - half) * row.step, (next(uint32_t(row.cells)) - half) * row.step);
+            std::vector<KePoint> points{p};
+            const int count = int(next(7));
+            for (int v = 0; v < count; ++v) {
+                const LONG length = (next(uint32_t(row.cells)) - half) * row.step;
+                switch (next(8)) {
+                case 0: p.x += length; p.y += length / 2; break;   // sloping
+                case 1: break;                                     // a repeated vertex
+                default: (v + i) % 2 ? p.x += length : p.y += length;
+                }
+                points.push_back(p);
+            }
+            KelGraphicLine* line = next(20) == 0 ? s.Add<KelGraphicSymLine>(points, styles[next(4)].get())
+                                                 : s.Add(points, styles[next(4)].get());
+            line->SetLayer(next(10) == 0 ? b : a);
+            if (next(25) == 0)
+                line->SetHidden(TRUE);
+            else if (next(25) == 0)
+                line->SetHiddenForEdit(TRUE);
+        }
+        // A stream listed twice crosses itself as any two entries do.
+        s.list.AddTail(s.lines[3].get());
+
+        Canvas canvas(10, 10);
+        canvas.options.SetLayerMgr(&layers);
+        canvas.options.SetClashGap(7);
+        canvas.draw.m_pLayerView = viewOfA;
+        const std::vector<WantedGap> want = GapsByEveryPair(s.list, canvas.draw);
+        EXPECT_GT(want.size(), 200u);
+        KelClashMgr mgr;
+        mgr.DetectAllLineClashes(s.list, &canvas.draw);
+        ASSERT_EQ(mgr.GetCount(), int(want.size()));
+        for (int i = 0; i < int(want.size()); ++i) {
+            const KelClashGap& gap = GapAt(mgr, i);
+            const WantedGap& w = want[size_t(i)];
+            ASSERT_EQ(gap.GetGapLine(), w.line) << "gap " << i;
+            ASSERT_EQ(gap.GetPosition(), w.at) << "gap " << i;
+            ASSERT_EQ(gap.GetTop(), w.top) << "gap " << i;
+            ASSERT_EQ(gap.GetBottom(), w.bottom) << "gap " << i;
+            ASSERT_EQ(gap.GetLeft(), w.left) << "gap " << i;
+            ASSERT_EQ(gap.GetRight(), w.right) << "gap " << i;
+        }
+    }
 }
 
 namespace {

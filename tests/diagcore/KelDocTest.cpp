@@ -222,9 +222,21 @@ TEST(KelDoc, ViewsRecordsOfNoneReadNothingAndTooManyAreRefused)
     Bytes many;
     many.u16(33);
     EXPECT_EQ(LoadCause(many.v, [&](KeArchive& ar) { doc.LoadViews(ar); }), CArchiveException::badIndex);
+    // 32 records, each a grid (spacing 50.0, shown) and no placement, are
+    // read past without a view to take them.
     Bytes most;
     most.u16(32);
-    EXPECT_EQ(LoadCause(most.v, [&](KeArchive& ar) { doc.LoadViews(ar); }), CArchiveException::none);
+    for (int i = 0; i < 32; ++i)
+        most.u32(0).u32(0x40490000).u8(1).u16(0);
+    most.u8(0x5A);
+    LoadBytes(most.v, [&](KeArchive& ar) {
+        doc.LoadViews(ar);
+        BYTE next = 0;
+        ar.ReadByte(next);
+        EXPECT_EQ(next, 0x5A);
+    });
+    most.v.resize(most.v.size() - 2);
+    EXPECT_EQ(LoadCause(most.v, [&](KeArchive& ar) { doc.LoadViews(ar); }), CArchiveException::endOfFile);
     // With no drawing view the stored count is 0.
     const ByteVec stored = StoreBytes([&](KeArchive& ar) { doc.StoreViews(ar); });
     EXPECT_EQ(stored, (ByteVec{0, 0}));

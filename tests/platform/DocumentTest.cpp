@@ -261,7 +261,7 @@ TEST(Document, ServerDocumentClosesAsADocument)
     EXPECT_TRUE(deleted);
 }
 
-TEST(DocTemplate, DefaultTitlesCountAndNoFrameIsMade)
+TEST(DocTemplate, DefaultTitlesCountAndATemplateWithoutClassesMakesNoFrame)
 {
     CMultiDocTemplate one(0, nullptr, nullptr, nullptr);
     CMultiDocTemplate other(0, nullptr, nullptr, nullptr);

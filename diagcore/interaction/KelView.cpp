@@ -1,0 +1,486 @@
+#include "diagcore/interaction/KelView.h"
+
+#include "diagcore/interaction/KelDocViewUpdateMgr.h"
+#include "diagcore/interaction/KelViewIds.h"
+#include "diagcore/model/Kel2Draw.h"
+#include "diagcore/model/KelClassCreate.h"
+#include "diagcore/model/KelGraphic.h"
+#include "diagcore/model/KelOptions.h"
+#include "diagcore/shell/KelDoc.h"
+#include "diagcore/shell/KelDocTemplate.h"
+#include "diagcore/shell/KelSymLibDoc.h"
+#include "platform/CFrameWnd.h"
+#include "platform/CWinApp.h"
+#include "uibase/KeArchive.h"
+#include "uibase/KeRgn.h"
+
+#include <algorithm>
+#include <charconv>
+
+IMPLEMENT_DYNCREATE(KelView, CView)
+
+namespace {
+
+const UINT s_promptUpdateLib = KelPromptUpdateLibMessage();
+
+constexpr WORD kPlacementLength = sizeof(WINDOWPLACEMENT);
+// Window coordinates beyond this are no place a frame was ever shown.
+constexpr LONG kCoordinateLimit = 32767;
+
+void PutLong(BYTE*& p, DWORD v)
+{
+    for (int i = 0; i < 4; ++i)
+        *p++ = BYTE(v >> (8 * i));
+}
+
+DWORD TakeLong(const BYTE*& p)
+{
+    DWORD v = 0;
+    for (int i = 0; i < 4; ++i)
+        v |= DWORD(*p++) << (8 * i);
+    return v;
+}
+
+void Encode(const WINDOWPLACEMENT& wp, BYTE (&bytes)[kPlacementLength])
+{
+    BYTE* p = bytes;
+    for (DWORD v : {DWORD(wp.length), DWORD(wp.flags), DWORD(wp.showCmd), DWORD(wp.ptMinPosition.x),
+                    DWORD(wp.ptMinPosition.y), DWORD(wp.ptMaxPosition.x), DWORD(wp.ptMaxPosition.y),
+                    DWORD(wp.rcNormalPosition.left), DWORD(wp.rcNormalPosition.top),
+                    DWORD(wp.rcNormalPosition.right), DWORD(wp.rcNormalPosition.bottom)})
+        PutLong(p, v);
+}
+
+WINDOWPLACEMENT Decode(const BYTE (&bytes)[kPlacementLength])
+{
+    const BYTE* p = bytes;
+    WINDOWPLACEMENT wp{};
+    wp.length = TakeLong(p);
+    wp.flags = TakeLong(p);
+    wp.showCmd = TakeLong(p);
+    wp.ptMinPosition.x = LONG(TakeLong(p));
+    wp.ptMinPosition.y = LONG(TakeLong(p));
+    wp.ptMaxPosition.x = LONG(TakeLong(p));
+    wp.ptMaxPosition.y = LONG(TakeLong(p));
+    wp.rcNormalPosition.left = LONG(TakeLong(p));
+    wp.rcNormalPosition.top = LONG(TakeLong(p));
+    wp.rcNormalPosition.right = LONG(TakeLong(p));
+    wp.rcNormalPosition.bottom = LONG(TakeLong(p));
+    return wp;
+}
+
+void ReadExactly(KeArchive& ar, BYTE* buffer, UINT count)
+{
+    if (ar.Read(buffer, count) != count)
+        AfxThrowArchiveException(CArchiveException::endOfFile, ar.GetFilePath());
+}
+
+// One message handled: the application's pump, or the queue's own
+// without one. FALSE when the application is to end.
+BOOL PumpOne()
+{
+    if (CWinApp* app = AfxGetApp())
+        return app->PumpMessage();
+    MSG msg;
+    if (!::GetMessage(&msg, nullptr, 0, 0))
+        return FALSE;
+    ::TranslateMessage(&msg);
+    ::DispatchMessage(&msg);
+    return TRUE;
+}
+
+// The scale in per cent with one decimal, whatever the locale says.
+CString Percent(float scale)
+{
+    char text[64];
+    auto done = std::to_chars(text, text + sizeof text - 1, double(scale) * 100.0, std::chars_format::fixed, 1);
+    *done.ptr = '\0';
+    return CString(text);
+}
+
+} // namespace
+
+BEGIN_MESSAGE_MAP(KelView, CView)
+    ON_COMMAND(ID_KEL_NOTHING_32770, &KelView::OnNothing)
+    ON_WM_PAINT()
+    ON_COMMAND(ID_KEL_REDRAW, &KelView::OnRedraw)
+    ON_WM_CREATE()
+    ON_WM_DESTROY()
+    ON_COMMAND(ID_KEL_GRID, &KelView::OnGrid)
+    ON_UPDATE_COMMAND_UI(ID_KEL_GRID, &KelView::OnUpdateGrid)
+    ON_COMMAND(ID_KEL_AUTOROUTING, &KelView::OnAutoRouting)
+    ON_UPDATE_COMMAND_UI(ID_KEL_AUTOROUTING, &KelView::OnUpdateAutoRouting)
+    ON_COMMAND(ID_KEL_MAINTAIN_ASPECT_RATIO, &KelView::OnMaintainAspectRatio)
+    ON_UPDATE_COMMAND_UI(ID_KEL_MAINTAIN_ASPECT_RATIO, &KelView::OnUpdateMaintainAspectRatio)
+    ON_COMMAND(ID_KEL_DRAGDROP_COPY, &KelView::OnDragDropModeCopy)
+    ON_UPDATE_COMMAND_UI(ID_KEL_DRAGDROP_COPY, &KelView::OnUpdateDragDropModeCopy)
+    ON_WM_SETCURSOR()
+    ON_COMMAND(ID_KEL_NOTHING_32839, &KelView::OnNothing)
+    ON_UPDATE_COMMAND_UI(ID_KEL_NOTHING_32839, &KelView::OnUpdateNothing)
+    ON_COMMAND(ID_KEL_NOTHING_32919, &KelView::OnNothing)
+    ON_UPDATE_COMMAND_UI(ID_KEL_NOTHING_32919, &KelView::OnUpdateNothing)
+    ON_COMMAND(ID_KEL_NOTHING_32920, &KelView::OnNothing)
+    ON_UPDATE_COMMAND_UI(ID_KEL_NOTHING_32920, &KelView::OnUpdateNothing)
+    ON_COMMAND(ID_KEL_COLOR_ON, &KelView::OnColorOn)
+    ON_UPDATE_COMMAND_UI(ID_KEL_COLOR_ON, &KelView::OnUpdateColorOn)
+    ON_UPDATE_COMMAND_UI(ID_KEL_SCALE_PANE, &KelView::OnUpdateScalePane)
+    ON_COMMAND(ID_KEL_UPDATE_DEFAULT_ATTR, &KelView::OnUpdateDefaultAttr)
+    ON_UPDATE_COMMAND_UI(ID_KEL_UPDATE_DEFAULT_ATTR, &KelView::OnUpdateUpdateDefaultAttr)
+    ON_CBN_SELENDCANCEL(ID_KEL_TOOL_COMBO, &KelView::OnNothing)
+    ON_CBN_SELCHANGE(ID_KEL_COMBO_60023, &KelView::OnNothing)
+    ON_REGISTERED_MESSAGE(s_promptUpdateLib, &KelView::OnPromptUpdateLib)
+END_MESSAGE_MAP()
+
+KelView::KelView() : m_pOptions(GetLibClassCreate()->CreateViewOptions())
+{
+}
+
+KelView::~KelView()
+{
+    delete m_pUpdateMgr;
+    delete m_pOptions;
+}
+
+KelDoc* KelView::GetDocument() const
+{
+    return dynamic_cast<KelDoc*>(m_pDocument);
+}
+
+int KelView::OnCreate(LPCREATESTRUCT cs)
+{
+    if (CView::OnCreate(cs) == -1)
+        return -1;
+    KelDoc* doc = GetDocument();
+    if (!doc)
+        return -1;
+    m_pOptions->SetDocOptions(doc->GetOptions());
+    m_pUpdateMgr = new KelDocViewUpdateMgr(this);
+    m_pUpdateMgr->SetGraphicList(&doc->GetGraphicList());
+    return 0;
+}
+
+void KelView::OnDestroy()
+{
+    // An idle pass that pumped the message closing this view must stop
+    // walking views and documents.
+    if (KelDocTemplate* docTemplate = KelDocTemplateOf(GetDocument()))
+        docTemplate->GetYourIdleAssOut(TRUE);
+    if (m_pUpdateMgr)
+        m_pUpdateMgr->CancelPendingRefresh();
+    CView::OnDestroy();
+}
+
+// ---- Drawing
+
+void KelView::OnDraw(CDC* dc)
+{
+    KelDoc* doc = GetDocument();
+    if (!doc || !dc)
+        return;
+    KelOptions options(*m_pOptions, *m_pOptions, 1);
+    OverrideOptionsForPrint(dc, &options);
+    Kel2Draw draw(dc, &options, options.GetActiveView());
+    doc->Draw(&draw);
+}
+
+void KelView::PreviewDraw(CDC* dc)
+{
+    OnDraw(dc);
+}
+
+void KelView::OverrideOptionsForPrint(CDC* dc, KelOptions* options)
+{
+    if (dc && dc->GetDeviceCaps(NUMCOLORS) == 2)
+        options->SetColorOn(FALSE);
+    options->SetDrawEnclosureActive(FALSE);
+    options->SetCornerHandlesActive(FALSE);
+    options->SetSideHandlesActive(FALSE);
+    options->SetBackgroundMode(TRANSPARENT);
+    options->GetGrid().SetGrid(FALSE);
+    options->SetShowRefPoint(FALSE);
+    options->SetShowSpecialLineVertices(FALSE);
+    options->SetShowSnapPoints(FALSE);
+}
+
+void KelView::PreDraw(Kel2Draw* draw)
+{
+    if (KelDoc* doc = GetDocument())
+        doc->PreDraw(draw);
+}
+
+void KelView::PostDraw(Kel2Draw* draw)
+{
+    KelDoc* doc = GetDocument();
+    if (!doc)
+        return;
+    doc->PostDraw(draw);
+    if (m_pOptions->IsGrid()) {
+        KeRect whole(0, 0, 0, 0);
+        m_pOptions->GetGrid().Draw(this, draw, &whole, doc->GetDwgWdLP(), doc->GetDwgHtLP());
+    }
+}
+
+void KelView::OnPaint()
+{
+    KeRgn region;
+    region.CreateRectRgn(0, 0, 0, 0);
+    GetUpdateRgn(&region, TRUE);
+    ValidateRect(nullptr);
+    if (m_pUpdateMgr && !region.IsEmpty()) {
+        m_pUpdateMgr->MergePaintRgn(region);
+        OnIdle();
+    }
+}
+
+void KelView::OnIdle()
+{
+    if (!m_pUpdateMgr)
+        return;
+    // Kept here: the view, its document and their lists may all be gone
+    // once a pumped message returns; the template is not.
+    KelDocTemplate* docTemplate = KelDocTemplateOf(GetDocument());
+    CWndDeleteGuard keep;
+    for (;;) {
+        MSG msg;
+        if (::PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
+            // Without a template nothing could tell this pass that a
+            // message closed the view: leave the message to the loop.
+            if (!docTemplate)
+                return;
+            if (msg.message == WM_LBUTTONUP) {
+                docTemplate->GetYourIdleAssOut(TRUE);
+            } else if (!PumpOne()) {
+                ::PostQuitMessage(0);
+                docTemplate->GetYourIdleAssOut(TRUE);
+            }
+            if (docTemplate->IsIdleStop())
+                return;
+        } else if (!m_pUpdateMgr->DoUpdate()) {
+            return;
+        }
+    }
+}
+
+BOOL KelView::DoUpdate()
+{
+    return m_pUpdateMgr ? m_pUpdateMgr->DoUpdate() : FALSE;
+}
+
+void KelView::MergeRgn(KeRgn& rgn)
+{
+    if (m_pUpdateMgr)
+        m_pUpdateMgr->MergeRgn(rgn);
+}
+
+BOOL KelView::IsRefreshWaiting() const
+{
+    return m_pUpdateMgr && m_pUpdateMgr->IsRefreshWaiting();
+}
+
+void KelView::InvalidateRectList(CArray<KeRect, KeRect&>& rects)
+{
+    if (m_pUpdateMgr)
+        m_pUpdateMgr->InvalidateRectList(rects);
+}
+
+void KelView::CancelPendingRefresh()
+{
+    if (m_pUpdateMgr)
+        m_pUpdateMgr->CancelPendingRefresh();
+}
+
+void KelView::ScheduleFullBkgndRefresh()
+{
+    if (m_pUpdateMgr)
+        m_pUpdateMgr->InvalidateWnd();
+}
+
+void KelView::RefreshDisplay()
+{
+    Invalidate(TRUE);
+}
+
+// ---- The view record
+
+void KelView::Store(KeArchive& ar)
+{
+    m_pOptions->StoreViewOptions(ar);
+    WINDOWPLACEMENT wp{};
+    wp.length = sizeof wp;
+    CFrameWnd* frame = GetParentFrame();
+    if (!frame || !frame->GetWindowPlacement(&wp)) {
+        ar.WriteWord(0);
+        return;
+    }
+    ar.WriteWord(kPlacementLength);
+    BYTE bytes[kPlacementLength];
+    Encode(wp, bytes);
+    ar.Write(bytes, kPlacementLength);   // raw: nothing while the archive is stopped
+}
+
+void KelView::ReadRecord(KeArchive& ar, KelGrid& grid, WINDOWPLACEMENT& placement, BOOL& hasPlacement)
+{
+    grid.Load(ar);
+    WORD length = 0;
+    ar.ReadWord(length);
+    hasPlacement = FALSE;
+    if (ar.IsStopped())
+        return;
+    BYTE bytes[kPlacementLength];
+    if (length == kPlacementLength) {
+        ReadExactly(ar, bytes, kPlacementLength);
+        placement = Decode(bytes);
+        hasPlacement = TRUE;
+        return;
+    }
+    for (UINT left = length; left > 0;) {
+        const UINT n = std::min<UINT>(left, kPlacementLength);
+        ReadExactly(ar, bytes, n);
+        left -= n;
+    }
+}
+
+void KelView::Load(KeArchive& ar)
+{
+    KelGrid grid;
+    WINDOWPLACEMENT wp{};
+    BOOL hasPlacement = FALSE;
+    ReadRecord(ar, grid, wp, hasPlacement);
+    m_pOptions->GetGrid() = grid;
+    if (CFrameWnd* frame = GetParentFrame(); frame && hasPlacement && IsPlacementSound(wp))
+        frame->SetWindowPlacement(&wp);
+}
+
+void KelView::SkipRecord(KeArchive& ar)
+{
+    KelGrid grid;
+    WINDOWPLACEMENT wp{};
+    BOOL hasPlacement = FALSE;
+    ReadRecord(ar, grid, wp, hasPlacement);
+}
+
+BOOL KelView::IsPlacementSound(const WINDOWPLACEMENT& wp)
+{
+    if (wp.length != kPlacementLength || wp.showCmd < SW_SHOWNORMAL || wp.showCmd > SW_SHOWDEFAULT)
+        return FALSE;
+    const RECT& r = wp.rcNormalPosition;
+    for (LONG v : {r.left, r.top, r.right, r.bottom})
+        if (v < -kCoordinateLimit || v > kCoordinateLimit)
+            return FALSE;
+    if (r.left >= r.right || r.top >= r.bottom)
+        return FALSE;
+    const LONG screenW = ::GetSystemMetrics(SM_CXSCREEN), screenH = ::GetSystemMetrics(SM_CYSCREEN);
+    return r.right > 0 && r.bottom > 0 && r.left < screenW && r.top < screenH;
+}
+
+// ---- Commands
+
+BOOL KelView::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message)
+{
+    // In the client area the tools set the cursor.
+    if (hitTest == HTCLIENT)
+        return TRUE;
+    return CView::OnSetCursor(wnd, hitTest, message);
+}
+
+void KelView::OnRedraw()
+{
+    Invalidate(TRUE);
+}
+
+void KelView::Toggled()
+{
+    if (KelDoc* doc = GetDocument())
+        doc->SetModifiedFlag(TRUE);
+}
+
+void KelView::OnGrid()
+{
+    m_pOptions->GetGrid().SetGrid(!m_pOptions->IsGrid());
+    Toggled();
+    RefreshDisplay();
+}
+
+void KelView::OnUpdateGrid(CCmdUI* ui)
+{
+    ui->SetCheck(m_pOptions->IsGrid() ? 1 : 0);
+}
+
+void KelView::OnAutoRouting()
+{
+    const BOOL on = !m_pOptions->IsAutoRoute();
+    m_pOptions->SetAutoRoute(on);
+    // Routed streams are orthogonal by themselves.
+    if (on)
+        m_pOptions->SetOrthoLines(FALSE);
+    Toggled();
+}
+
+void KelView::OnUpdateAutoRouting(CCmdUI* ui)
+{
+    ui->SetCheck(m_pOptions->IsAutoRoute() ? 1 : 0);
+}
+
+void KelView::OnMaintainAspectRatio()
+{
+    m_pOptions->SetMaintainAspectRatio(!m_pOptions->IsMaintainAspectRatio());
+    Toggled();
+}
+
+void KelView::OnUpdateMaintainAspectRatio(CCmdUI* ui)
+{
+    ui->SetCheck(m_pOptions->IsMaintainAspectRatio() ? 1 : 0);
+}
+
+void KelView::OnDragDropModeCopy()
+{
+    m_pOptions->SetDragDropModeCopy(!m_pOptions->IsDragDropModeCopy());
+    Toggled();
+}
+
+void KelView::OnUpdateDragDropModeCopy(CCmdUI* ui)
+{
+    ui->SetCheck(m_pOptions->IsDragDropModeCopy() ? 1 : 0);
+}
+
+void KelView::OnColorOn()
+{
+    m_pOptions->SetColorOn(!m_pOptions->IsColorOn());
+    Toggled();
+    RefreshDisplay();
+}
+
+void KelView::OnUpdateColorOn(CCmdUI* ui)
+{
+    ui->SetCheck(m_pOptions->IsColorOn() ? 1 : 0);
+}
+
+void KelView::OnUpdateDefaultAttr()
+{
+    m_pOptions->SetUpdateDefaultAttr(!m_pOptions->IsUpdateDefaultAttr());
+    Toggled();
+}
+
+void KelView::OnUpdateUpdateDefaultAttr(CCmdUI* ui)
+{
+    ui->SetCheck(m_pOptions->IsUpdateDefaultAttr() ? 1 : 0);
+}
+
+void KelView::OnUpdateScalePane(CCmdUI* ui)
+{
+    KelDoc* doc = GetDocument();
+    KelGraphic* g = doc ? doc->GetSingleSelectedGraphic() : nullptr;
+    if (!g) {
+        ui->Enable(FALSE);
+        return;
+    }
+    if (!g->IsType(KelGraphic::typeArrow | KelGraphic::typeSymbol))
+        return;
+    ui->Enable(TRUE);
+    ui->SetText("Scale%:\t" + Percent(g->GetHorizontalScale()) + ",\t" + Percent(g->GetVerticalScale()));
+}
+
+void KelView::OnUpdateNothing(CCmdUI* ui)
+{
+    ui->Enable(TRUE);
+}

@@ -1,0 +1,25 @@
+// Commands and panes a drawing view answers itself.
+#pragma once
+
+enum : unsigned {
+    ID_KEL_CANCEL_INPLACE_CONTAINER = 32768,
+    ID_KEL_CANCEL_INPLACE_SERVER = 32769,
+    ID_KEL_NOTHING_32770 = 32770,
+    ID_KEL_MAINTAIN_ASPECT_RATIO = 32834,
+    ID_KEL_DRAGDROP_COPY = 32835,
+    ID_KEL_NOTHING_32839 = 32839,
+    ID_KEL_COLOR_ON = 32842,
+    ID_KEL_UPDATE_DEFAULT_ATTR = 32845,
+    ID_KEL_NOTHING_32919 = 32919,
+    ID_KEL_NOTHING_32920 = 32920,
+    ID_KEL_TOOL_COMBO = 60005,
+    ID_KEL_SCALE_PANE = 60009,
+    ID_KEL_COMBO_60023 = 60023,
+    ID_KEL_REDRAW = 60103,
+    ID_KEL_GRID = 60110,
+    ID_KEL_AUTOROUTING = 60111,
+};
+
+// The view's context menu, and the text naming its symbol-building popup.
+#define IDR_KEL_CONTEXT_MENU 153
+#define IDS_KEL_BUILD_SYMBOL_IN 154
