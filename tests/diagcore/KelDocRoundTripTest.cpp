@@ -75,8 +75,8 @@ TEST(KelDocVersions, DrawingsOfTheTwoVersionsBeforeTheLastReadWithDefaultsForWha
         BYTE minor;
         bool privateLibraries;
     } rows[] = {
-        {"body-4.43.bin", 43, true},
-        {"body-4.42.bin", 42, false},
+        {"drawing-4.43.bin", 43, true},
+        {"drawing-4.42.bin", 42, false},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.fixture);
