@@ -1,6 +1,7 @@
 #include "platform/CFileDialog.h"
 
 #include "platform/CWnd.h"
+#include "platform/FileApi.h"
 #include "platform/QtHost.h"
 #include "platform/QtText.h"
 #include "platform/QtWindow.h"
@@ -102,7 +103,7 @@ BOOL CFileDialog::Accepts(const CString& path, CString& why) const
             return FALSE;
         }
     }
-    if ((m_ofn.Flags & OFN_NOREADONLYRETURN) && exists && ::access(path, W_OK) != 0) {
+    if ((m_ofn.Flags & OFN_NOREADONLYRETURN) && exists && !IsPathWritable(path)) {
         why = "the file is read-only";
         return FALSE;
     }

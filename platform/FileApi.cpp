@@ -4,7 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <climits>
 #include <fcntl.h>
+#include <mutex>
+#include <set>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,9 +33,38 @@ bool EnsurePrivateDir(const std::string& path)
     return (st.st_mode & 0077) == 0 || ::chmod(path.c_str(), 0700) == 0;
 }
 
+// Paths held read-only, by their canonical form when they exist.
+std::mutex g_heldMutex;
+std::set<std::string> g_heldReadOnly;
+
+std::string HeldName(const char* path)
+{
+    char resolved[PATH_MAX];
+    return ::realpath(path, resolved) ? std::string(resolved) : std::string(path);
+}
+
 } // namespace
 
 DWORD GetLastError() { return g_lastError; }
+
+BOOL IsPathWritable(const char* path)
+{
+    if (!path || ::access(path, W_OK) != 0)
+        return FALSE;
+    std::lock_guard<std::mutex> lock(g_heldMutex);
+    return g_heldReadOnly.empty() || g_heldReadOnly.count(HeldName(path)) == 0;
+}
+
+void HoldPathReadOnly(const char* path, BOOL readOnly)
+{
+    if (!path)
+        return;
+    std::lock_guard<std::mutex> lock(g_heldMutex);
+    if (readOnly)
+        g_heldReadOnly.insert(HeldName(path));
+    else
+        g_heldReadOnly.erase(HeldName(path));
+}
 
 DWORD GetFileAttributesA(const char* path)
 {
@@ -42,7 +74,7 @@ DWORD GetFileAttributesA(const char* path)
         return INVALID_FILE_ATTRIBUTES;
     }
     DWORD attrs = S_ISDIR(st.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : 0;
-    if (::access(path, W_OK) != 0)
+    if (!IsPathWritable(path))
         attrs |= FILE_ATTRIBUTE_READONLY;
     return attrs ? attrs : FILE_ATTRIBUTE_NORMAL;
 }

@@ -13,6 +13,14 @@
 DWORD GetFileAttributesA(const char* path);
 #define GetFileAttributes GetFileAttributesA
 
+// Whether this user may write the file at path: FALSE when the file system
+// says no or when the layer holds the path read-only.
+BOOL IsPathWritable(const char* path);
+// Holds path read-only from now on whatever its mode (FALSE lifts it), as
+// a user without write permission would find it: root may write any file,
+// so the read-only branches are shown to every user this way.
+void HoldPathReadOnly(const char* path, BOOL readOnly);
+
 // Fails, as on the platform, when the target exists; never replaces it.
 BOOL MoveFileA(const char* from, const char* to);
 #define MoveFile MoveFileA

@@ -119,20 +119,31 @@ KelGraphicAssociation* KelGrAssociationMgr::GetAssociateAssociation(const KelGra
     return nullptr;
 }
 
+void UndoRedoGraphics(KelGraphicList& list, DWORD n, KelGraphicList* replaced, KelGraphicList* replacements)
+{
+    for (POSITION p = list.GetHeadPosition(); p;) {
+        const POSITION at = p;
+        auto* g = static_cast<KelGraphic*>(list.GetNext(p));
+        if (!g)
+            continue;
+        if (KelGraphic* v = g->GetUndoRedoGraphic(n)) {
+            list.SetAt(at, v);
+            if (replaced)
+                replaced->AddTail(g);
+            if (replacements)
+                replacements->AddTail(v);
+        }
+    }
+}
+
 void KelGrAssociationMgr::UndoRedo(DWORD n)
 {
-    for (POSITION p = GetHeadPosition(); p;) {
-        const POSITION at = p;
-        auto* a = static_cast<KelGraphic*>(GetNext(p));
-        if (!a)
-            continue;
-        if (KelGraphic* v = a->GetUndoRedoGraphic(n)) {
-            SetAt(at, v);
-            a = v;
-        }
-        if (auto* association = dynamic_cast<KelGraphicAssociation*>(a))
+    UndoRedoGraphics(*this, n);
+    // Members follow their associations' versions: an entry's members are
+    // those of the version now in place.
+    for (POSITION p = GetHeadPosition(); p;)
+        if (auto* association = dynamic_cast<KelGraphicAssociation*>(static_cast<KelGraphic*>(GetNext(p))))
             association->UpdateMembers(n);
-    }
 }
 
 void KelGrAssociationMgr::UpdateAfterAction(const KelGraphicList& list, DWORD n)

@@ -6,6 +6,12 @@
 
 #include "diagcore/model/KelGraphicAssociation.h"
 
+// Undo or redo to action n over a drawing's list: each graphic that has a
+// version for n gives it its place. The graphics replaced and their
+// replacements are appended, in list order, to the lists given.
+void UndoRedoGraphics(KelGraphicList& list, DWORD n, KelGraphicList* replaced = nullptr,
+                      KelGraphicList* replacements = nullptr);
+
 class KelGrAssociationMgr : public KelGraphicList {
 public:
     KelGrAssociationMgr() = default;

@@ -54,10 +54,9 @@ std::string ReadFileBytes(const std::string& path)
 
 void CadTest::SetUp()
 {
-    char dir[] = "/tmp/cadimport-state-XXXXXX";
-    ASSERT_NE(::mkdtemp(dir), nullptr);
-    m_stateDir = dir;
-    ::setenv("XDG_STATE_HOME", dir, 1);
+    m_state = std::make_unique<ScratchDir>("cadimport-state");
+    m_stateDir = m_state->Path();
+    m_state->SetEnv("XDG_STATE_HOME", m_stateDir);
     MyCleanMem();
     InitMessages();
 }
@@ -65,7 +64,7 @@ void CadTest::SetUp()
 void CadTest::TearDown()
 {
     MyCleanMem();
-    std::filesystem::remove_all(m_stateDir);
+    m_state.reset();
 }
 
 BOOL CadTest::ReadDxf(const std::string& bytes)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "cadimport/DxfReader.h"
+#include "tests/support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
@@ -77,5 +78,6 @@ protected:
     std::string Log() const;
     BOOL LogExists() const;
 
+    std::unique_ptr<ScratchDir> m_state;
     std::string m_stateDir;
 };

@@ -8,6 +8,8 @@
 #include "cadimport/Cadimport.h"
 #include "cadimport/DxfImport.h"
 #include "platform/UiScript.h"
+#include "tests/support/ExpectedBoxes.h"
+#include "tests/support/TestFiles.h"
 
 #include <cstdio>
 #include <cstring>
@@ -85,16 +87,12 @@ void DumpTables(const std::string& dir)
 // The checker's output and its exit status.
 int RunChecker(const std::string& dxf, const std::string& dir, bool fit, std::string* output)
 {
-    const std::string command = "/usr/bin/python3 '" CAD_SOURCE_DIR "/check_tables.py' '" + dxf + "' '" + dir +
-                                "'" + (fit ? " --fit" : "") + " 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return -1;
-    char buffer[4096];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof(buffer), pipe)) > 0;)
-        output->append(buffer, n);
-    const int status = ::pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::vector<std::string> args = {dxf, dir};
+    if (fit)
+        args.push_back("--fit");
+    int status = -1;
+    *output += RunPython(CAD_SOURCE_DIR "/check_tables.py", args, status, true);
+    return status;
 }
 
 TEST_F(DxfFixturesTest, TablesAgreeWithEzdxf)
@@ -112,8 +110,7 @@ TEST_F(DxfFixturesTest, TablesAgreeWithEzdxf)
         const std::string dxf = std::string(CAD_FIXTURE_DIR) + "/" + c.file;
         const int fd = ::open(dxf.c_str(), O_RDONLY | O_CLOEXEC);
         ASSERT_GE(fd, 0) << dxf;
-        UiScript::End();
-        UiScript::Begin([](const CString&) {});   // the warning count
+        ExpectOnlyBoxesSaying({"warnings logged"});
         MyCleanMem();
         std::string path = dxf;
         const BOOL ok = LoadMyDXFFile(fd, nullptr, nullptr, path.data());

@@ -13,6 +13,7 @@
 #include "cadimport/DxfSections.h"
 #include "platform/MessageBox.h"
 #include "platform/UiScript.h"
+#include "tests/support/ExpectedBoxes.h"
 
 #include <chrono>
 #include <cmath>
@@ -185,8 +186,7 @@ TEST_F(DxfImportTest, BlockExtentsAreMeasuredInTheFilesFrame)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         MyCleanMem();
-        UiScript::End();
-        UiScript::Begin([](const CString&) {});   // the warning count, when there is one
+        ExpectOnlyBoxesSaying({"warnings logged"});   // when there are any
         ASSERT_TRUE(ImportDxf(Drawing(c.blocks, c.entities)));
         Strings library;
         for (const auto& l : DescribeTables())
@@ -344,14 +344,15 @@ TEST_F(DxfImportTest, HostileFilesEndInTime)
         BOOL result;
         std::string inLog;   ///< a message the log must hold
         CadExtents firstBlock;
+        const char* box = nullptr;   ///< a box it must show beside the warning count
     };
     const Case cases[] = {
         {"a chain 10,000 blocks deep", Open("BLOCKS") + deep + kClose, TRUE, "", {99990, -10, 100000, 0}},
         {"a doubling chain 60 deep", Open("BLOCKS") + doubling + kClose, TRUE, "", {0, -10, 610, 0}},
         {"a polyline of 65,536 vertices", Open("ENTITIES") + longPolyline + kClose, FALSE,
-         "Invalid POLYLINE definition", {}},
+         "Invalid POLYLINE definition", {}, "does not contain any drawing"},
         {"a block of 65,536 primitives", Open("BLOCKS") + bigBlock + kClose, FALSE,
-         "Invalid BLOCK definition", {}},
+         "Invalid BLOCK definition", {}, "does not contain any drawing"},
         {"65,536 blocks", Open("BLOCKS") + manyBlocks + kClose, FALSE,
          "Too many blocks in the file : Import stopped", {}},
         {"reals of 1e300 and text heights of 0 and 1e300", Drawing(hugeBlock, hugeEntities), TRUE,
@@ -362,14 +363,22 @@ TEST_F(DxfImportTest, HostileFilesEndInTime)
         SCOPED_TRACE(c.name);
         MyCleanMem();
         ::unlink(LogFilePath());
-        UiScript::End();
-        UiScript::Begin([](const CString&) {});
+        if (c.box)
+            ExpectOnlyBoxesSaying({"warnings logged", c.box});
+        else
+            ExpectOnlyBoxesSaying({"warnings logged"});
         watchdog.Start(c.name);
         const auto start = std::chrono::steady_clock::now();
         EXPECT_EQ(ImportDxf(c.dxf), c.result);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         watchdog.Stop();
         EXPECT_LT(seconds, 20.0);
+        if (c.box) {
+            bool shown = false;
+            for (const UiRequest& r : UiScript::Requests())
+                shown = shown || std::string(r.text).find(c.box) != std::string::npos;
+            EXPECT_TRUE(shown) << c.box;
+        }
         if (!c.inLog.empty()) {
             EXPECT_NE(Log().find(c.inLog), std::string::npos) << Log().substr(0, 400);
         }

@@ -8,6 +8,8 @@
 #include "cadimport/DxfImport.h"
 #include "cadimport/CadMessages.h"
 #include "platform/UiScript.h"
+#include "tests/support/ExpectedBoxes.h"
+#include "tests/support/TestFiles.h"
 
 #include <sstream>
 
@@ -56,12 +58,11 @@ std::string Hex(const std::string& bytes)
 
 class MendsImport : public CadTest {
 protected:
-    // Imports a fixture, boxes taking their neutral answer.
+    // Imports a fixture, the warning count taking its neutral answer.
     BOOL Run(const char* name)
     {
-        UiScript::End();
-        UiScript::Begin([](const CString&) {});
-        return ImportDxf(ReadFileBytes(Fixture(name)));
+        ExpectOnlyBoxesSaying({"warnings logged"});
+        return ImportDxf(ReadFixtureText(Fixture(name)));
     }
 };
 
@@ -134,7 +135,7 @@ TEST_F(MendsImport, TextArrivesInWindows1252)
 TEST_F(MendsImport, Utf8TextAgreesWithEzdxf)
 {
     std::vector<std::string> texts, layers;
-    std::istringstream expected(ReadFileBytes(Fixture("utf8-r2007.expected")));
+    std::istringstream expected(ReadFixtureText(Fixture("utf8-r2007.expected")));
     for (std::string line; std::getline(expected, line);) {
         if (line.rfind("T ", 0) == 0)
             texts.push_back(line.substr(2));

@@ -9,6 +9,7 @@
 #include "cadimport/CadTables.h"
 #include "cadimport/Cadimport.h"
 #include "platform/UiScript.h"
+#include "tests/support/ExpectedBoxes.h"
 
 #include <fcntl.h>
 #include <filesystem>
@@ -92,8 +93,7 @@ TEST_F(DxfSamplesTest, EverySampleImportsOrSaysWhyNot)
         const auto known = names.find(file);
         ASSERT_NE(known, names.end()) << "ezdxf's list of names lacks this file";
         // Boxes take their neutral answer; what they said is checked below.
-        UiScript::End();
-        UiScript::Begin([](const CString&) {});
+        ExpectOnlyBoxesSaying({"warnings logged", "does not contain any drawing", "Maximum number of symbols"});
         ::unlink(LogFilePath());
         const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
         ASSERT_GE(fd, 0);

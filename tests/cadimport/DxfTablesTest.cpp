@@ -4,6 +4,7 @@
 #include "cadimport/CadMessages.h"
 #include "cadimport/CadTables.h"
 #include "cadimport/Cadimport.h"
+#include "tests/support/TestFiles.h"
 
 #include <fstream>
 #include <regex>
@@ -69,10 +70,10 @@ class EzdxfTables : public CadTest, public ::testing::WithParamInterface<const c
 TEST_P(EzdxfTables, NamesAgreeWithEzdxf)
 {
     const std::string stem = std::string(CAD_FIXTURE_DIR) + "/" + GetParam();
-    const std::string dxf = ReadFileBytes(stem + ".dxf");
+    const std::string dxf = ReadFixtureText(stem + ".dxf");
     ASSERT_FALSE(dxf.empty());
     std::vector<std::string> lineTypes, layers, styles;
-    std::istringstream names(ReadFileBytes(stem + ".names"));
+    std::istringstream names(ReadFixtureText(stem + ".names"));
     for (std::string line; std::getline(names, line);) {
         std::vector<std::string> f;
         std::istringstream fields(line);

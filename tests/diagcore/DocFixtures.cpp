@@ -26,16 +26,6 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-// Flag bytes, clash gap, reserved byte, snap range, select mode, type
-// flags and colours, as 4.44 writes them.
-constexpr size_t kFixedOptions = 5 + 2 + 1 + 2 + 2 + 4 + 28 * 4;
-// Six DWORDs, the units byte and the paper's two doubles.
-constexpr size_t kFixedBody = 6 * 4 + 1 + 2 * 8;
-
-} // namespace
-
 ByteVec StoreBody(KelDoc& doc, KelGraphicList& graphics, KelGraphicList& associations)
 {
     return StoreBytes([&](KeArchive& ar) {
@@ -48,45 +38,6 @@ ByteVec StoreBody(KelDoc& doc, KelGraphicList& graphics, KelGraphicList& associa
 ByteVec StoreDoc(KelDoc& doc)
 {
     return StoreBody(doc, doc.GetGraphicList(), doc.GetAssociationMgr());
-}
-
-void StoreOptionsAt(KeArchive& ar, const KelDocOptions& options, BYTE minor)
-{
-    ByteVec fixed = StoreBytes([&](KeArchive& current) {
-        current.SetVersion(4, 44);
-        options.Store(current);
-    });
-    fixed.resize(kFixedOptions);
-    if (minor < 44)
-        fixed.erase(fixed.begin() + 4);   // the fifth flag byte
-    for (BYTE b : fixed)
-        ar.WriteByte(b);
-    const KelLayerMgr* layers = options.GetLayerMgr();
-    const KelSnapMgr* snaps = options.GetSnapMgr();
-    ar << layers << snaps;
-    if (minor >= 43) {
-        const KelSymLibMgr* libs = options.GetDocSymLibMgr();
-        ar << libs;
-    }
-    options.GetDefaultLine()->Store(ar);
-    options.GetDefaultArrow()->Store(ar);
-    options.GetDefaultSymbol()->Store(ar);
-    options.GetDefaultText()->Store(ar);
-}
-
-ByteVec StoreDocAt(KelDoc& doc, BYTE minor)
-{
-    ByteVec fixed = StoreDoc(doc);
-    fixed.resize(kFixedBody);
-    return StoreBytes([&](KeArchive& ar) {
-        ar.SetVersion(4, minor);
-        for (BYTE b : fixed)
-            ar.WriteByte(b);
-        doc.GetOptions()->GetGlobalOptions()->Store(ar);
-        StoreOptionsAt(ar, *doc.GetOptions(), minor);
-        doc.GetGraphicList().Store(ar);
-        doc.GetAssociationMgr().Store(ar);
-    });
 }
 
 int ReadDoc(KelDoc& doc, const ByteVec& bytes, BodyValues& v, BYTE minor)

@@ -1,6 +1,5 @@
 // What the drawing document's tests share: a drawing of every graphic
-// kind, storing a body and reading it back as the program does, and the
-// options record and body as the older versions wrote them.
+// kind, storing a body and reading it back as the program does.
 #pragma once
 
 #include "diagcore/shell/KelDoc.h"
@@ -21,15 +20,6 @@ struct BodyValues {
 // The body of doc with the given lists, at version 4.44.
 ByteVec StoreBody(KelDoc& doc, KelGraphicList& graphics, KelGraphicList& associations);
 ByteVec StoreDoc(KelDoc& doc);
-
-// The body of doc as version 4.minor (42 to 44) wrote it: before 4.44 the
-// options record has no fifth flag byte, before 4.43 no private library
-// manager.
-ByteVec StoreDocAt(KelDoc& doc, BYTE minor);
-// The options record as version 4.minor wrote it (see StoreDocAt). The
-// default symbol and text are written as they stand: those of a new
-// drawing have no layer, style or string to leave out.
-void StoreOptionsAt(KeArchive& ar, const KelDocOptions& options, BYTE minor);
 
 // Reads bytes into doc as the program does: the body into a temporary
 // global options, merged afterwards, the archive's document doc. The

@@ -2,6 +2,8 @@
 // the fuzzer: the seeds meant to be sound read, the damaged ones are
 // refused, and the seeds the fuzzer found run without a fault. A target
 // whose sound seeds do not read starts from nothing.
+#include "tests/support/ScratchDir.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -127,7 +129,8 @@ TEST(FuzzSeeds, CommittedSeedsOfEachTarget)
 // are written here the same way.
 TEST(FuzzSeeds, WrittenSeedsOfTheDrawingTargets)
 {
-    const fs::path top = fs::temp_directory_path() / ("tw-fuzz-seeds-" + std::to_string(::getpid()));
+    const ScratchDir scratch("tw-fuzz-seeds");
+    const fs::path top = scratch.Path();
     const fs::path bodies = top / "doc", files = top / "drawingfile";
     fs::create_directories(bodies);
     fs::create_directories(files);
@@ -155,7 +158,6 @@ TEST(FuzzSeeds, WrittenSeedsOfTheDrawingTargets)
     CheckTarget(body, bodies.string());
     CheckTarget(file, files.string());
     EXPECT_TRUE(fs::exists(files / "inch-a3.twt")) << "a template among the files";
-    fs::remove_all(top);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "platform/FileApi.h"
 #include "platform/LayerClock.h"
 #include "platform/UiScript.h"
+#include "tests/support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
@@ -59,26 +60,11 @@ class KelDocBackup : public testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "keldoc-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-        if (const char* old = std::getenv("XDG_STATE_HOME")) {
-            m_had = true;
-            m_old = old;
-        }
-        setenv("XDG_STATE_HOME", (m_dir + "/state").c_str(), 1);
+        m_scratch.SetEnv("XDG_STATE_HOME", m_dir + "/state");
         char folder[512];
         ASSERT_GT(GetTempPathA(sizeof folder, folder), 0u);
         m_tmp = folder;
         LayerClockSetTime(kStart);
-    }
-    void TearDown() override
-    {
-        if (m_had)
-            setenv("XDG_STATE_HOME", m_old.c_str(), 1);
-        else
-            unsetenv("XDG_STATE_HOME");
-        fs::remove_all(m_dir);
     }
     std::string Name(unsigned n) const
     {
@@ -87,8 +73,9 @@ protected:
         return m_tmp + leaf;
     }
     static constexpr DWORD kStart = 1000000;
-    std::string m_dir, m_old, m_tmp;
-    bool m_had = false;
+    ScratchDir m_scratch{"keldoc"};
+    const std::string m_dir = m_scratch.Path();
+    std::string m_tmp;
 };
 
 } // namespace
@@ -239,14 +226,14 @@ TEST_F(KelDocBackup, SavingToAFileThatCannotBeWrittenAsksForAName)
     Plant(plain, "old");
     Plant(locked, "old");
     fs::permissions(locked, fs::perms::owner_read);
+    HoldPathReadOnly(locked.c_str(), TRUE);   // for root too, who writes any file
     {
         TestDoc doc;
         doc.SetPathName(plain.c_str(), FALSE);
         EXPECT_TRUE(doc.DoFileSave());   // no dialog: an unanswered one fails the test
         EXPECT_EQ(Slurp(plain), "first half second half");
     }
-    // Read-only means nothing to a user who may write anywhere.
-    if (access(locked.c_str(), W_OK) != 0) {
+    {
         TestDoc doc;
         doc.SetPathName(locked.c_str(), FALSE);
         UiScript::AnswerFileDialog(IDOK, chosen.c_str());
@@ -255,6 +242,7 @@ TEST_F(KelDocBackup, SavingToAFileThatCannotBeWrittenAsksForAName)
         EXPECT_EQ(Slurp(chosen), "first half second half");
         EXPECT_EQ(std::string(doc.GetPathName()), chosen);
     }
+    HoldPathReadOnly(locked.c_str(), FALSE);
     {
         TestDoc doc;
         doc.SetPathName((m_dir + "/gone.twd").c_str(), FALSE);

@@ -1,7 +1,7 @@
 // A read drawing's styles and libraries merged into the program-wide ones:
 // those of a live name give way (the graphics come to the live ones, the
-// read copies go), the others join the live managers. Run under the leak
-// checker, the copies that give way must be freed.
+// read copies go), the others join the live managers; the copies that give
+// way are freed.
 
 #include "diagcore/model/KelClassCreate.h"
 #include "diagcore/model/KelDocOptions.h"
@@ -24,6 +24,7 @@
 
 #include "../uibase/ArchiveFixtures.h"
 #include "ListFixtures.h"
+#include "tests/support/LiveBlocks.h"
 
 #include <gtest/gtest.h>
 
@@ -108,68 +109,69 @@ TEST(KelDocConsolidate, ReadDuplicatesGiveWayToTheLiveOnesAndTheRestJoinThem)
             a.Store(ar, a.GetGraphicList(), a.GetAssociationMgr(), saveTime);
         });
     }
-    lines.GetLineStyleList().Remove(freshLine);
-    delete freshLine;
-    texts.GetTextStyleList().Remove(freshText);
-    delete freshText;
-    libs.RemoveLibrary(freshLib);
-    delete freshLib;
+    // Takes a style of each kind and a library out of the live managers.
+    const auto takeOut = [&](KelLineStyle* line, KelTextStyle* text, KelSymbolLibrary* lib) {
+        lines.GetLineStyleList().Remove(line);
+        delete line;
+        texts.GetTextStyleList().Remove(text);
+        delete text;
+        libs.RemoveLibrary(lib);
+        delete lib;
+    };
+    takeOut(freshLine, freshText, freshLib);
     const int lineCount = lines.GetCount(), textCount = texts.GetCount(), libCount = libs.GetCount();
 
-    {
-        KelDoc b;
-        KelGlobalOptions loaded;
-        KelGraphicList associations;
-        DWORD nextId = 0, saveTime = 0, old = 0, value3 = 0, r4 = 0, r5 = 0;
-        BYTE units = 0;
-        double wd = 0, ht = 0;
-        ASSERT_EQ(LoadCause(body, [&](KeArchive& ar) {
-                      ar.SetVersion(4, 44);
-                      b.Load(ar, loaded, *b.GetOptions(), b.GetGraphicList(), associations, nextId, saveTime,
-                             units, wd, ht, old, value3, r4, r5);
-                  }),
-                  CArchiveException::none);
-        // The body holds copies of every live style and library.
-        ASSERT_EQ(loaded.GetLineStyleMgr()->GetCount(), lineCount + 1);
-        ASSERT_EQ(loaded.GetTextStyleMgr()->GetCount(), textCount + 1);
-        ASSERT_EQ(loaded.GetSymLibMgr()->GetCount(), libCount + 1);
-        b.ConsolidateAfterLoad(loaded, b.GetGraphicList());
+    const int64_t kept = BlocksKeptBy([&] {
+        {
+            KelDoc b;
+            KelGlobalOptions loaded;
+            KelGraphicList associations;
+            DWORD nextId = 0, saveTime = 0, old = 0, value3 = 0, r4 = 0, r5 = 0;
+            BYTE units = 0;
+            double wd = 0, ht = 0;
+            ASSERT_EQ(LoadCause(body, [&](KeArchive& ar) {
+                          ar.SetVersion(4, 44);
+                          b.Load(ar, loaded, *b.GetOptions(), b.GetGraphicList(), associations, nextId, saveTime,
+                                 units, wd, ht, old, value3, r4, r5);
+                      }),
+                      CArchiveException::none);
+            // The body holds copies of every live style and library.
+            ASSERT_EQ(loaded.GetLineStyleMgr()->GetCount(), lineCount + 1);
+            ASSERT_EQ(loaded.GetTextStyleMgr()->GetCount(), textCount + 1);
+            ASSERT_EQ(loaded.GetSymLibMgr()->GetCount(), libCount + 1);
+            b.ConsolidateAfterLoad(loaded, b.GetGraphicList());
 
-        // Each name once in the live managers: only the new ones joined.
-        EXPECT_EQ(lines.GetCount(), lineCount + 1);
-        EXPECT_EQ(texts.GetCount(), textCount + 1);
-        EXPECT_EQ(libs.GetCount(), libCount + 1);
-        KelLineStyle* joinedLine = lines.FindLineStyle("Fresh line");
-        KelTextStyle* joinedText = texts.FindStyleByName(KeString("Fresh text"));
-        KelSymbolLibrary* joinedLib = libs.FindSymLibByName(KeString("Fresh"));
-        ASSERT_NE(joinedLine, nullptr);
-        ASSERT_NE(joinedText, nullptr);
-        ASSERT_NE(joinedLib, nullptr);
-        EXPECT_EQ(lines.FindLineStyle(sharedLine->GetName()), sharedLine);
-        EXPECT_EQ(texts.FindStyleByName(KeString("Shared text")), sharedText);
-        EXPECT_EQ(libs.FindSymLibByName(KeString("Shared")), sharedLib);
+            // Each name once in the live managers: only the new ones joined.
+            EXPECT_EQ(lines.GetCount(), lineCount + 1);
+            EXPECT_EQ(texts.GetCount(), textCount + 1);
+            EXPECT_EQ(libs.GetCount(), libCount + 1);
+            KelLineStyle* joinedLine = lines.FindLineStyle("Fresh line");
+            KelTextStyle* joinedText = texts.FindStyleByName(KeString("Fresh text"));
+            KelSymbolLibrary* joinedLib = libs.FindSymLibByName(KeString("Fresh"));
+            ASSERT_NE(joinedLine, nullptr);
+            ASSERT_NE(joinedText, nullptr);
+            ASSERT_NE(joinedLib, nullptr);
+            EXPECT_EQ(lines.FindLineStyle(sharedLine->GetName()), sharedLine);
+            EXPECT_EQ(texts.FindStyleByName(KeString("Shared text")), sharedText);
+            EXPECT_EQ(libs.FindSymLibByName(KeString("Shared")), sharedLib);
 
-        ASSERT_EQ(b.GetGraphicList().GetCount(), 6);
-        KelGraphicStyle* const want[] = {sharedLine, joinedLine, sharedText, joinedText,
-                                         sharedLib->GetSymDefList()->GetAt(0), joinedLib->GetSymDefList()->GetAt(0)};
-        int i = 0;
-        for (POSITION p = b.GetGraphicList().GetHeadPosition(); p; ++i) {
-            auto* g = static_cast<KelGraphic*>(b.GetGraphicList().GetNext(p));
-            SCOPED_TRACE(i);
-            EXPECT_EQ(g->GetBaseStyle(), want[i]);
-            EXPECT_EQ(g->GetUsedStyle(), want[i]);
+            ASSERT_EQ(b.GetGraphicList().GetCount(), 6);
+            KelGraphicStyle* const want[] = {sharedLine, joinedLine, sharedText, joinedText,
+                                             sharedLib->GetSymDefList()->GetAt(0), joinedLib->GetSymDefList()->GetAt(0)};
+            int i = 0;
+            for (POSITION p = b.GetGraphicList().GetHeadPosition(); p; ++i) {
+                auto* g = static_cast<KelGraphic*>(b.GetGraphicList().GetNext(p));
+                EXPECT_EQ(g->GetBaseStyle(), want[i]) << i;
+                EXPECT_EQ(g->GetUsedStyle(), want[i]) << i;
+            }
+            EXPECT_TRUE(b.IsPtrInUse(joinedLine));
+            EXPECT_TRUE(b.IsPtrInUse(sharedLib->GetSymDefList()->GetAt(0)));
+            b.DeleteContents();
+
+            takeOut(joinedLine, joinedText, joinedLib);
         }
-        EXPECT_TRUE(b.IsPtrInUse(joinedLine));
-        EXPECT_TRUE(b.IsPtrInUse(sharedLib->GetSymDefList()->GetAt(0)));
-        b.DeleteContents();
-
-        lines.GetLineStyleList().Remove(joinedLine);
-        delete joinedLine;
-        texts.GetTextStyleList().Remove(joinedText);
-        delete joinedText;
-        libs.RemoveLibrary(joinedLib);
-        delete joinedLib;
-    }
+    });
+    EXPECT_EQ(kept, 0) << "copies that gave way were kept";
     texts.GetTextStyleList().Remove(sharedText);
     delete sharedText;
     libs.RemoveLibrary(sharedLib);

@@ -16,7 +16,7 @@
 
 #include "DocFixtures.h"
 #include "ListFixtures.h"
-#include "PythonDecoder.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -169,7 +169,7 @@ TEST(KelDocOptions, ANewDrawingsRecordDecodesIndependentlyToTheDefaults)
     expected.push_back("LayerManagerClass KelLayerMgr");
 
     KelDocOptions options;
-    std::istringstream out(RunPythonDecoder("decode-options.py", StoreAt(options, 4, 44)));
+    std::istringstream out(RunPythonDecoder(TW_DETECT_FIXTURES "/decode-options.py", StoreAt(options, 4, 44)));
     std::vector<std::string> decoded;
     for (std::string line; std::getline(out, line);)
         decoded.push_back(line);
@@ -229,31 +229,29 @@ TEST(KelDocOptions, ARecordReadBackStoresTheSameBytes)
     EXPECT_EQ(std::string(read.GetDocSymLibMgr()->GetLibraryList().GetAt(0)->GetName()), "Private");
 }
 
+// Records as 4.42 and 4.43 wrote them (fixtures/make-older-bodies.py, from
+// the format's tables, the clash gap 33).
 TEST(KelDocOptions, OlderVersionsLackTheFifthByteAndThePrivateLibraries)
 {
-    KelDocOptions source;
-    source.SetAllowUserToPlace(FALSE);
-    source.SetClashGap(33);
-
     struct Row {
-        const char* name;
+        const char* fixture;
         BYTE minor;
         BOOL withLibs;
     };
-    const Row rows[] = {{"4.43", 43, TRUE}, {"4.42", 42, FALSE}};
+    const Row rows[] = {{"options-4.43.bin", 43, TRUE}, {"options-4.42.bin", 42, FALSE}};
     for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        const ByteVec v = StoreBytes([&](KeArchive& ar) {
-            ar.SetVersion(4, row.minor);
-            StoreOptionsAt(ar, source, row.minor);
-        });
+        SCOPED_TRACE(row.fixture);
+        const ByteVec v = ReadFixture(std::string(TW_DETECT_FIXTURES "/") + row.fixture);
         KelDocOptions read;
         KelSymLibMgr* libs = read.GetDocSymLibMgr();
         KelLayerMgr* oldLayers = read.GetLayerMgr();
         ASSERT_EQ(LoadAt(read, v, 4, row.minor), CArchiveException::none);
         EXPECT_TRUE(read.IsAllowUserToPlace());   // as constructed
         EXPECT_EQ(read.GetClashGap(), 33);
+        EXPECT_EQ(read.GetSnapRange(), 7);
+        EXPECT_EQ(read.GetColors().GetGridColor(), RGB(1, 2, 3));
         EXPECT_NE(read.GetLayerMgr(), oldLayers);
+        ASSERT_NE(read.GetLayerMgr()->FindLayerByName(KeString("Pipes")), nullptr);
         if (row.withLibs)
             EXPECT_NE(read.GetDocSymLibMgr(), libs);   // the one read
         else

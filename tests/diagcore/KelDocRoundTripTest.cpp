@@ -4,11 +4,14 @@
 // drawing, stored again, gives the first bytes but for the save time.
 
 #include "diagcore/interaction/KelSnapMgr.h"
+#include "diagcore/interaction/KelSnapOption.h"
 #include "diagcore/model/KelDocOptions.h"
+#include "diagcore/model/KelGrLineVertx.h"
 #include "diagcore/model/KelGraphicAssociation.h"
 #include "diagcore/model/KelGraphicOle.h"
 #include "diagcore/model/KelGraphicSnap.h"
 #include "diagcore/model/KelGraphicSymbol.h"
+#include "diagcore/model/KelGraphicText.h"
 #include "diagcore/model/KelLayerMgr.h"
 #include "diagcore/model/KelSymDef.h"
 #include "diagcore/model/KelSymLibMgr.h"
@@ -18,9 +21,11 @@
 
 #include "DocFixtures.h"
 #include "OleFixtures.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -58,77 +63,71 @@ std::vector<DWORD> TypesOf(KeObjList<KelSnapOption>& list)
 
 } // namespace
 
-// The writer of the older bodies is faithful: at 4.44 it writes what the
-// document writes.
-TEST(KelDocVersions, TheOlderBodyWriterAtTheCurrentVersionWritesTheDocumentsBody)
-{
-    Drawing a;
-    LayerClockSetTime(1000);
-    EXPECT_EQ(StoreDocAt(a.doc, 44), StoreDoc(a.doc));
-}
-
-// Before 4.44 the options lack the fifth flag byte (AllowUserToPlace keeps
-// its value from construction), before 4.43 the private libraries (the
-// document keeps its own empty manager); the rest reads the same.
-TEST(KelDocVersions, DrawingsOfTheLastThreeVersionsReadWithDefaultsForWhatTheyLack)
+// Bodies as 4.42 and 4.43 wrote them (fixtures/make-older-bodies.py,
+// from the format's tables): before 4.44 the options lack the fifth flag
+// byte (AllowUserToPlace keeps its value from construction), before 4.43
+// the private libraries (the document keeps its own empty manager); the
+// rest reads as it stands.
+TEST(KelDocVersions, DrawingsOfTheTwoVersionsBeforeTheLastReadWithDefaultsForWhatTheyLack)
 {
     const struct {
-        const char* name;
+        const char* fixture;
         BYTE minor;
-        BOOL allowUserToPlace;
         bool privateLibraries;
     } rows[] = {
-        {"4.44", 44, FALSE, true},
-        {"4.43", 43, TRUE, true},
-        {"4.42", 42, TRUE, false},
+        {"drawing-4.43.bin", 43, true},
+        {"drawing-4.42.bin", 42, false},
     };
     for (const auto& row : rows) {
-        SCOPED_TRACE(row.name);
-        Drawing a;
-        a.doc.GetOptions()->SetAllowUserToPlace(FALSE);
-        if (!row.privateLibraries) {
-            // No drawing of that version holds a symbol of its own library.
-            a.doc.GetGraphicList().Remove(a.symbol);
-            delete a.symbol;
-            a.doc.GetOptions()->GetDocSymLibMgr()->GetSymLibList().DeleteAll();
-        }
-        const ByteVec bytes = StoreDocAt(a.doc, row.minor);
-
+        SCOPED_TRACE(row.fixture);
+        const ByteVec bytes = ReadFixture(std::string(TW_DETECT_FIXTURES "/") + row.fixture);
         KelDoc b;
+        b.GetOptions()->SetAllowUserToPlace(FALSE);
         KelSymLibMgr* ownLibs = b.GetOptions()->GetDocSymLibMgr();
         BodyValues v;
         ASSERT_EQ(ReadDoc(b, bytes, v, row.minor), CArchiveException::none);
         KelDocOptions& read = *b.GetOptions();
-        EXPECT_EQ(read.IsAllowUserToPlace(), row.allowUserToPlace);
+        EXPECT_FALSE(read.IsAllowUserToPlace());   // not in the file: kept
         EXPECT_EQ(read.GetClashGap(), 25);
         EXPECT_TRUE(read.IsShowSnapPoints());
+        EXPECT_FALSE(read.IsCornerHandlesActive());   // on when made, off in the file
         EXPECT_EQ(read.GetColors().GetGridColor(), RGB(1, 2, 3));
-        EXPECT_EQ(v.nextId, 8u);
+        EXPECT_EQ(v.saveTime, 1000u);
         EXPECT_EQ(v.old, 7u);
+        EXPECT_EQ(v.value3, 8u);
+        EXPECT_EQ(v.r4, 9u);
         EXPECT_EQ(v.r5, 10u);
+        EXPECT_EQ(v.nextId, 4u);
         EXPECT_FALSE(b.IsMetric());
         EXPECT_EQ(b.GetPaperHtUser(), 8.5);
+        EXPECT_EQ(TypesOf(read.GetSnapMgr()->GetSnapLineOptionList()),
+                  (std::vector<DWORD>{KelSnapOption::typeLine, KelSnapOption::typeGrid}));
 
         KelLayer* pipes = b.GetLayerMgr()->FindLayerByName(KeString("Pipes"));
         ASSERT_NE(pipes, nullptr);
-        const INT_PTR graphics = row.privateLibraries ? 7 : 6;
-        ASSERT_EQ(b.GetGraphicList().GetCount(), graphics);
+        ASSERT_EQ(b.GetGraphicList().GetCount(), 3);
         for (POSITION p = b.GetGraphicList().GetHeadPosition(); p;)
             EXPECT_EQ(static_cast<KelGraphic*>(b.GetGraphicList().GetNext(p))->GetLayer(), pipes);
-        auto* text = static_cast<KelGraphic*>(b.GetGraphicList().GetAt(b.GetGraphicList().FindIndex(1)));
+        KelGraphicList& graphics = b.GetGraphicList();
+        auto* stream = static_cast<KelGraphic*>(graphics.GetAt(graphics.FindIndex(0)));
+        auto* text = dynamic_cast<KelGraphicText*>(static_cast<KelGraphic*>(graphics.GetAt(graphics.FindIndex(1))));
+        ASSERT_EQ(stream->GetGraphicType(), DWORD(KelGraphic::typeStream));
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(static_cast<KelGraphic*>(graphics.GetTail())->GetGraphicType(), DWORD(KelGraphic::typeArrow));
+        ASSERT_EQ(stream->GetListOfVertx().GetCount(), 2);
+        EXPECT_EQ(static_cast<KelGrLineVertx*>(stream->GetListOfVertx().GetTail())->GetPoint(), KePoint(500, 200));
+        EXPECT_EQ(std::string(text->GetText()), "Feed");
+        EXPECT_EQ(text->GetID(), 2u);
         KelGraphicAssociation* assoc = b.GetAssociationMgr().FindAssociationByLeader(text);
         ASSERT_NE(assoc, nullptr);
-        EXPECT_TRUE(assoc->GetMembers().Find(b.GetGraphicList().GetHead()) != nullptr);
+        EXPECT_TRUE(assoc->GetMembers().Find(stream) != nullptr);
 
         KelSymLibMgr* libs = read.GetDocSymLibMgr();
         if (row.privateLibraries) {
-            EXPECT_NE(libs, ownLibs);
-            KelSymbolLibrary* library = libs->FindSymLibByName(KeString("Private"));
-            ASSERT_NE(library, nullptr);
-            auto* symbol = static_cast<KelGraphic*>(b.GetGraphicList().GetTail());
-            EXPECT_TRUE(library->IsSymDefInLib(static_cast<KelSymDef*>(symbol->GetBaseStyle())));
+            EXPECT_NE(libs, ownLibs);   // the one read
+            EXPECT_NE(libs->FindSymLibByName(KeString("Private")), nullptr);
         } else {
-            EXPECT_EQ(libs, ownLibs);
+            EXPECT_EQ(libs, ownLibs);   // kept, not read
             EXPECT_EQ(libs->GetCount(), 0);
         }
     }

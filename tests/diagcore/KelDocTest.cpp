@@ -24,7 +24,8 @@
 
 #include "DocFixtures.h"
 #include "ListFixtures.h"
-#include "PythonDecoder.h"
+#include "tests/support/LiveBlocks.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -129,6 +130,33 @@ TEST(KelDoc, AStoredDrawingReadIntoAFreshDocumentIsTheSameDrawing)
     ExpectSameButTheSaveTime(first, StoreDoc(b));
 }
 
+namespace {
+
+// The first read of a process makes lasting state (what the archive learns
+// of classes, the program-wide styles): one whole read comes first.
+void ReadOnceUnmeasured(const ByteVec& whole)
+{
+    KelDoc b;
+    BodyValues v;
+    ASSERT_EQ(ReadDoc(b, whole, v), CArchiveException::none);
+}
+
+// Read into a fresh document, bytes end in the archive exception, with the
+// lists as they were and no block of the read kept.
+void ExpectRefusedKeepingNothing(const ByteVec& bytes)
+{
+    const int64_t kept = BlocksKeptBy([&] {
+        KelDoc b;
+        BodyValues v;
+        EXPECT_NE(ReadDoc(b, bytes, v), CArchiveException::none);
+        EXPECT_TRUE(b.GetGraphicList().IsEmpty());
+        EXPECT_TRUE(b.GetAssociationMgr().IsEmpty());
+    });
+    EXPECT_EQ(kept, 0);
+}
+
+} // namespace
+
 // Bodies a damaged file could hold, made by storing lists no drawing has:
 // each ends in the archive exception with the lists as they were.
 TEST(KelDoc, DamagedBodiesEndInTheArchiveExceptionWithNothingKept)
@@ -160,16 +188,24 @@ TEST(KelDoc, DamagedBodiesEndInTheArchiveExceptionWithNothingKept)
         {"a graphic on a layer the drawing does not hold", StoreBody(a.doc, strayList, noAssocs)},
         {"a body cut short", ByteVec(whole.begin(), whole.end() - 3)},
     };
+    ReadOnceUnmeasured(whole);
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        KelDoc b;
-        BodyValues v;
-        EXPECT_NE(ReadDoc(b, row.bytes, v), CArchiveException::none);
-        EXPECT_TRUE(b.GetGraphicList().IsEmpty());
-        EXPECT_TRUE(b.GetAssociationMgr().IsEmpty());
+        ExpectRefusedKeepingNothing(row.bytes);
     }
     leaderlessList.RemoveAll();
     delete strayed;
+}
+
+TEST(KelDoc, ABodyCutAtAnyLengthIsRefusedKeepingNothing)
+{
+    Drawing a;
+    const ByteVec whole = StoreDoc(a.doc);
+    ReadOnceUnmeasured(whole);
+    for (size_t n = 0; n < whole.size(); ++n) {
+        SCOPED_TRACE(n);
+        ExpectRefusedKeepingNothing(ByteVec(whole.begin(), whole.begin() + long(n)));
+    }
 }
 
 TEST(KelDoc, ViewsRecordsOfNoneReadNothingAndTooManyAreRefused)
@@ -206,22 +242,31 @@ TEST(KelDoc, ViewsRecordsOfNoneReadNothingAndTooManyAreRefused)
     EXPECT_EQ(stored, (ByteVec{0, 0}));
 }
 
-// Under the leak checker: the older versions that undo keeps of graphics
-// and of associations go with DeleteContents and with the document.
+// The older versions that undo keeps of graphics and of associations go
+// with DeleteContents and with the document.
 TEST(KelDoc, UndoVersionsOfGraphicsAndAssociationsAreFreed)
 {
+    { Drawing warm; }   // the program-wide styles stay
     for (bool deleteContents : {true, false}) {
         SCOPED_TRACE(deleteContents ? "DeleteContents" : "destruction");
-        Drawing a;
-        a.doc.GetUndoMgr().GetActionNo();
-        a.doc.GetGraphicList().CreateUndoObjects(1);
-        a.doc.GetAssociationMgr().CreateUndoObjects(1);
-        if (deleteContents) {
-            a.doc.DeleteContents();
-            EXPECT_TRUE(a.doc.IsEmpty());
-            EXPECT_TRUE(a.doc.GetAssociationMgr().IsEmpty());
-            EXPECT_EQ(a.doc.AllocUniqueGraphicID(), 1u);
-        }
+        int64_t undone = 0;
+        const int64_t kept = BlocksKeptBy([&] {
+            Drawing a;
+            a.doc.GetUndoMgr().GetActionNo();
+            undone = BlocksKeptBy([&] {
+                a.doc.GetGraphicList().CreateUndoObjects(1);
+                a.doc.GetAssociationMgr().CreateUndoObjects(1);
+            });
+            if (deleteContents) {
+                const int64_t left = BlocksKeptBy([&] { a.doc.DeleteContents(); });
+                EXPECT_TRUE(a.doc.IsEmpty());
+                EXPECT_TRUE(a.doc.GetAssociationMgr().IsEmpty());
+                EXPECT_EQ(a.doc.AllocUniqueGraphicID(), 1u);
+                EXPECT_LT(left, 0);
+            }
+        });
+        EXPECT_GT(undone, 0) << "no undo versions were made";
+        EXPECT_EQ(kept, 0) << "undo versions outlived the drawing";
     }
 }
 
@@ -234,7 +279,7 @@ TEST(KelDoc, TheBodysFixedFieldsDecodeIndependently)
     doc.SetMetric(FALSE);
     doc.SetPaperSize(11.0, 8.5);
     LayerClockSetTime(1234567);
-    const std::string out = RunPythonDecoder("decode-body.py", StoreDoc(doc));
+    const std::string out = RunPythonDecoder(TW_DETECT_FIXTURES "/decode-body.py", StoreDoc(doc));
     EXPECT_EQ(out, "1234567\n287454020\n5\n6\n7\n42\n1\n11.0\n8.5\n");
 }
 
@@ -278,28 +323,18 @@ TEST(KelDoc, ALayersDefinitionNoLibraryHoldsEndsTheRead)
 
 // A body (found by fuzzing) whose layer brings a definition of its own and
 // that breaks off before any library takes it: only the failed read can
-// free the definition (the leak checker watches).
+// free the definition.
 TEST(KelDoc, ABodyBrokenAfterALayersOwnDefinitionFreesIt)
 {
-    FILE* in = std::fopen(TW_DETECT_FIXTURES "/body-cut-after-layer-definition.bin", "rb");
-    ASSERT_NE(in, nullptr);
-    std::vector<BYTE> bytes(4096);
-    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), in));
-    std::fclose(in);
+    const ByteVec bytes = ReadFixture(TW_DETECT_FIXTURES "/body-cut-after-layer-definition.bin");
     ASSERT_FALSE(bytes.empty());
 
-    KelDoc doc;
-    CMemFile file(bytes.data(), UINT(bytes.size()));
-    CArchive ar(&file, CArchive::load);
-    KelaArchive ka(&ar);
-    ka.SetVersion(4, 44);
-    KelGlobalOptions loaded;
-    KelGraphicList associations;
-    DWORD nextId = 0, saveTime = 0, old = 0, value3 = 0, r4 = 0, r5 = 0;
-    BYTE units = 0;
-    double wd = 0, ht = 0;
-    EXPECT_THROW(doc.Load(ka, loaded, *doc.GetOptions(), doc.GetGraphicList(), associations, nextId, saveTime, units,
-                          wd, ht, old, value3, r4, r5),
-                 CArchiveException);
-    EXPECT_TRUE(doc.GetGraphicList().IsEmpty());
+    { KelDoc warm; }
+    const int64_t kept = BlocksKeptBy([&] {
+        KelDoc doc;
+        BodyValues v;
+        EXPECT_NE(ReadDoc(doc, bytes, v), CArchiveException::none);
+        EXPECT_TRUE(doc.GetGraphicList().IsEmpty());
+    });
+    EXPECT_EQ(kept, 0) << "the layer's own definition outlived the read";
 }

@@ -1,4 +1,5 @@
 #include "diagcore/shell/KelFileSearchList.h"
+#include "tests/support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
@@ -17,12 +18,6 @@ namespace {
 
 class Tree : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = testing::TempDir() + "search-XXXXXX";
-        m_root = mkdtemp(pattern.data());
-    }
-    void TearDown() override { fs::remove_all(m_root); }
     void File(const std::string& relative)
     {
         fs::create_directories(fs::path(m_root + "/" + relative).parent_path());
@@ -42,7 +37,8 @@ protected:
         }
         return paths;
     }
-    std::string m_root;
+    ScratchDir m_scratch{"search"};
+    const std::string m_root = m_scratch.Path();
 };
 
 TEST_F(Tree, TopFolderFirstThenEachSubFolderDepthFirstInNameOrder)

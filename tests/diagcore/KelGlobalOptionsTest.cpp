@@ -10,6 +10,7 @@
 
 #include "../uibase/ArchiveFixtures.h"
 #include "ListFixtures.h"
+#include "tests/support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
@@ -24,17 +25,12 @@ class GlobalSettingsTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = testing::TempDir() + "settings-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        setenv("XDG_CONFIG_HOME", pattern.c_str(), 1);
+        m_scratch.SetEnv("XDG_CONFIG_HOME", m_scratch.Path());
         m_app = std::make_unique<CWinApp>("Settings test");
     }
-    void TearDown() override
-    {
-        m_app.reset();
-        unsetenv("XDG_CONFIG_HOME");
-    }
+    void TearDown() override { m_app.reset(); }
 
+    ScratchDir m_scratch{"settings"};
     std::unique_ptr<CWinApp> m_app;
 };
 

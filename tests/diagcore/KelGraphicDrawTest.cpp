@@ -5,6 +5,7 @@
 #include "diagcore/model/KelOptions.h"
 
 #include "GraphicFixtures.h"
+#include "ShapeFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -13,69 +14,20 @@
 
 namespace {
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kBlue = RGB(0, 0, 255);
 constexpr COLORREF kGreen = RGB(0, 255, 0);
 
-// A memory DC over a white bitmap, with a drawing context on the options.
-class Canvas {
-public:
-    Canvas(int width, int height) : width(width), height(height), draw(&dc, &options)
-    {
-        dc.CreateCompatibleDC(nullptr);
-        bitmap.CreateCompatibleBitmap(&dc, width, height);
-        m_old = dc.SelectObject(&bitmap);
-        dc.FillSolidRect(0, 0, width, height, kWhite);
-    }
-    ~Canvas() { dc.SelectObject(m_old); }
-
-    // Logical units twice the size of pixels.
-    void Zoom2()
-    {
-        dc.SetMapMode(MM_ANISOTROPIC);
-        dc.SetWindowExt(1, 1);
-        dc.SetViewportExt(2, 2);
-    }
-    // Device pixel colours; the mapping is put back afterwards.
-    COLORREF At(int x, int y)
-    {
-        const int saved = dc.SaveDC();
-        dc.SetMapMode(MM_TEXT);
-        dc.SetWindowOrg(0, 0);
-        dc.SetViewportOrg(0, 0);
-        const COLORREF c = dc.GetPixel(x, y);
-        dc.RestoreDC(saved);
-        return c;
-    }
-    // Every pixel that is not white, as (x, y, colour), row by row.
-    std::vector<std::string> Ink()
-    {
-        std::vector<std::string> ink;
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                if (COLORREF c = At(x, y); c != kWhite)
-                    ink.push_back(std::to_string(x) + "," + std::to_string(y) + ":" + std::to_string(c));
-        return ink;
-    }
-    int Count(COLORREF c)
-    {
-        int n = 0;
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                n += At(x, y) == c;
-        return n;
-    }
-
-    const int width, height;
-    CDC dc;
-    CBitmap bitmap;
-    KelOptions options;
-    Kel2Draw draw;
-
-private:
-    CBitmap* m_old = nullptr;
-};
+// Every pixel that is not white, as (x, y, colour), row by row.
+std::vector<std::string> Ink(Canvas& canvas)
+{
+    std::vector<std::string> ink;
+    for (int y = 0; y < canvas.height; ++y)
+        for (int x = 0; x < canvas.width; ++x)
+            if (COLORREF c = canvas.At(x, y); c != kWhite)
+                ink.push_back(std::to_string(x) + "," + std::to_string(y) + ":" + std::to_string(c));
+    return ink;
+}
 
 // The pixels of half-open device rectangles filled with one colour.
 std::vector<std::string> Squares(const std::vector<RECT>& squares, COLORREF c, int width, int height)
@@ -130,19 +82,19 @@ TEST(KelGraphicDraw, Handles)
         canvas.options.SetSideHandlesActive(row.sidesOn);
         KeTestGraphic g;
         if (row.zoom) {
-            canvas.Zoom2();
+            canvas.Map(2);
             g.SetDisplayEnclosure(KeRect(10, 10, 31, 21));
         } else {
             g.SetDisplayEnclosure(KeRect(20, 20, 61, 41));
         }
         g.SetSelected(row.selected);
         g.DrawHandles(&canvas.draw, FALSE);
-        EXPECT_EQ(canvas.Ink(), Squares(row.squares, kBlack, 70, 50));
+        EXPECT_EQ(Ink(canvas), Squares(row.squares, kBlack, 70, 50));
         g.DrawHandles(&canvas.draw, TRUE);
         EXPECT_EQ(canvas.Count(kWhite), 70 * 50);
         // Pen and brush are the DC's again.
         EXPECT_EQ(canvas.dc.GetCurrentPen()->GetSafeHandle(), ::GetStockObject(BLACK_PEN));
-        EXPECT_EQ(canvas.dc.GetCurrentBrush()->GetSafeHandle(), ::GetStockObject(WHITE_BRUSH));
+        EXPECT_EQ(canvas.dc.GetCurrentBrush()->GetSafeHandle(), ::GetStockObject(NULL_BRUSH));   // the canvas's
     }
 }
 
@@ -190,7 +142,7 @@ TEST(KelGraphicDraw, EnclosureIsDottedOnItsEdgesAndErases)
         Canvas canvas(40, 30);
         KeTestGraphic g;
         if (zoom) {
-            canvas.Zoom2();
+            canvas.Map(2);
             g.SetPosition(KePoint(3, 3));
             g.SetDisplayEnclosure(KeRect(2, 2, 15, 11));   // pixels (4, 4, 30, 22)
         } else {
@@ -252,6 +204,7 @@ TEST(KelGraphicDraw, VertexMarks)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         Canvas canvas(50, 40);
+        canvas.dc.SelectStockObject(WHITE_BRUSH);   // a DC's own, which the mark takes
         canvas.options.SetShowSpecialLineVertices(row.shown);
         KelGrLineVertx start(KePoint(5, 20)), end(KePoint(30, 20));
         end.SetSelected(row.selected);

@@ -469,12 +469,7 @@ TEST(KelGrAssociationMgr, UndoRedoAcrossADelete)
 
     // Undo 9: the document's list first, then the associations.
     auto undoRedo = [&](DWORD n) {
-        for (POSITION p = s.doc.GetHeadPosition(); p;) {
-            const POSITION at = p;
-            auto* g = static_cast<KelGraphic*>(s.doc.GetNext(p));
-            if (KelGraphic* v = g->GetUndoRedoGraphic(n))
-                s.doc.SetAt(at, v);
-        }
+        UndoRedoGraphics(s.doc, n);
         s.mgr.UndoRedo(n);
     };
     undoRedo(8);

@@ -8,6 +8,7 @@
 #include "OleFixtures.h"
 #include "tests/platform/OleTestSupport.h"
 #include "tests/platform/PngFixture.h"
+#include "tests/support/LiveBlocks.h"
 
 #include <gtest/gtest.h>
 
@@ -89,28 +90,33 @@ TEST(KelGraphicOle, MadeOnARectangleCentredInIt)
 
 TEST(KelGraphicOle, CopiesShareTheItemAndTheDocumentFreesIt)
 {
-    auto document = std::make_unique<COleDocument>();
-    KelContainer* item = ItemFromRecord(*document, WithExtent(2000, 1000));
-    auto* g = new KelGraphicOle(item, KeRect(0, 0, 10, 10));
-    g->SetID(7);
-    std::unique_ptr<KelGraphic> clone(g->Clone());
-    auto* copy = dynamic_cast<KelGraphicOle*>(clone.get());
-    ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(copy->GetItem(), item);
-    EXPECT_EQ(copy->GetID(), 7u);
-    KelGraphicOle assigned;
-    assigned = *g;
-    EXPECT_EQ(assigned.GetItem(), item);
+    // Once unmeasured: the first item makes the layer's lasting state.
+    { COleDocument warm; ItemFromRecord(warm, WithExtent(2000, 1000)); }
+    const int64_t kept = BlocksKeptBy([&] {
+        auto document = std::make_unique<COleDocument>();
+        KelContainer* item = ItemFromRecord(*document, WithExtent(2000, 1000));
+        auto* g = new KelGraphicOle(item, KeRect(0, 0, 10, 10));
+        g->SetID(7);
+        std::unique_ptr<KelGraphic> clone(g->Clone());
+        auto* copy = dynamic_cast<KelGraphicOle*>(clone.get());
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->GetItem(), item);
+        EXPECT_EQ(copy->GetID(), 7u);
+        KelGraphicOle assigned;
+        assigned = *g;
+        EXPECT_EQ(assigned.GetItem(), item);
 
-    clone.reset();
-    delete g;
-    // The item outlives its graphics: the document still lists it.
-    EXPECT_EQ(document->GetItemCount(), 1);
-    SIZE e{0, 0};
-    assigned.GetExtentLP(e);
-    EXPECT_EQ(e.cx, 200);
-    assigned.SetItem(nullptr);
-    document.reset();   // the leak checker sees the item freed here
+        clone.reset();
+        delete g;
+        // The item outlives its graphics: the document still lists it.
+        EXPECT_EQ(document->GetItemCount(), 1);
+        SIZE e{0, 0};
+        assigned.GetExtentLP(e);
+        EXPECT_EQ(e.cx, 200);
+        assigned.SetItem(nullptr);
+        document.reset();
+    });
+    EXPECT_EQ(kept, 0) << "the document kept its item";
 }
 
 TEST(KelGraphicOle, SharedItemsAreStoredOnceAndReadBackShared)

@@ -65,6 +65,8 @@ TEST(KelGraphicRef, AnElevenPixelCircleWithItsCentreDot)
         ref.SetHidden(FALSE);
         ref.SetSelected(row.selected);
         ref.SetPosition(KePoint(20, 20));
+        const HGDIOBJ pen = canvas.dc.GetCurrentPen()->GetSafeHandle();
+        const HGDIOBJ brush = canvas.dc.GetCurrentBrush()->GetSafeHandle();
         ref.Draw(&canvas.draw, FALSE);
         const RECT box = canvas.InkBox();
         EXPECT_EQ(box.left, 15);
@@ -82,8 +84,8 @@ TEST(KelGraphicRef, AnElevenPixelCircleWithItsCentreDot)
         // Only the marker's colour, and only the circle and the dot.
         EXPECT_EQ(canvas.Count(kWhite) + canvas.Count(row.colour), 40 * 40);
         // Pen and brush are the DC's again.
-        EXPECT_EQ(canvas.dc.GetCurrentPen()->GetSafeHandle(), ::GetStockObject(BLACK_PEN));
-        EXPECT_EQ(canvas.dc.GetCurrentBrush()->GetSafeHandle(), ::GetStockObject(WHITE_BRUSH));
+        EXPECT_EQ(canvas.dc.GetCurrentPen()->GetSafeHandle(), pen);
+        EXPECT_EQ(canvas.dc.GetCurrentBrush()->GetSafeHandle(), brush);
 
         ref.Draw(&canvas.draw, TRUE);
         EXPECT_EQ(canvas.Count(kWhite), 40 * 40);
@@ -93,7 +95,7 @@ TEST(KelGraphicRef, AnElevenPixelCircleWithItsCentreDot)
 TEST(KelGraphicRef, TheMarkerKeepsItsPixelSizeAtEveryZoom)
 {
     Canvas canvas(60, 60);
-    canvas.Zoom2();
+    canvas.Map(2);
     KelGraphicRef ref;
     ref.SetHidden(FALSE);
     ref.SetPosition(KePoint(15, 15));   // pixel (30, 30)
@@ -142,7 +144,7 @@ TEST(KelGraphicRef, HitsInsideTheEllipseHalfAPixelOffCentre)
         EXPECT_EQ(ref.HitTestGraphic(&canvas.draw, &canvas.options, p), row.hit);
     }
     // At twice the size the pixels count: 2 logical units are 4 pixels.
-    canvas.Zoom2();
+    canvas.Map(2);
     EXPECT_TRUE(KelGraphicRef::IsPointOnRef(&canvas.draw, KePoint(50, 50), KePoint(52, 50)));
     EXPECT_FALSE(KelGraphicRef::IsPointOnRef(&canvas.draw, KePoint(50, 50), KePoint(53, 50)));
 }
@@ -159,7 +161,7 @@ TEST(KelGraphicRef, EnclosureIsTheSquareInDeviceUnitsBroughtBack)
     EXPECT_EQ(around, KeRect(-8, 2, 3, 13));
     // Pixels (15, 15) to (25, 25) inclusive are logical 7.5 and 12.5,
     // rounded away from zero.
-    canvas.Zoom2();
+    canvas.Map(2);
     ref.SetPosition(KePoint(10, 10));
     r = ref.GetDisplayEnclosure(&canvas.draw);
     EXPECT_EQ(r, KeRect(8, 8, 14, 14));

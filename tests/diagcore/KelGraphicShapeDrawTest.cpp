@@ -15,21 +15,6 @@ constexpr COLORREF kGrey = RGB(128, 128, 128);
 constexpr COLORREF kGreen = RGB(0, 255, 0);
 constexpr COLORREF kFill = RGB(0, 0, 200);
 
-// The box of the pixels of one colour; empty when there are none.
-RECT InkBox(Canvas& canvas, COLORREF c)
-{
-    RECT box{canvas.width, canvas.height, -1, -1};
-    for (int y = 0; y < canvas.height; ++y)
-        for (int x = 0; x < canvas.width; ++x)
-            if (canvas.At(x, y) == c) {
-                box.left = std::min<LONG>(box.left, x);
-                box.top = std::min<LONG>(box.top, y);
-                box.right = std::max<LONG>(box.right, x);
-                box.bottom = std::max<LONG>(box.bottom, y);
-            }
-    return box;
-}
-
 std::string Str(const RECT& r)
 {
     return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " + std::to_string(r.right) + ", " +
@@ -117,11 +102,11 @@ TEST(KelGraphicShapeDraw, EllipsesAtRightAnglesAndTurned)
     const struct {
         const char* name;
         short degrees;
-        RECT box;   // inclusive, of the ink
+        RECT box;   // of the ink
     } rows[] = {
-        {"unturned", 0, {20, 40, 100, 80}},
-        {"at 90: width and height exchanged", 90, {40, 20, 80, 100}},
-        {"at 180", 180, {20, 40, 100, 80}},
+        {"unturned", 0, {20, 40, 101, 81}},
+        {"at 90: width and height exchanged", 90, {40, 20, 81, 101}},
+        {"at 180", 180, {20, 40, 101, 81}},
     };
     auto style = Hairline();
     for (const auto& row : rows) {
@@ -131,7 +116,7 @@ TEST(KelGraphicShapeDraw, EllipsesAtRightAnglesAndTurned)
         g.SetPosition(KePoint(60, 60));
         g.Rotate(&canvas.draw, KePoint(60, 60), row.degrees);
         g.Draw(&canvas.draw, FALSE);
-        ExpectBoxNear(InkBox(canvas, kInk), row.box);
+        ExpectBoxNear(canvas.BoxOf(kInk), row.box);
         // A true ellipse: its box's corners stay clear.
         EXPECT_EQ(canvas.At(row.box.left + 2, row.box.top + 2), kWhite);
     }
@@ -144,15 +129,15 @@ TEST(KelGraphicShapeDraw, EllipsesAtRightAnglesAndTurned)
     g.Draw(&canvas.draw, FALSE);
     KePoint corners[4];
     g.Calc4RectVertices(corners);
-    RECT box{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+    RECT box{corners[0].x, corners[0].y, corners[0].x + 1, corners[0].y + 1};
     for (const KePoint& c : corners) {
         EXPECT_EQ(canvas.At(c.x, c.y), kInk) << c.x << "," << c.y;
         box.left = std::min(box.left, c.x);
         box.top = std::min(box.top, c.y);
-        box.right = std::max(box.right, c.x);
-        box.bottom = std::max(box.bottom, c.y);
+        box.right = std::max(box.right, c.x + 1);
+        box.bottom = std::max(box.bottom, c.y + 1);
     }
-    ExpectBoxNear(InkBox(canvas, kInk), box);
+    ExpectBoxNear(canvas.BoxOf(kInk), box);
 }
 
 TEST(KelGraphicShapeDraw, ErasingTakesTheSamePixels)
@@ -192,10 +177,9 @@ TEST(KelGraphicShapeDraw, AnArcDrawsItsQuarterOnly)
     KelGraphicArc g = Arc(KePoint(20, 40), KePoint(100, 80), KePoint(100, 60), KePoint(60, 40), style.get());
     g.CalcAndUpdateDisplayEnclosure(&canvas.draw);
     g.Draw(&canvas.draw, FALSE);
-    ExpectBoxNear(InkBox(canvas, kInk), RECT{60, 40, 100, 60});
+    ExpectBoxNear(canvas.BoxOf(kInk), RECT{60, 40, 101, 61});
     // The enclosure's scan leaves out the ends' own radials, so it may
     // fall one unit short of them.
     const KeRect enclosure = g.GetDisplayEnclosure();
-    ExpectBoxNear(RECT{enclosure.left, enclosure.top, enclosure.right - 1, enclosure.bottom - 1},
-                  InkBox(canvas, kInk));
+    ExpectBoxNear(RECT{enclosure.left, enclosure.top, enclosure.right, enclosure.bottom}, canvas.BoxOf(kInk));
 }

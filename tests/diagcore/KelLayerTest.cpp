@@ -6,6 +6,7 @@
 #include "diagcore/model/KelOptions.h"
 
 #include "ListFixtures.h"
+#include "tests/support/LiveBlocks.h"
 
 #include <gtest/gtest.h>
 
@@ -318,16 +319,19 @@ TEST(KelGraphic, ItsLayerIsTheManagers)
     });
 
     // A layer whose record first appears in a graphic belongs to no one;
-    // nor would the definition its record brings (the sanitizer sees it).
+    // nor would the definition its record brings: the failed read frees both.
     KelLayer stray("Stray");
     KelSymDef def;
     stray.AddSymDef(&def);
     g.SetLayer(&stray);
     const ByteVec alone = StoreBytes([&](KeArchive& ar) { ar << &g; });
-    EXPECT_EQ(LoadCause(alone, [](KeArchive& ar) {
-                  KelGraphic* back = nullptr;
-                  KeReadOwnedObject(ar, back);
-                  delete back;
-              }),
-              CArchiveException::badIndex);
+    const int64_t kept = BlocksKeptBy([&] {
+        EXPECT_EQ(LoadCause(alone, [](KeArchive& ar) {
+                      KelGraphic* back = nullptr;
+                      KeReadOwnedObject(ar, back);
+                      delete back;
+                  }),
+                  CArchiveException::badIndex);
+    });
+    EXPECT_EQ(kept, 0);
 }

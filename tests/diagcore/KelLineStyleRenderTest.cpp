@@ -5,6 +5,7 @@
 #include "diagcore/model/KelLineStyle.h"
 
 #include "platform/CGdiObject.h"
+#include "tests/support/MemoryCanvas.h"
 
 #include <gtest/gtest.h>
 
@@ -19,28 +20,22 @@ constexpr COLORREF kInk = RGB(200, 0, 0);
 constexpr COLORREF kFill = RGB(0, 0, 200);
 constexpr int kOrigin = 200;
 
-class Canvas {
+// The memory canvas with the origin moved in and null brushes, drawing
+// in the styles' own colours.
+class Canvas : public MemoryCanvas {
 public:
-    Canvas(int width = 1400, int height = 500)
+    Canvas(int width = 1400, int height = 500) : MemoryCanvas(width, height), draw(&dc, nullptr)
     {
-        dc.CreateCompatibleDC(nullptr);
-        bitmap.CreateCompatibleBitmap(&dc, width, height);
-        m_old = dc.SelectObject(&bitmap);
-        dc.FillSolidRect(0, 0, width, height, kWhite);
         dc.SetBkColor(kWhite);
         dc.SetViewportOrg(kOrigin, kOrigin);
         dc.SelectStockObject(NULL_BRUSH);
-        draw = std::make_unique<Kel2Draw>(&dc, nullptr);
-        draw->m_bUseOwnColor = TRUE;
+        draw.m_bUseOwnColor = TRUE;
     }
-    ~Canvas() { dc.SelectObject(m_old); }
-    COLORREF At(int x, int y) { return dc.GetPixel(x, y); }
-    bool Inked(int x, int y) { return At(x, y) == kInk; }
+    // A pixel by its logical position.
+    COLORREF Logical(int x, int y) { return At(x + kOrigin, y + kOrigin); }
+    bool Inked(int x, int y) { return Logical(x, y) == kInk; }
 
-    CDC dc;
-    CBitmap bitmap;
-    CBitmap* m_old;
-    std::unique_ptr<Kel2Draw> draw;
+    Kel2Draw draw;
 };
 
 KelGrLineVertxList* Path(std::initializer_list<POINT> points)
@@ -95,7 +90,7 @@ TEST(KelLineStyleRender, SymmetricStrokesCloseTheCorner)
     Canvas c;
     auto s = Style({P(P::penSolid, 0, 20), P(P::penSolid, 0, -20)});
     OwnedPath path({{0, 0}, {100, 0}, {100, 100}});
-    s->DrawObject(c.draw.get(), path.list, 0);
+    s->DrawObject(&c.draw, path.list, 0);
     // The horizontal strokes end where the vertical ones begin; a line's
     // last pixel is not drawn, but the next stroke's first is.
     ExpectRow(c, 20, 0, 80);
@@ -109,7 +104,7 @@ TEST(KelLineStyleRender, AStrokeMeetsItselfAtTheOtherCorners)
     Canvas c;
     auto s = Style({P(P::penSolid, 0, 20)});
     OwnedPath path({{0, 0}, {100, 0}, {100, -100}});
-    s->DrawObject(c.draw.get(), path.list, 0);
+    s->DrawObject(&c.draw, path.list, 0);
     // Both lines end at the corner (120, 20), whose pixel neither draws.
     ExpectRow(c, 20, 0, 119);
     ExpectColumn(c, 120, -100, 19);
@@ -132,7 +127,7 @@ TEST(KelLineStyleRender, WideDashes)
         Canvas c;
         auto s = Style({P(P::penDash, 10, r.offset)});
         OwnedPath path({{0, 0}, {r.length, 0}});
-        s->DrawObject(c.draw.get(), path.list, 0);
+        s->DrawObject(&c.draw, path.list, 0);
         const int centre = r.offset;   // rows -4 to 5 about it are covered
         int inked = 0;
         for (int x = -5; x < r.length + 5; ++x) {
@@ -155,7 +150,7 @@ TEST(KelLineStyleRender, DottedStrokesDrawOneUnitWideAndKeepTheirWidth)
     Canvas c;
     auto s = Style({P(P::penDot, 12, 0)});
     OwnedPath path({{0, 0}, {300, 0}});
-    s->DrawObject(c.draw.get(), path.list, 0);
+    s->DrawObject(&c.draw, path.list, 0);
     int onLine = 0;
     for (int x = 0; x < 300; ++x) {
         onLine += c.Inked(x, 0);
@@ -186,7 +181,7 @@ TEST(KelLineStyleRender, Ticks)
         s->SetTickType(3);   // a bar across the segment
         s->SetTickSpacing(r.spacing);
         OwnedPath path({{0, 0}, {r.length, 0}});
-        s->DrawObject(c.draw.get(), path.list, 0);
+        s->DrawObject(&c.draw, path.list, 0);
         for (int x = -5; x < r.length + 5; ++x) {
             bool tick = false;
             for (int m : r.at)
@@ -202,7 +197,7 @@ TEST(KelLineStyleRender, Ticks)
     auto s = Style({});
     s->SetTickType(3);
     OwnedPath path({{0, 0}, {0, 150}});
-    s->DrawObject(v.draw.get(), path.list, 0);
+    s->DrawObject(&v.draw, path.list, 0);
     ExpectRow(v, 75, -25, 24);
 }
 
@@ -230,11 +225,11 @@ TEST(KelLineStyleRender, Fills)
         else if (r.mode == 3)
             s->SetFillPattern(9);
         OwnedPath square({{0, 0}, {64, 0}, {64, 64}, {0, 64}, {0, 0}});
-        s->DrawObject(c.draw.get(), square.list, 0);
+        s->DrawObject(&c.draw, square.list, 0);
         int filled = 0, other = 0;
         for (int y = 8; y < 56; ++y)
             for (int x = 8; x < 56; ++x)
-                (c.At(x, y) == kFill ? filled : other)++;
+                (c.Logical(x, y) == kFill ? filled : other)++;
         EXPECT_EQ(filled > 0, r.filledCentre);
         EXPECT_EQ(other > 0, r.someUnfilled);
         EXPECT_TRUE(c.Inked(30, 0));   // the outline on top
@@ -245,14 +240,14 @@ TEST(KelLineStyleRender, TheContextChoosesTheColour)
 {
     Canvas c;
     auto s = Style({P(P::penSolid, 0, 0)});
-    c.draw->m_bUseOwnColor = FALSE;
-    c.draw->m_color = RGB(0, 150, 0);
+    c.draw.m_bUseOwnColor = FALSE;
+    c.draw.m_color = RGB(0, 150, 0);
     OwnedPath path({{0, 0}, {50, 0}});
-    s->DrawObject(c.draw.get(), path.list, 0);
-    EXPECT_EQ(c.At(10, 0), RGB(0, 150, 0));
-    c.draw->m_bUseOwnColor = TRUE;
-    s->DrawObject(c.draw.get(), POINT{0, 10}, POINT{50, 10}, 0);
-    EXPECT_EQ(c.At(10, 10), kInk);
+    s->DrawObject(&c.draw, path.list, 0);
+    EXPECT_EQ(c.Logical(10, 0), RGB(0, 150, 0));
+    c.draw.m_bUseOwnColor = TRUE;
+    s->DrawObject(&c.draw, POINT{0, 10}, POINT{50, 10}, 0);
+    EXPECT_EQ(c.Logical(10, 10), kInk);
 }
 
 TEST(KelLineStyleRender, EndSegmentsAndShapes)
@@ -260,10 +255,10 @@ TEST(KelLineStyleRender, EndSegmentsAndShapes)
     Canvas c;
     auto s = Style({P(P::penSolid, 0, 0)});
     OwnedPath path({{0, 0}, {100, 0}, {100, 100}, {200, 100}});
-    s->DrawEndSegments(c.draw.get(), path.list, kInk, 1, TRUE);
+    s->DrawEndSegments(&c.draw, path.list, kInk, 1, TRUE);
     EXPECT_TRUE(c.Inked(50, 0));
     EXPECT_FALSE(c.Inked(100, 50));
-    s->DrawEndSegments(c.draw.get(), path.list, kInk, 1, FALSE);
+    s->DrawEndSegments(&c.draw, path.list, kInk, 1, FALSE);
     EXPECT_TRUE(c.Inked(150, 100));
     EXPECT_FALSE(c.Inked(100, 50));
 
@@ -272,15 +267,15 @@ TEST(KelLineStyleRender, EndSegmentsAndShapes)
     round->SetFillColor(kFill);
     round->SetFillSolid();
     const RECT box{0, 0, 100, 60};
-    round->DrawEllipse(e.draw.get(), box, 0);
-    EXPECT_EQ(e.At(50, 30), kFill);
+    round->DrawEllipse(&e.draw, box, 0);
+    EXPECT_EQ(e.Logical(50, 30), kFill);
     EXPECT_TRUE(e.Inked(50, 0) || e.Inked(50, 1));
-    EXPECT_EQ(e.At(2, 2), kWhite);
+    EXPECT_EQ(e.Logical(2, 2), kWhite);
 
     Canvas a;
-    round->DrawArc(a.draw.get(), box, POINT{100, 30}, POINT{0, 30}, 0);   // the upper half
-    EXPECT_EQ(a.At(50, 15), kFill);     // between the arc and its chord
-    EXPECT_EQ(a.At(50, 45), kWhite);    // below the chord
+    round->DrawArc(&a.draw, box, POINT{100, 30}, POINT{0, 30}, 0);   // the upper half
+    EXPECT_EQ(a.Logical(50, 15), kFill);     // between the arc and its chord
+    EXPECT_EQ(a.Logical(50, 45), kWhite);    // below the chord
 }
 
 } // namespace

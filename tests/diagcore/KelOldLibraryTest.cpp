@@ -7,6 +7,8 @@
 #include "diagcore/model/KelaArchive.h"
 
 #include "../uibase/ArchiveFixtures.h"
+#include "tests/support/LiveBlocks.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -17,12 +19,7 @@
 
 namespace {
 
-ByteVec OldFixture(const std::string& name)
-{
-    std::ifstream in(std::string(TW_DETECT_FIXTURES) + "/oldlib/" + name, std::ios::binary);
-    EXPECT_TRUE(in.good()) << name;
-    return ByteVec(std::istreambuf_iterator<char>(in), {});
-}
+ByteVec OldFixture(const std::string& name) { return ReadFixture(TW_DETECT_FIXTURES "/oldlib/" + name); }
 
 struct Result {
     KelSymbolLibrary* lib = nullptr;
@@ -212,8 +209,7 @@ TEST(KelOldLibrary, RecordsNoDefinitionTakesAndRangesPastTheEnd)
     EXPECT_EQ(late->GetSnapPointCount(), 0);
 }
 
-// Every damaged file ends with no library and nothing merged; the
-// sanitizer sees whatever a partial read would leave behind.
+// Every damaged file ends with no library, nothing merged and nothing kept.
 TEST(KelOldLibrary, DamagedFiles)
 {
     const struct {
@@ -226,16 +222,20 @@ TEST(KelOldLibrary, DamagedFiles)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.fixture);
-        Reader r;
-        const Result got = r.Read(OldFixture(row.fixture));
-        EXPECT_EQ(got.lib, nullptr);
-        EXPECT_EQ(got.cause != CArchiveException::none, row.thrown);
-        if (!row.thrown) {
-            EXPECT_FALSE(got.ok);
-        }
-        EXPECT_EQ(r.mgr.GetCount(), 0);
-        EXPECT_EQ(r.text.GetCount(), 0);
-        EXPECT_EQ(r.line.GetCount(), 0);
+        const ByteVec bytes = OldFixture(row.fixture);
+        const int64_t kept = BlocksKeptBy([&] {
+            Reader r;
+            const Result got = r.Read(bytes);
+            EXPECT_EQ(got.lib, nullptr);
+            EXPECT_EQ(got.cause != CArchiveException::none, row.thrown);
+            if (!row.thrown) {
+                EXPECT_FALSE(got.ok);
+            }
+            EXPECT_EQ(r.mgr.GetCount(), 0);
+            EXPECT_EQ(r.text.GetCount(), 0);
+            EXPECT_EQ(r.line.GetCount(), 0);
+        });
+        EXPECT_EQ(kept, 0);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "diagcore/model/KelPtrUpdate.h"
 
 #include "ListFixtures.h"
+#include "tests/support/LiveBlocks.h"
 
 #include <gtest/gtest.h>
 
@@ -65,24 +66,27 @@ TEST(KelPtrUpdate, OverACallersMapLeavesItAlive)
 TEST(KelPtrUpdate, ItsOwnMapReplacesPointersBothWays)
 {
     KeTestElem live1, live2, copy1, copy2, untouched;
-    KelPtrUpdate update;   // owns its map; LeakSanitizer sees it freed
-    update.Add(&live1, &copy1);
-    update.Add(&live2, &copy2);
-    CObject* held[] = {&live1, &copy2, &untouched, nullptr};
-    CObject* const expected[] = {&copy1, &live2, &untouched, nullptr};
-    for (CObject*& p : held) {
-        CObject* q = nullptr;
-        if (update.GetOther(p, q))
-            p = q;
-    }
-    for (size_t i = 0; i < std::size(held); ++i)
-        EXPECT_EQ(held[i], expected[i]) << "pointer " << i;
-    EXPECT_TRUE(update.IsInMap(&copy2));
-    EXPECT_FALSE(update.IsInMap(&untouched));
-    EXPECT_FALSE(update.IsInMap(nullptr));
-    update.SetPtrMapEmpty();
-    EXPECT_TRUE(update.IsEmpty());
-    EXPECT_FALSE(update.IsInMap(&live1));
+    const int64_t kept = BlocksKeptBy([&] {
+        KelPtrUpdate update;   // owns its map
+        update.Add(&live1, &copy1);
+        update.Add(&live2, &copy2);
+        CObject* held[] = {&live1, &copy2, &untouched, nullptr};
+        CObject* const expected[] = {&copy1, &live2, &untouched, nullptr};
+        for (CObject*& p : held) {
+            CObject* q = nullptr;
+            if (update.GetOther(p, q))
+                p = q;
+        }
+        for (size_t i = 0; i < std::size(held); ++i)
+            EXPECT_EQ(held[i], expected[i]) << "pointer " << i;
+        EXPECT_TRUE(update.IsInMap(&copy2));
+        EXPECT_FALSE(update.IsInMap(&untouched));
+        EXPECT_FALSE(update.IsInMap(nullptr));
+        update.SetPtrMapEmpty();
+        EXPECT_TRUE(update.IsEmpty());
+        EXPECT_FALSE(update.IsInMap(&live1));
+    });
+    EXPECT_EQ(kept, 0) << "the update's own map outlived it";
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "diagcore/shell/KelSnapPriorityDlg.h"
 
 #include "platform/UiScript.h"
+#include "tests/support/LiveBlocks.h"
 
 #include <gtest/gtest.h>
 
@@ -157,7 +158,12 @@ TEST(KelSnapPriorityDlg, AddedOptionsBelongToTheManager)
     }
     EXPECT_EQ(seen.others, (Names{"Symbols", "Lines", "Grid"})) << "an empty list offers every target";
     EXPECT_EQ(ListNames(mgr->GetSnapArrowOptionList()), (Names{"Lines", "Symbols"}));
-    delete mgr;   // the sanitizer sees a double free or a leak here
+    // The window system keeps state of its own after a dialog: the manager
+    // is weighed alone, against an untouched one, and frees the two options.
+    auto* untouched = new KelSnapMgr;
+    const int64_t plain = -BlocksKeptBy([&] { delete untouched; });
+    const int64_t freed = -BlocksKeptBy([&] { delete mgr; });   // a double free the sanitizer run sees
+    EXPECT_GE(freed, plain + 2) << "added options the manager does not free";
 }
 
 } // namespace

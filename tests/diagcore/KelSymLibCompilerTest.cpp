@@ -4,6 +4,7 @@
 #include "diagcore/model/KelSymLibMgr.h"
 #include "diagcore/model/KelTextStyleMgr.h"
 #include "diagcore/model/KelaArchive.h"
+#include "tests/support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
@@ -252,12 +253,8 @@ class SymFiles : public testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = testing::TempDir() + "symc-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern + "/";
         KelSymbolLibrary::GetCompileReports().clear();
     }
-    void TearDown() override { fs::remove_all(m_dir); }
     std::string Write(const std::string& name, const std::string& text)
     {
         const std::string path = m_dir + name;
@@ -265,7 +262,8 @@ protected:
         std::ofstream(path, std::ios::binary) << text;
         return path;
     }
-    std::string m_dir;
+    ScratchDir m_scratch{"symc"};
+    const std::string m_dir = m_scratch.Path() + "/";
     KelTextStyleMgr m_text;
     KelLineStyleMgr m_line;
 };

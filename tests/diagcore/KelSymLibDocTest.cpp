@@ -15,6 +15,7 @@
 #include "platform/WinUser.h"
 
 #include "../uibase/ArchiveFixtures.h"
+#include "tests/support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
@@ -31,9 +32,6 @@ class LibDoc : public testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = testing::TempDir() + "libdoc-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern + "/";
         g_pKelAppSymLibMgr = &m_libs;
         g_pKelAppTextStyleMgr = &m_text;
         g_pKelAppLineStyleMgr = &m_line;
@@ -47,7 +45,6 @@ protected:
         g_pKelAppSymLibMgr = nullptr;
         g_pKelAppTextStyleMgr = nullptr;
         g_pKelAppLineStyleMgr = nullptr;
-        fs::remove_all(m_dir);
     }
 
     std::string Compiled(const char* name, BYTE major = 4, BYTE minor = 44)
@@ -91,7 +88,8 @@ protected:
 
     CWinApp m_app{"Library test"};
     CWnd m_main;
-    std::string m_dir;
+    ScratchDir m_scratch{"libdoc"};
+    const std::string m_dir = m_scratch.Path() + "/";
     KelSymLibMgr m_libs;
     KelTextStyleMgr m_text;
     KelLineStyleMgr m_line;

@@ -10,6 +10,7 @@
 #include "platform/UiScript.h"
 
 #include "../uibase/ArchiveFixtures.h"
+#include "tests/support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
@@ -59,13 +60,6 @@ private:
 
 class LibFiles : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = testing::TempDir() + "libmgr-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern + "/";
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
 
     // A compiled library of the given definitions at the path.
     void WriteLibrary(const std::string& path, std::vector<const char*> defs)
@@ -88,7 +82,8 @@ protected:
         return ByteVec(std::istreambuf_iterator<char>(in), {});
     }
 
-    std::string m_dir;
+    ScratchDir m_scratch{"libmgr"};
+    const std::string m_dir = m_scratch.Path() + "/";
     KelTextStyleMgr m_text;
     KelLineStyleMgr m_line;
 };

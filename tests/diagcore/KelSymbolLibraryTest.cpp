@@ -7,11 +7,14 @@
 #include "diagcore/model/KelTextStyleMgr.h"
 #include "diagcore/model/KelaArchive.h"
 
+#include "platform/CException.h"
 #include "platform/CFileDialog.h"
 #include "platform/MessageBox.h"
 #include "platform/UiScript.h"
 
 #include "../uibase/ArchiveFixtures.h"
+#include "tests/support/LiveBlocks.h"
+#include "tests/support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
@@ -367,7 +370,7 @@ TEST(KelCompiledLibrary, ADrawingIsNoLibrary)
 }
 
 // Cut anywhere after the header, a file ends in the archive's exception
-// with nothing kept (the sanitizer sees any leak).
+// with nothing kept.
 TEST(KelCompiledLibrary, TruncatedAnywhere)
 {
     Styles program;
@@ -377,13 +380,17 @@ TEST(KelCompiledLibrary, TruncatedAnywhere)
     const ByteVec bytes = Compiled(lib, &program.text, &program.line);
     for (size_t n = 0; n < bytes.size(); ++n) {
         SCOPED_TRACE(n);
-        Styles kept;
-        KelSymLibMgr mgr;
-        const Loaded got = LoadCompiled(ByteVec(bytes.begin(), bytes.begin() + long(n)), mgr, kept);
-        EXPECT_EQ(got.lib, nullptr);
-        EXPECT_TRUE(got.cause != CArchiveException::none || !got.ok);
-        EXPECT_EQ(mgr.GetCount(), 0);
-        EXPECT_EQ(kept.text.GetCount(), 0);
+        const ByteVec cut(bytes.begin(), bytes.begin() + long(n));
+        const int64_t blocks = BlocksKeptBy([&] {
+            Styles kept;
+            KelSymLibMgr mgr;
+            const Loaded got = LoadCompiled(cut, mgr, kept);
+            EXPECT_EQ(got.lib, nullptr);
+            EXPECT_TRUE(got.cause != CArchiveException::none || !got.ok);
+            EXPECT_EQ(mgr.GetCount(), 0);
+            EXPECT_EQ(kept.text.GetCount(), 0);
+        });
+        EXPECT_EQ(blocks, 0);
     }
 }
 
@@ -602,15 +609,11 @@ class SaveTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = testing::TempDir() + "cmp-save-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
         FillStyles(m_styles);
         FillLibrary(m_lib, m_styles);
         m_lib.SetName((m_dir + "/plant.cmp").c_str());
         m_lib.SetModified(TRUE);
     }
-    void TearDown() override { std::system(("rm -rf '" + m_dir + "'").c_str()); }
 
     std::vector<std::string> Files(const std::string& dir) const
     {
@@ -631,7 +634,8 @@ protected:
     }
     BOOL Save() { return m_lib.OnSaveCompiledLibrary(&m_styles.text, &m_styles.line); }
 
-    std::string m_dir;
+    ScratchDir m_scratch{"cmp-save"};
+    const std::string m_dir = m_scratch.Path();
     Styles m_styles;
     KelSymbolLibrary m_lib;
 };
@@ -726,4 +730,56 @@ TEST_F(SaveTest, ReadOnlyIsProbedOnceWithoutTouchingTheFile)
     EXPECT_FALSE(inMemory.IsReadOnly());
     inMemory.SetReadOnly(TRUE);
     EXPECT_TRUE(inMemory.IsReadOnly());
+}
+
+namespace {
+
+mode_t ModeOf(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : mode_t(-1);
+}
+
+// A library whose writing breaks off after its name, as a full disk would.
+class BrokenOffLibrary : public KelSymbolLibrary {
+public:
+    void Store(KeArchive& ar) const override
+    {
+        ar.WriteLong(0x12345678);
+        AfxThrowFileException(CFileException::diskFull);
+    }
+};
+
+} // namespace
+
+TEST_F(SaveTest, AReplacedLibraryKeepsItsMode)
+{
+    const std::string target = m_dir + "/plant.cmp";
+    { std::ofstream(target) << "old"; }
+    for (mode_t mode : {mode_t(0640), mode_t(0604), mode_t(0600)}) {
+        SCOPED_TRACE(mode);
+        ASSERT_EQ(::chmod(target.c_str(), mode), 0);
+        UiScript::AnswerFileDialog(IDOK, target.c_str());
+        ASSERT_TRUE(Save());
+        EXPECT_EQ(ModeOf(target), mode);
+        m_lib.SetModified(TRUE);
+    }
+}
+
+TEST_F(SaveTest, ASaveFailingHalfwayKeepsTheOldFileAndItsMode)
+{
+    const std::string target = m_dir + "/plant.cmp";
+    { std::ofstream(target) << "old"; }
+    ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+    BrokenOffLibrary broken;
+    FillLibrary(broken, m_styles);
+    broken.SetName(target.c_str());
+    broken.SetModified(TRUE);
+    UiScript::AnswerFileDialog(IDOK, target.c_str());
+    UiScript::AnswerMessageBox(IDOK, target.c_str());
+    EXPECT_FALSE(broken.OnSaveCompiledLibrary(&m_styles.text, &m_styles.line));
+    EXPECT_TRUE(broken.IsModified());
+    EXPECT_EQ(Contents(target), ByteVec({'o', 'l', 'd'}));
+    EXPECT_EQ(ModeOf(target), mode_t(0640));
+    EXPECT_EQ(Files(m_dir), (std::vector<std::string>{"plant.cmp"}));   // the new file went
 }

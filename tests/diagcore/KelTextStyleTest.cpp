@@ -5,6 +5,7 @@
 #include "uibase/KeDrawHelpers.h"
 
 #include "ListFixtures.h"
+#include "tests/support/MemoryCanvas.h"
 
 #include <gtest/gtest.h>
 
@@ -277,24 +278,13 @@ TEST(KelTextStyleMgr, RoundTripCopiesAndMerges)
 // Draws and erases a text in a style on a white memory DC.
 TEST(KelTextStyle, DrawingInTheChosenColourAndErasing)
 {
-    CDC dc;
-    dc.CreateCompatibleDC(nullptr);
-    CBitmap bitmap;
-    bitmap.CreateCompatibleBitmap(&dc, 400, 200);
-    CBitmap* old = dc.SelectObject(&bitmap);
-    dc.FillSolidRect(0, 0, 400, 200, RGB(255, 255, 255));
+    MemoryCanvas canvas(400, 200);
+    CDC& dc = canvas.dc;
     dc.SetBkColor(RGB(255, 255, 255));
     Kel2Draw draw(&dc, nullptr);
     KelTextStyle s("T", Face("Arial", 40), 9);
     s.SetColor(RGB(200, 0, 0));
-
-    auto count = [&](COLORREF c) {
-        int n = 0;
-        for (int y = 0; y < 200; ++y)
-            for (int x = 0; x < 400; ++x)
-                n += dc.GetPixel(x, y) == c;
-        return n;
-    };
+    auto count = [&](COLORREF c) { return canvas.Count(c); };
     draw.m_bUseOwnColor = FALSE;
     draw.m_color = RGB(0, 0, 200);
     s.DrawObject(&draw, KePoint(20, 20), 0, KeString("Flow"), FALSE);
@@ -308,7 +298,6 @@ TEST(KelTextStyle, DrawingInTheChosenColourAndErasing)
     draw.m_bUseOwnColor = TRUE;
     s.DrawObject(&draw, KePoint(200, 100), 90, KeString("Up"), FALSE);
     EXPECT_GT(count(RGB(200, 0, 0)), 20);
-    dc.SelectObject(old);
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 #include "diagcore/model/KelDeletedGraphic.h"
-#include "diagcore/model/KelGraphicList.h"
+#include "diagcore/model/KelGrAssociationMgr.h"
 
 #include "GraphicFixtures.h"
 
@@ -39,18 +39,6 @@ std::string ShownFor(const KelGraphicList& list, DWORD n)
         s += (s.empty() ? "" : " ") + Label(v ? v : g);
     }
     return s;
-}
-
-// Undo or redo as the undo task does: each graphic replaced in the list by
-// its version for n, when it has one.
-void UndoRedo(KelGraphicList& list, DWORD n)
-{
-    for (POSITION p = list.GetHeadPosition(); p;) {
-        const POSITION at = p;
-        auto* g = static_cast<KelGraphic*>(list.GetNext(p));
-        if (KelGraphic* v = g->GetUndoRedoGraphic(n))
-            list.SetAt(at, v);
-    }
 }
 
 void FreeChains(KelGraphicList& list)
@@ -117,11 +105,11 @@ TEST(KelUndoChain, CreateChangeDeleteKill)
         // Undo one action at a time down to 6, then redo back up: each
         // stop shows what the direct look-up gave.
         for (DWORD n = step.current; n-- > 6;) {
-            UndoRedo(doc, n);
+            UndoRedoGraphics(doc, n);
             EXPECT_EQ(Shown(doc), step.shown[n - 6]) << "undo to " << n;
         }
         for (DWORD n = 7; n <= step.current; ++n) {
-            UndoRedo(doc, n);
+            UndoRedoGraphics(doc, n);
             EXPECT_EQ(Shown(doc), step.shown[n - 6]) << "redo to " << n;
         }
         EXPECT_EQ(Shown(doc), now);
@@ -150,6 +138,45 @@ TEST(KelUndoChain, OwnActionNumberAndUnsignedComparisons)
     EXPECT_EQ(g.GetGraphicLink_Prev(), nullptr);
 }
 
+// The exchange hands back what it replaced and by what, in list order:
+// the undo task erases the one and draws the other.
+TEST(KelUndoChain, TheExchangeCollectsTheReplacedAndTheirReplacements)
+{
+    KelGraphicList doc;
+    auto* a = new KeTestGraphic;
+    auto* b = new KeTestGraphic;   // untouched by action 4
+    auto* c = new KeTestGraphic;
+    for (KeTestGraphic* g : {a, b, c}) {
+        g->SetActionNo(3);
+        doc.AddTail(g);
+    }
+    a->CreateUndoObject(4);
+    c->CreateUndoObject(4);
+    doc.AddTail(static_cast<KelGraphic*>(nullptr));   // an empty slot is passed over
+    KelGraphicList replaced, replacements;
+    UndoRedoGraphics(doc, 3, &replaced, &replacements);
+    ASSERT_EQ(replaced.GetCount(), 2);
+    ASSERT_EQ(replacements.GetCount(), 2);
+    EXPECT_EQ(replaced.GetAt(0), a);
+    EXPECT_EQ(replaced.GetAt(1), c);
+    EXPECT_EQ(replacements.GetAt(0), a->GetGraphicLink_Prev());
+    EXPECT_EQ(replacements.GetAt(1), c->GetGraphicLink_Prev());
+    EXPECT_EQ(doc.GetAt(0), replacements.GetAt(0));
+    EXPECT_EQ(doc.GetAt(1), b);
+    EXPECT_EQ(doc.GetAt(2), replacements.GetAt(1));
+    EXPECT_EQ(doc.GetAt(3), nullptr);
+
+    replaced.RemoveAll();
+    replacements.RemoveAll();
+    UndoRedoGraphics(doc, 4, &replaced, &replacements);   // and back
+    ASSERT_EQ(replacements.GetCount(), 2);
+    EXPECT_EQ(replacements.GetAt(0), a);
+    EXPECT_EQ(replacements.GetAt(1), c);
+    EXPECT_EQ(doc.GetAt(0), a);
+    doc.RemoveTail();
+    FreeChains(doc);
+}
+
 TEST(KelUndoChain, KilledPlaceholderStopsBothWays)
 {
     KelGraphicList doc;
@@ -157,7 +184,7 @@ TEST(KelUndoChain, KilledPlaceholderStopsBothWays)
     g->SetActionNo(3);
     g->CreateUndoObject(4);   // versions 3 and 4
     doc.AddTail(g);
-    UndoRedo(doc, 3);         // the list now shows the older version
+    UndoRedoGraphics(doc, 3);   // the list now shows the older version
     KelGraphic* shown = doc.GetAt(0);
     ASSERT_NE(shown, g);
     doc.KillGraphics(doc);    // killed between version 3 and version 4

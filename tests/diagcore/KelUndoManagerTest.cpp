@@ -1,6 +1,6 @@
 #include "diagcore/model/KelUndoManager.h"
 
-#include "diagcore/model/KelGraphicList.h"
+#include "diagcore/model/KelGrAssociationMgr.h"
 
 #include "GraphicFixtures.h"
 
@@ -10,18 +10,6 @@
 #include <vector>
 
 namespace {
-
-// Replaces each graphic by its version for n, as the undo task does.
-void Exchange(KelGraphicList& list, DWORD n)
-{
-    for (POSITION p = list.GetHeadPosition(); p;) {
-        const POSITION at = p;
-        auto* g = static_cast<KelGraphic*>(list.GetNext(p));
-        if (g)
-            if (KelGraphic* v = g->GetUndoRedoGraphic(n))
-                list.SetAt(at, v);
-    }
-}
 
 // One script letter: a = new action, u = undo, r = redo, s = history
 // forgotten. Checks what each step answers and the counters after it.
@@ -144,13 +132,13 @@ struct Doc {
     {
         DWORD level = 0;
         ASSERT_TRUE(undo.GetUndoLevel(level));
-        Exchange(list, level);
+        UndoRedoGraphics(list, level);
     }
     void Redo()
     {
         DWORD level = 0;
         ASSERT_TRUE(undo.GetRedoLevel(level));
-        Exchange(list, level);
+        UndoRedoGraphics(list, level);
     }
     int ChainLength() const
     {

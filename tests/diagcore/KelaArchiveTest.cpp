@@ -1,19 +1,27 @@
 #include "diagcore/model/KelaArchive.h"
 #include "diagcore/model/KelGrLineVertx.h"
+#include "diagcore/model/KelLayerView.h"
+#include "diagcore/model/KelLineStylePrimitive.h"
+#include "diagcore/model/KelSLPrimitive.h"
+#include "diagcore/model/KelTextStyle.h"
+#include "platform/CException.h"
 
 #include "platform/CWinApp.h"
 #include "platform/MessageBox.h"
 #include "platform/UiScript.h"
 
 #include "../uibase/ArchiveFixtures.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 
@@ -21,12 +29,7 @@ namespace {
 
 // The fixtures are written by fixtures/make-detect-fixtures.py from the
 // format's tables, not by the code under test.
-ByteVec Fixture(const std::string& name)
-{
-    std::ifstream in(std::string(TW_DETECT_FIXTURES) + "/" + name, std::ios::binary);
-    EXPECT_TRUE(in.good()) << name;
-    return ByteVec(std::istreambuf_iterator<char>(in), {});
-}
+ByteVec Fixture(const std::string& name) { return ReadFixture(TW_DETECT_FIXTURES "/" + name); }
 
 template <class Fn> void WithArchive(const ByteVec& bytes, Fn fn)
 {
@@ -126,29 +129,13 @@ TEST(KelaArchiveDetection, WhatEachKindLeavesToRead)
 
 std::map<std::string, std::string> ReadWithPython(const ByteVec& bytes)
 {
-    // A name of this run's own: test programs run side by side.
-    std::string path = testing::TempDir() + "kela-header-XXXXXX";
-    const int fd = mkstemp(path.data());
-    EXPECT_GE(fd, 0);
-    EXPECT_EQ(write(fd, bytes.data(), bytes.size()), ssize_t(bytes.size()));
-    close(fd);
-    const std::string command = "/usr/bin/python3 " + std::string(TW_DETECT_FIXTURES) +
-                                "/read-header.py " + path;
     std::map<std::string, std::string> fields;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return fields;
-    char line[512];
-    while (fgets(line, sizeof line, pipe)) {
-        std::string s(line);
-        if (!s.empty() && s.back() == '\n')
-            s.pop_back();
+    std::istringstream out(RunPythonDecoder(TW_DETECT_FIXTURES "/read-header.py", bytes));
+    for (std::string s; std::getline(out, s);) {
         const size_t eq = s.find('=');
         if (eq != std::string::npos)
             fields[s.substr(0, eq)] = s.substr(eq + 1);
     }
-    EXPECT_EQ(pclose(pipe), 0) << "the reader refused the header";
-    std::remove(path.c_str());
     return fields;
 }
 
@@ -236,61 +223,57 @@ TEST(KelaArchiveState, TheWaitCursorRunsWhileAnArchiveLives)
     EXPECT_EQ(app.GetWaitCursorCount(), 0);
 }
 
-class OldNames : public KelaArchive {
-public:
-    using KelaArchive::KelaArchive;
-    using KelaArchive::MapOldToNewClassName;
-};
+template <class T> bool Is(CObject* object) { return dynamic_cast<T*>(object) != nullptr; }
 
-TEST(KelaArchiveOldNames, TheTwentyFiveRowsAndNothingElse)
+// Records stored under the older class names (fixtures written from the
+// format by make-detect-fixtures.py) read as today's classes, bodies and all;
+// a name the table does not hold, or one whose class is gone, is refused.
+TEST(KelaArchiveOldNames, StoredRecordsOfOldNamesReadAsTodaysClasses)
 {
-    const char* rests[] = {
-        "TextStyleMgr", "TextStyle", "LineStyleMgr", "LineStyle", "LineStylePrimitive",
-        "SymLibMgr", "LayerMgr", "Layer", "SnapMgr", "LineSnapOption",
-        "GridSnapOption", "SymbolSnapOption", "SymbolLibrary", "SymDef", "SLPLine",
-        "GrLineVertx", "SLPEllipse", "SLPrimitive", "SLLinePrimitive", "SLPRect",
-        "SLPArc", "SLPTriangle", "SLPText", "SLPSnapPt", "LayerView",
+    const struct {
+        const char* fixture;
+        bool (*made)(CObject*);   ///< null: refused as an unknown class
+        std::function<void(CObject&, KelaArchive&)> body;
+    } rows[] = {
+        {"old-name-vertex.bin", &Is<KelGrLineVertx>,
+         [](CObject& o, KelaArchive& ar) {
+             auto& v = static_cast<KelGrLineVertx&>(o);
+             v.Load(ar);
+             EXPECT_EQ(v.GetPoint(), KePoint(120, -45));
+         }},
+        {"old-name-stroke.bin", &Is<KelLineStylePrimitive>,
+         [](CObject& o, KelaArchive& ar) {
+             auto& p = static_cast<KelLineStylePrimitive&>(o);
+             p.Load(ar);
+             EXPECT_EQ(p.GetPen(), 2);
+             EXPECT_EQ(p.GetOffset(), -3);
+             EXPECT_EQ(p.GetWidth(), 7);
+         }},
+        {"old-name-text-style.bin", &Is<KelTextStyle>, nullptr},
+        {"old-name-layer-view.bin", &Is<KelLayerView>, nullptr},
+        {"old-name-symbol-text.bin", &Is<KelSLPText>, nullptr},
+        {"old-name-wrong-case.bin", nullptr, nullptr},
+        {"old-name-gone-class.bin", nullptr, nullptr},   // the table's row names no class of ours
     };
-    CMemFile file;
-    CArchive ar(&file, CArchive::load);
-    OldNames names(&ar);
-    for (const char* rest : rests) {
-        char name[64];
-        std::snprintf(name, sizeof name, "Ke%s", rest);
-        EXPECT_TRUE(names.MapOldToNewClassName(name)) << rest;
-        EXPECT_EQ(std::string(name), std::string("Kel") + rest);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.fixture);
+        WithArchive(Fixture(row.fixture), [&](KelaArchive& ar, CMemFile&) {
+            CObject* object = nullptr;
+            try {
+                ASSERT_TRUE(ar.ReadObject(object));
+            } catch (const CArchiveException& e) {
+                EXPECT_EQ(row.made, nullptr) << "refused";
+                EXPECT_EQ(e.m_cause, CArchiveException::badClass);
+                return;
+            }
+            std::unique_ptr<CObject> owned(object);
+            ASSERT_NE(row.made, nullptr) << "an unknown class was made";
+            ASSERT_NE(object, nullptr);
+            EXPECT_TRUE(row.made(object)) << "another class was made";
+            if (row.body)
+                row.body(*object, ar);
+        });
     }
-    for (const char* kept : {"KelLayerView", "keLayerView", "KeLayerview", "KeGraphicStyle", "Ke", "", "Layer"}) {
-        char name[64];
-        std::snprintf(name, sizeof name, "%s", kept);
-        EXPECT_FALSE(names.MapOldToNewClassName(name)) << kept;
-        EXPECT_STREQ(name, kept);
-    }
-}
-
-TEST(KelaArchiveOldNames, AStoredOldNameMakesTodaysClass)
-{
-    Bytes stored;
-    stored.u8(0x80).className("KeGrLineVertx");
-    WithArchive(stored.v, [](KelaArchive& ar, CMemFile&) {
-        CObject* object = nullptr;
-        ASSERT_TRUE(ar.ReadObject(object));
-        std::unique_ptr<CObject> owned(object);
-        EXPECT_NE(dynamic_cast<KelGrLineVertx*>(object), nullptr);
-    });
-
-    // The table's row for SLLinePrimitive names a class that does not exist.
-    Bytes missing;
-    missing.u8(0x80).className("KeSLLinePrimitive");
-    WithArchive(missing.v, [](KelaArchive& ar, CMemFile&) {
-        CObject* object = nullptr;
-        try {
-            ar.ReadObject(object);
-            FAIL() << "an unknown class was made";
-        } catch (const CArchiveException& e) {
-            EXPECT_EQ(e.m_cause, CArchiveException::badClass);
-        }
-    });
 }
 
 } // namespace

@@ -4,67 +4,10 @@
 
 namespace ole_test {
 
-Canvas::Canvas(int w, int h) : width(w), height(h), draw(&dc, &options)
-{
-    dc.CreateCompatibleDC(nullptr);
-    bitmap.CreateCompatibleBitmap(&dc, width, height);
-    m_old = dc.SelectObject(&bitmap);
-    dc.FillSolidRect(0, 0, width, height, kWhite);
-}
-
-Canvas::~Canvas()
-{
-    dc.SelectObject(m_old);
-}
-
-void Canvas::Zoom2()
-{
-    dc.SetMapMode(MM_ANISOTROPIC);
-    dc.SetWindowExt(1, 1);
-    dc.SetViewportExt(2, 2);
-}
-
-COLORREF Canvas::At(int x, int y)
-{
-    const int saved = dc.SaveDC();
-    dc.SetMapMode(MM_TEXT);
-    dc.SetWindowOrg(0, 0);
-    dc.SetViewportOrg(0, 0);
-    const COLORREF c = dc.GetPixel(x, y);
-    dc.RestoreDC(saved);
-    return c;
-}
-
-int Canvas::Count(COLORREF c)
-{
-    int n = 0;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            n += At(x, y) == c;
-    return n;
-}
-
-RECT Canvas::InkBox()
-{
-    RECT r{width, height, 0, 0};
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            if (At(x, y) != kWhite) {
-                r.left = std::min<LONG>(r.left, x);
-                r.top = std::min<LONG>(r.top, y);
-                r.right = std::max<LONG>(r.right, x + 1);
-                r.bottom = std::max<LONG>(r.bottom, y + 1);
-            }
-    return r.right == 0 ? RECT{0, 0, 0, 0} : r;
-}
-
 Bytes& ItemRecord(Bytes& b, const ItemFields& f)
 {
-    b.u16(f.version).u8(f.itemType).u32(f.aspect);
-    b.text(f.type.c_str()).text(f.name.c_str());
-    b.u32(DWORD(f.cx)).u32(DWORD(f.cy));
-    b.u32(DWORD(f.data.size())).raw(f.data.data(), f.data.size());
-    return b.u32(DWORD(f.image.size())).raw(f.image.data(), f.image.size());
+    const std::vector<BYTE> record = WriteItemRecord(f);
+    return b.raw(record.data(), record.size());
 }
 
 Bytes& NewOleGraphicHead(Bytes& b, LONG x, LONG y)

@@ -9,56 +9,20 @@
 #include "platform/COleDocument.h"
 
 #include "GraphicFixtures.h"
+#include "ShapeFixtures.h"
+#include "tests/support/ItemRecordWriter.h"
 
 #include <string>
 #include <vector>
 
 namespace ole_test {
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr COLORREF kGreen = RGB(0, 255, 0);
 constexpr COLORREF kMagenta = RGB(255, 0, 255);
 
-// A memory DC over a white bitmap, with a drawing context on the options.
-class Canvas {
-public:
-    Canvas(int width, int height);
-    ~Canvas();
-    Canvas(const Canvas&) = delete;
-    Canvas& operator=(const Canvas&) = delete;
-
-    // Logical units twice the size of pixels.
-    void Zoom2();
-    // A device pixel's colour, whatever the mapping.
-    COLORREF At(int x, int y);
-    int Count(COLORREF c);
-    // The box of the pixels that are not white (half-open); all zero when
-    // there are none.
-    RECT InkBox();
-
-    const int width, height;
-    CDC dc;
-    CBitmap bitmap;
-    KelOptions options;
-    Kel2Draw draw;
-
-private:
-    CBitmap* m_old = nullptr;
-};
-
-// An item record's fields, written as the item stores them.
-struct ItemFields {
-    WORD version = 1;
-    BYTE itemType = 2;   // embedded
-    DWORD aspect = 1;    // content
-    std::string type = "txt";
-    std::string name = "notes.txt";
-    LONG cx = 0, cy = 0;
-    std::vector<BYTE> data = {'d', 'a', 't', 'a'};
-    std::vector<BYTE> image;
-};
+// An item record as the item stores it.
 Bytes& ItemRecord(Bytes& b, const ItemFields& f);
 
 // A new KelGraphicOle at (x, y) with an empty relative enclosure, no

@@ -9,6 +9,7 @@
 #include "diagcore/model/KelGraphicLineShape.h"
 #include "diagcore/model/KelLineStyle.h"
 #include "diagcore/model/KelOptions.h"
+#include "tests/support/MemoryCanvas.h"
 
 #include <initializer_list>
 #include <memory>
@@ -16,28 +17,14 @@
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kInk = RGB(200, 0, 0);   ///< the styles' own colour
 
-class Canvas {
+// The canvas with the drawing context on its own options. Brushes are
+// null, so shapes draw their outlines only.
+class Canvas : public MemoryCanvas {
 public:
-    Canvas(int width, int height, COLORREF background = kWhite);
-    ~Canvas();
-    Canvas(const Canvas&) = delete;
-    Canvas& operator=(const Canvas&) = delete;
+    explicit Canvas(int width, int height, COLORREF background = kWhite);
 
-    // Logical units of scale pixels each, the origin at the device point.
-    void Map(int scale, POINT origin);
-    // A device pixel, whatever the mapping.
-    COLORREF At(int x, int y);
-    // Device pixels of that colour.
-    int Count(COLORREF c);
-
-    const int width, height;
-    CDC dc;
-    CBitmap bitmap;
     KelOptions options;
     Kel2Draw draw;
-
-private:
-    CBitmap* m_old = nullptr;
 };
 
 // A style of solid strokes of the given widths and offsets, in kInk.

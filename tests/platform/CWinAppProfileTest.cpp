@@ -2,6 +2,7 @@
 // configuration folder, sections holding backslashes.
 
 #include "platform/CWinApp.h"
+#include "tests/support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
@@ -15,16 +16,10 @@ namespace {
 // A configuration folder of the test's own.
 class ProfileTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = testing::TempDir() + "profile-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-        setenv("XDG_CONFIG_HOME", m_dir.c_str(), 1);
-    }
-    void TearDown() override { unsetenv("XDG_CONFIG_HOME"); }
+    ProfileTest() { m_scratch.SetEnv("XDG_CONFIG_HOME", m_dir); }
 
-    std::string m_dir;
+    ScratchDir m_scratch{"profile"};
+    const std::string m_dir = m_scratch.Path();
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/CDialog.h"
 #include "platform/CWinApp.h"
 #include "platform/UiScript.h"
+#include "tests/support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
@@ -243,19 +244,14 @@ class HelpFile {
 public:
     HelpFile()
     {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "help-test-XXXXXX").string();
-        int fd = mkstemp(tmpl.data());
-        EXPECT_GE(fd, 0);
-        close(fd);
-        path = tmpl;
         std::ofstream(path) << "# the controls dialog\n"
                                "@0x20065 The edit\n"
                                "Type here.\n"
                                "@131180 Check box\n"
                                "Tick it.\n";
     }
-    ~HelpFile() { std::filesystem::remove(path); }
-    std::string path;
+    ScratchDir scratch{"help-test"};
+    const std::string path = scratch / "controls.hlp";
 };
 
 TEST(WinHelp, TopicsOfTheHelpFileRecorded)

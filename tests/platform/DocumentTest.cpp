@@ -8,6 +8,7 @@
 #include "platform/ClipboardFormats.h"
 #include "platform/LayerClock.h"
 #include "platform/UiScript.h"
+#include "tests/support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
@@ -68,18 +69,8 @@ void WriteAll(const std::string& path, const std::string& text)
 
 class DocumentSave : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = testing::TempDir() + "docsave-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern + "/";
-    }
-    void TearDown() override
-    {
-        for (const std::string& name : Names())
-            ::unlink((m_dir + name).c_str());
-        ::rmdir(m_dir.c_str());
-    }
+    ScratchDir m_scratch{"docsave"};
+    const std::string m_dir = m_scratch.Path() + "/";
     std::vector<std::string> Names() const
     {
         std::vector<std::string> names;
@@ -92,7 +83,6 @@ protected:
         std::sort(names.begin(), names.end());
         return names;
     }
-    std::string m_dir;
 };
 
 TEST_F(DocumentSave, ReplacesTheFileOnlyWhenComplete)

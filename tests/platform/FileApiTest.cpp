@@ -1,4 +1,5 @@
 #include "platform/FileApi.h"
+#include "tests/support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
@@ -13,15 +14,10 @@
 
 namespace {
 
-std::string MakeTempDir(const char* stem)
-{
-    std::string pattern = testing::TempDir() + stem + "-XXXXXX";
-    return mkdtemp(pattern.data());
-}
-
 TEST(FileApi, MoveNeverReplacesAnExistingFile)
 {
-    const std::string dir = MakeTempDir("moves");
+    const ScratchDir scratch("moves");
+    const std::string& dir = scratch.Path();
     const std::string a = dir + "/a", b = dir + "/b", c = dir + "/c";
     ::close(::open(a.c_str(), O_CREAT | O_WRONLY, 0600));
     ::close(::open(b.c_str(), O_CREAT | O_WRONLY, 0600));
@@ -33,12 +29,12 @@ TEST(FileApi, MoveNeverReplacesAnExistingFile)
     EXPECT_EQ(GetFileAttributesA(dir.c_str()) & FILE_ATTRIBUTE_DIRECTORY, FILE_ATTRIBUTE_DIRECTORY);
     EXPECT_TRUE(DeleteFileA(c.c_str()));
     EXPECT_FALSE(DeleteFileA(c.c_str()));
-    std::filesystem::remove_all(dir);
 }
 
 TEST(FileApi, MoveExReplacesAFileButNeverAFolder)
 {
-    const std::string dir = MakeTempDir("moveex");
+    const ScratchDir scratch("moveex");
+    const std::string& dir = scratch.Path();
     const std::string a = dir + "/a", b = dir + "/b", sub = dir + "/sub";
     auto write = [](const std::string& path, const char* text) {
         const int fd = ::open(path.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0600);
@@ -61,7 +57,32 @@ TEST(FileApi, MoveExReplacesAFileButNeverAFolder)
     EXPECT_EQ(GetLastError(), DWORD(EISDIR));
     EXPECT_NE(GetFileAttributesA(b.c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_FALSE(MoveFileExA((dir + "/none").c_str(), b.c_str(), MOVEFILE_REPLACE_EXISTING));
-    std::filesystem::remove_all(dir);
+}
+
+// A file the layer holds read-only reads as such by any of its names, for
+// root as for anyone, until the hold is lifted.
+TEST(FileApi, APathHeldReadOnlyIsReadOnlyByAnyName)
+{
+    const ScratchDir scratch("held");
+    const std::string file = scratch / "plant.twd", other = scratch / "other.twd";
+    ::close(::open(file.c_str(), O_CREAT | O_WRONLY, 0600));
+    ::close(::open(other.c_str(), O_CREAT | O_WRONLY, 0600));
+    ASSERT_TRUE(IsPathWritable(file.c_str()));
+    EXPECT_EQ(GetFileAttributesA(file.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
+
+    HoldPathReadOnly(file.c_str(), TRUE);
+    for (const std::string& name : {file, scratch.Path() + "/./plant.twd", scratch.Path() + "//plant.twd"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(IsPathWritable(name.c_str()));
+        EXPECT_EQ(GetFileAttributesA(name.c_str()), FILE_ATTRIBUTE_READONLY);
+    }
+    EXPECT_TRUE(IsPathWritable(other.c_str()));
+    EXPECT_EQ(::access(file.c_str(), W_OK), 0) << "the file itself is untouched";
+
+    HoldPathReadOnly(file.c_str(), FALSE);
+    EXPECT_TRUE(IsPathWritable(file.c_str()));
+    EXPECT_EQ(GetFileAttributesA(file.c_str()), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_FALSE(IsPathWritable((scratch / "missing.twd").c_str()));
 }
 
 TEST(FileApi, TheProgramsOwnPath)
@@ -78,25 +99,10 @@ TEST(FileApi, TheProgramsOwnPath)
 
 class StateHome : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_dir = MakeTempDir("state");
-        const char* old = std::getenv("XDG_STATE_HOME");
-        m_had = old != nullptr;
-        if (old)
-            m_old = old;
-        setenv("XDG_STATE_HOME", (m_dir + "/state").c_str(), 1);
-    }
-    void TearDown() override
-    {
-        if (m_had)
-            setenv("XDG_STATE_HOME", m_old.c_str(), 1);
-        else
-            unsetenv("XDG_STATE_HOME");
-        std::filesystem::remove_all(m_dir);
-    }
-    std::string m_dir, m_old;
-    bool m_had = false;
+    StateHome() { m_scratch.SetEnv("XDG_STATE_HOME", m_dir + "/state"); }
+
+    ScratchDir m_scratch{"state"};
+    const std::string m_dir = m_scratch.Path();
 };
 
 TEST_F(StateHome, TheTemporaryFolderIsPrivate)

@@ -1,6 +1,8 @@
 #include "platform/CFileDialog.h"
+#include "platform/FileApi.h"
 #include "platform/UiScript.h"
 #include "platform/WinUser.h"
+#include "tests/support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
@@ -18,16 +20,16 @@ class FileDialogTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = testing::TempDir() + "filedlg-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
         std::ofstream(m_dir + "/there.cmp") << "x";
         std::ofstream(m_dir + "/locked.cmp") << "x";
         ::chmod((m_dir + "/locked.cmp").c_str(), 0444);
+        // Root writes read-only files: the layer holds it read-only for all.
+        HoldPathReadOnly((m_dir + "/locked.cmp").c_str(), TRUE);
     }
-    void TearDown() override { std::filesystem::remove_all(m_dir); }
+    void TearDown() override { HoldPathReadOnly((m_dir + "/locked.cmp").c_str(), FALSE); }
 
-    std::string m_dir;
+    ScratchDir m_scratch{"filedlg"};
+    const std::string m_dir = m_scratch.Path();
 };
 
 TEST_F(FileDialogTest, WhatWasAskedAndWhatCameBack)
@@ -80,11 +82,8 @@ TEST_F(FileDialogTest, PathsTheFlagsRefuse)
         {FALSE, OFN_NOREADONLYRETURN, m_dir + "/locked.cmp", "the file is read-only"},
         {FALSE, 0, m_dir + "/locked.cmp", nullptr},
     };
-    const bool root = ::geteuid() == 0;   // root writes read-only files
     for (const auto& row : rows) {
         SCOPED_TRACE(row.path);
-        if (root && row.why && std::string(row.why) == "the file is read-only")
-            continue;
         failures.clear();
         CFileDialog dialog(row.open, nullptr, nullptr, row.flags, nullptr);
         UiScript::AnswerFileDialog(IDOK, row.path.c_str());

@@ -7,6 +7,7 @@
 #include "platform/CDC.h"
 #include "platform/QtDC.h"
 #include "platform/QtHost.h"
+#include "tests/support/MemoryCanvas.h"
 
 #include <map>
 #include <string>
@@ -40,22 +41,10 @@ public:
         return n;
     }
 
-    // The bounding box of the pixels that are not c: left, top, right,
-    // bottom (half-open); all zero when there are none.
+    // The box of the pixels that are not the background (see BoxWhere).
     RECT InkBox(COLORREF background) const
     {
-        RECT r{image.width(), image.height(), 0, 0};
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                if (At(x, y) != background) {
-                    r.left = std::min<LONG>(r.left, x);
-                    r.top = std::min<LONG>(r.top, y);
-                    r.right = std::max<LONG>(r.right, x + 1);
-                    r.bottom = std::max<LONG>(r.bottom, y + 1);
-                }
-        if (r.right == 0)
-            r = RECT{0, 0, 0, 0};
-        return r;
+        return BoxWhere(image.width(), image.height(), [&](int x, int y) { return At(x, y) != background; });
     }
 
     // Rows [top, bottom) of columns [left, right), one character a pixel:

@@ -9,6 +9,7 @@
 #include "GdiTestSupport.h"
 #include "OleTestSupport.h"
 #include "PngFixture.h"
+#include "tests/support/ItemRecordWriter.h"
 
 #include <QCoreApplication>
 
@@ -75,23 +76,14 @@ void LoadItem(COleClientItem& item, const std::vector<BYTE>& bytes, COleDocument
     item.Serialize(ar);
 }
 
-std::vector<BYTE> RecordOf(const OleItemRecord& r)
-{
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        StoreOleItemRecord(ar, r);
-        ar.Close();
-    }
-    return file.Data();
-}
+std::vector<BYTE> RecordOf(const ItemFields& f) { return WriteItemRecord(f); }
 
-OleItemRecord LinkRecord(const std::string& path, std::vector<BYTE> image = {})
+ItemFields LinkRecord(const std::string& path, std::vector<BYTE> image = {})
 {
-    OleItemRecord r;
+    ItemFields r;
     r.itemType = OT_LINK;
     r.type = "dat";   // opening a link goes by its path's own extension
-    r.displayName = "linked";
+    r.name = "linked";
     r.data.assign(path.begin(), path.end());
     r.image = std::move(image);
     return r;
@@ -411,9 +403,10 @@ TEST_F(OleClientItemTest, OnlyTheUsersVerbOpens)
     loaded.Draw(&canvas.dc, &bounds);
     EXPECT_TRUE(opened.empty());
 
-    OleItemRecord still;
+    ItemFields still;
     still.itemType = OT_STATIC;
     still.type = "txt";
+    still.data.clear();
     COleClientItem picture;
     LoadItem(picture, RecordOf(still));
 
@@ -461,7 +454,7 @@ TEST_F(OleClientItemTest, TheCopyGetsAnExtensionTheDesktopWillNotRun)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.type);
-        OleItemRecord r;
+        ItemFields r;
         r.type = row.type;
         r.data = BytesOf("[Desktop Entry]\nExec=true\n");
         COleClientItem item;

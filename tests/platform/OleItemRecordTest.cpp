@@ -4,6 +4,7 @@
 #include "platform/OleItemRecord.h"
 
 #include "PngFixture.h"
+#include "tests/support/ItemRecordWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -12,40 +13,11 @@
 
 namespace {
 
-// A record's fields as a fixture states them; written by hand below, so
-// the layout is spelled out once more beside the reader.
-struct Fields {
-    WORD version = kOleItemRecordVersion;
-    BYTE itemType = OT_EMBEDDED;
-    DWORD aspect = DVASPECT_CONTENT;
-    std::string type = "txt";
-    std::string name = "notes.txt";
-    LONG cx = 0, cy = 0;
-    std::vector<BYTE> data = {'h', 'i'};
-    std::vector<BYTE> image;
-    std::optional<DWORD> statedDataLength;   ///< a data length that lies
-};
+// Fixtures are written by hand (tests/support), so the layout is spelled
+// out once more beside the reader.
+using Fields = ItemFields;
 
-struct Writer {
-    std::vector<BYTE> v;
-    Writer& u8(BYTE b) { v.push_back(b); return *this; }
-    Writer& u16(WORD w) { return u8(BYTE(w)).u8(BYTE(w >> 8)); }
-    Writer& u32(DWORD d) { return u16(WORD(d)).u16(WORD(d >> 16)); }
-    Writer& raw(const std::vector<BYTE>& b) { v.insert(v.end(), b.begin(), b.end()); return *this; }
-    Writer& block(const std::vector<BYTE>& b) { return u32(DWORD(b.size())).raw(b); }
-    Writer& text(const std::string& s) { return block(std::vector<BYTE>(s.begin(), s.end())); }
-};
-
-std::vector<BYTE> Write(const Fields& f)
-{
-    Writer w;
-    w.u16(f.version).u8(f.itemType).u32(f.aspect);
-    w.text(f.type).text(f.name);
-    w.u32(DWORD(f.cx)).u32(DWORD(f.cy));
-    w.u32(f.statedDataLength.value_or(DWORD(f.data.size()))).raw(f.data);
-    w.block(f.image);
-    return w.v;
-}
+std::vector<BYTE> Write(const Fields& f) { return WriteItemRecord(f); }
 
 // The cause of the archive exception that ended the read, or none.
 int LoadCause(const std::vector<BYTE>& bytes, OleItemRecord& record)

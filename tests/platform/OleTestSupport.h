@@ -6,6 +6,7 @@
 
 #include "platform/FileApi.h"
 #include "platform/ShellOpen.h"
+#include "tests/support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
@@ -17,12 +18,6 @@
 #include <vector>
 
 namespace ole_test {
-
-inline std::string MakeScratchDir(const char* stem)
-{
-    std::string pattern = testing::TempDir() + stem + "-XXXXXX";
-    return mkdtemp(pattern.data());
-}
 
 inline void WriteFile(const std::string& path, const std::vector<BYTE>& bytes)
 {
@@ -70,12 +65,7 @@ class ScriptedDesktop : public testing::Test {
 protected:
     void SetUp() override
     {
-        m_dir = MakeScratchDir("desktop");
-        if (const char* old = std::getenv("XDG_STATE_HOME")) {
-            m_had = true;
-            m_old = old;
-        }
-        setenv("XDG_STATE_HOME", (m_dir + "/state").c_str(), 1);
+        m_scratch.SetEnv("XDG_STATE_HOME", m_scratch / "state");
         SetShellOpener([this](const char* path) {
             opened.push_back(path);
             return openerAnswer;
@@ -84,21 +74,15 @@ protected:
     void TearDown() override
     {
         SetShellOpener({});
-        if (m_had)
-            setenv("XDG_STATE_HOME", m_old.c_str(), 1);
-        else
-            unsetenv("XDG_STATE_HOME");
-        std::filesystem::remove_all(m_dir);
     }
     // A file of the scratch folder, outside the private temporary folder.
-    std::string Scratch(const std::string& name) const { return m_dir + "/" + name; }
+    std::string Scratch(const std::string& name) const { return m_scratch / name; }
 
     std::vector<std::string> opened;
     BOOL openerAnswer = TRUE;
 
 private:
-    std::string m_dir, m_old;
-    bool m_had = false;
+    ScratchDir m_scratch{"desktop"};
 };
 
 } // namespace ole_test

@@ -1,6 +1,7 @@
 #include "tools/rc/RcCompiler.h"
 
 #include "platform/ResourceFormat.h"
+#include "tests/support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
@@ -18,26 +19,18 @@ namespace {
 
 const char kPng[] = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR";
 
-// A resource folder made in a private temporary folder, gone afterwards.
+// A resource folder of the test's own, gone afterwards.
 class Folder {
 public:
-    Folder()
-    {
-        std::string tmpl = (fs::temp_directory_path() / "rc-test-XXXXXX").string();
-        if (!mkdtemp(tmpl.data()))
-            throw std::runtime_error("mkdtemp failed");
-        m_path = tmpl;
-    }
-    ~Folder() { fs::remove_all(m_path); }
     void Write(const std::string& name, const std::string& text) const
     {
-        std::ofstream(m_path / name, std::ios::binary) << text;
+        std::ofstream(m_scratch / name, std::ios::binary) << text;
     }
-    std::string Path() const { return m_path.string(); }
-    std::string File(const std::string& name) const { return (m_path / name).string(); }
+    std::string Path() const { return m_scratch.Path(); }
+    std::string File(const std::string& name) const { return m_scratch / name; }
 
 private:
-    fs::path m_path;
+    ScratchDir m_scratch{"rc-test"};
 };
 
 uint16_t Word(const std::string& b, size_t at)

@@ -1,9 +1,9 @@
 // Extents against the font files: the width of each sample text as the
 // files' advances give it (fixtures/advances.tsv, written by
 // make_advance_fixture.py with fontTools).
+#include "tests/support/TestFiles.h"
 #include "tests/txe/TxeTestSupport.h"
 
-#include <fstream>
 #include <sstream>
 #include <vector>
 
@@ -19,7 +19,7 @@ struct Row {
 std::vector<Row> ReadRows()
 {
     std::vector<Row> rows;
-    std::ifstream in(TXE_FIXTURE_DIR "/advances.tsv");
+    std::istringstream in(ReadFixtureText(TXE_FIXTURE_DIR "/advances.tsv"));
     std::string line;
     while (std::getline(in, line)) {
         std::istringstream fields(line);

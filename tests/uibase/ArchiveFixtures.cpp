@@ -17,13 +17,19 @@ Bytes& Bytes::className(const char* s)
 {
     u16(WORD(std::strlen(s)));
     for (const char* c = s; *c; ++c)
-        u8(BYTE(*c) ^ kClassNameMask);
+        u8(BYTE(*c) ^ kStoredClassNameMask);
     return *this;
+}
+
+Bytes& Bytes::archiveStart()
+{
+    // "KEL", then a text ended by CR LF and ^Z, padded with zeros to 33 bytes.
+    return chars("KELTARNWICK ARCHIVE\r\n\x1a").zeros(14);
 }
 
 Bytes& Bytes::header(BYTE kind, DWORD stamp, const char* t1, const char* t2)
 {
-    chars("KEL").raw(kArchiveConstantBlock, sizeof kArchiveConstantBlock);
+    archiveStart();
     u8(100).u8(kind).u8(4).u8(44).u8(2);   // format, kind, version 4.44, fifth byte
     u8(1).u8(2).u8(4).u8(4);               // sizes of char, short, int, long
     u8(1);                                 // surplus-skip flag

@@ -2,7 +2,6 @@
 #pragma once
 
 #include "uibase/KeArchive.h"
-#include "uibase/KeArchiveFormat.h"
 
 #include <functional>
 #include <vector>
@@ -19,10 +18,16 @@ struct Bytes {
     Bytes& chars(const char* s);              // no length, no terminator
     Bytes& text(const char* s);               // DWORD length and characters
     Bytes& className(const char* s);          // WORD length and masked characters
+    // The magic and the constant block that open every file.
+    Bytes& archiveStart();
     Bytes& zeros(size_t n) { v.insert(v.end(), n, 0); return *this; }
     // The header as the framework writes it, up to the header object.
     Bytes& header(BYTE kind, DWORD stamp, const char* t1, const char* t2);
 };
+
+// The stored format's values, written out here rather than taken from the
+// code, so that a changed constant there reads as a changed format.
+constexpr BYTE kStoredClassNameMask = 0xA5;
 
 // Runs fn on a storing archive over memory; the bytes written.
 ByteVec StoreBytes(const std::function<void(KeArchive&)>& fn);

@@ -2,6 +2,7 @@
 
 #include "uibase/KeLogFont.h"
 #include "uibase/KeMetaFile.h"
+#include "tests/support/LiveBlocks.h"
 
 #include <gtest/gtest.h>
 
@@ -78,10 +79,13 @@ TEST(KeArchiveHeader, AHeaderObjectIsLoadedAndFreedWithTheArchive)
 {
     Bytes b;
     b.header(200, kStamp, "", "").u8(0x80).className("KeMetaFile");
-    LoadBytes(b.v, [](KeArchive& ar) {
-        ar.ReadHeader();
-        EXPECT_NE(ar.GetHeaderObject(), nullptr);   // freed by the destructor (LeakSanitizer)
+    const int64_t kept = BlocksKeptBy([&] {
+        LoadBytes(b.v, [](KeArchive& ar) {
+            ar.ReadHeader();
+            EXPECT_NE(ar.GetHeaderObject(), nullptr);
+        });
     });
+    EXPECT_EQ(kept, 0) << "the header object outlived its archive";
 }
 
 TEST(KeArchiveHeader, WrongMagicStopsAfterThreeBytes)
@@ -260,7 +264,6 @@ std::string Name(int length)
     return s;
 }
 
-
 TEST(KeArchiveReferences, ClassNamesOf63RoundTripAnd64AreRefused)
 {
     ASSERT_EQ(Name(63), KeLongNamed::classKeLongNamed.m_lpszClassName);
@@ -365,7 +368,6 @@ TEST(KeArchiveDamage, EndsInTheArchiveException)
     }
 }
 
-
 TEST(KeArchiveDamage, HeaderFaults)
 {
     Bytes wrongHeaderClass;
@@ -373,7 +375,7 @@ TEST(KeArchiveDamage, HeaderFaults)
     Bytes backReference;
     backReference.header(100, 0, "", "").u8(0x40).u16(1);
     Bytes hugeText;
-    hugeText.chars("KEL").raw(kArchiveConstantBlock, 33).zeros(14).zeros(40).u32(0xFFFFFFF0).chars("abc");
+    hugeText.archiveStart().zeros(14).zeros(40).u32(0xFFFFFFF0).chars("abc");
     Bytes cutInBlock;
     cutInBlock.chars("KEL").zeros(6);
 

@@ -1,5 +1,6 @@
 #include "uibase/KeFileName.h"
 #include "platform/CFile.h"
+#include "tests/support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
@@ -13,18 +14,11 @@ namespace {
 
 class TempFolder {
 public:
-    TempFolder()
-    {
-        std::string pattern = testing::TempDir() + "kefilename-XXXXXX";
-        m_path = mkdtemp(pattern.data());
-        m_path += '/';
-    }
-    ~TempFolder() { std::filesystem::remove_all(m_path); }
-    CString Path(const char* name) const { return CString((m_path + name).c_str()); }
+    CString Path(const char* name) const { return CString((m_scratch / name).c_str()); }
     void Touch(const char* name) const { ::close(::open(Path(name), O_CREAT | O_WRONLY, 0600)); }
 
 private:
-    std::string m_path;
+    ScratchDir m_scratch{"kefilename"};
 };
 
 TEST(FileNames, StartOfTheFileName)

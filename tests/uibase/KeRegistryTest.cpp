@@ -58,7 +58,7 @@ TEST(KeRegistry, AClassRecordIsItsLengthAndMaskedName)
     const ByteVec bytes = StoreBytes([](KeArchive& ar) { KeMetaFile::classKeMetaFile.Store(ar); });
     EXPECT_EQ(bytes, Bytes().className("KeMetaFile").v);
     ASSERT_EQ(bytes.size(), 12u);
-    EXPECT_EQ(bytes[2], BYTE('K' ^ kClassNameMask));
+    EXPECT_EQ(bytes[2], 0xEE);   // 'K' masked
 }
 
 } // namespace

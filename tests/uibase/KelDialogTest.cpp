@@ -2,8 +2,11 @@
 
 #include "platform/CWinApp.h"
 #include "platform/UiScript.h"
+#include "tests/support/ScratchDir.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 #include <cstdio>
 #include <string>
@@ -18,18 +21,10 @@ constexpr DWORD kHelpBase = 0x20000;
 // A help file with a topic for the first edit only.
 class HelpFile {
 public:
-    HelpFile()
-    {
-        char name[] = "/tmp/keldialog-help-XXXXXX";
-        int fd = mkstemp(name);
-        EXPECT_GE(fd, 0);
-        const char text[] = "@0x20262 The first edit\nWhat goes in it.\n";
-        EXPECT_EQ(write(fd, text, sizeof text - 1), ssize_t(sizeof text - 1));
-        close(fd);
-        path = name;
-    }
-    ~HelpFile() { std::remove(path.c_str()); }
-    std::string path;
+    HelpFile() { std::ofstream(path) << "@0x20262 The first edit\nWhat goes in it.\n"; }
+
+    ScratchDir scratch{"keldialog-help"};
+    const std::string path = scratch / "dialog.hlp";
 };
 
 struct Asked {

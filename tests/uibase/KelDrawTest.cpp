@@ -5,6 +5,7 @@
 #include "uibase/KeLogFont.h"
 #include "uibase/KeRgn.h"
 #include "uibase/KelDraw.h"
+#include "tests/support/MemoryCanvas.h"
 
 #include <gtest/gtest.h>
 
@@ -16,57 +17,18 @@ namespace {
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kRed = RGB(255, 0, 0);
 
-// A memory DC over a white bitmap of the given size.
-class MemoryDC {
+// The memory canvas with its ink box as a rectangle and the runs of ink.
+class MemoryDC : public MemoryCanvas {
 public:
-    MemoryDC(int width, int height) : m_width(width), m_height(height)
-    {
-        dc.CreateCompatibleDC(nullptr);
-        bitmap.CreateCompatibleBitmap(&dc, width, height);
-        m_old = dc.SelectObject(&bitmap);
-        Device([&] { dc.FillSolidRect(0, 0, width, height, kWhite); });
-    }
-    ~MemoryDC() { dc.SelectObject(m_old); }
+    using MemoryCanvas::MemoryCanvas;
 
-    // Runs f with the unit mapping in force.
-    template <class F>
-    void Device(F f)
-    {
-        const int saved = dc.SaveDC();
-        dc.SetMapMode(MM_TEXT);
-        dc.SetWindowOrg(0, 0);
-        dc.SetViewportOrg(0, 0);
-        f();
-        dc.RestoreDC(saved);
-    }
-
-    COLORREF At(int x, int y)
-    {
-        COLORREF c = 0;
-        Device([&] { c = dc.GetPixel(x, y); });
-        return c;
-    }
-
-    // Device bounding box of the pixels that are not white.
-    CRect Ink()
-    {
-        CRect r(m_width, m_height, 0, 0);
-        for (int y = 0; y < m_height; ++y)
-            for (int x = 0; x < m_width; ++x)
-                if (At(x, y) != kWhite) {
-                    r.left = std::min<LONG>(r.left, x);
-                    r.top = std::min<LONG>(r.top, y);
-                    r.right = std::max<LONG>(r.right, x + 1);
-                    r.bottom = std::max<LONG>(r.bottom, y + 1);
-                }
-        return r.right == 0 ? CRect(0, 0, 0, 0) : r;
-    }
+    CRect Ink() { return CRect(InkBox()); }
 
     // The columns [left, right) of row y that are drawn.
     std::pair<int, int> InkRun(int y)
     {
         int left = -1, right = -1;
-        for (int x = 0; x < m_width; ++x)
+        for (int x = 0; x < width; ++x)
             if (At(x, y) != kWhite) {
                 if (left < 0)
                     left = x;
@@ -74,13 +36,6 @@ public:
             }
         return {left, right};
     }
-
-    CDC dc;
-    KeBitmap bitmap;
-
-private:
-    int m_width, m_height;
-    CBitmap* m_old = nullptr;
 };
 
 void Doubling(CDC& dc)
