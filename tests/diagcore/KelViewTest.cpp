@@ -28,9 +28,9 @@
 #include "tests/diagcore/DocFixtures.h"
 #include "tests/diagcore/GraphicFixtures.h"
 #include "tests/diagcore/ListFixtures.h"
-#include "tests/diagcore/PythonDecoder.h"
 #include "tests/diagcore/ShapeFixtures.h"
 #include "tests/diagcore/ViewImages.h"
+#include "tests/support/TestFiles.h"
 #include "tests/uibase/ArchiveFixtures.h"
 #include "uibase/KeClientDC.h"
 
@@ -458,7 +458,7 @@ TEST(KelView, ThreeViewRecordsComeBackAsThreeViews)
                " min -1,-1 max -1,-1 normal " + std::to_string(r.left) + "," + std::to_string(r.top) + "," +
                std::to_string(r.right) + "," + std::to_string(r.bottom) + "\n";
     };
-    EXPECT_EQ(RunPythonDecoder("decode-body.py views", stored),
+    EXPECT_EQ(RunPythonDecoder(TW_DETECT_FIXTURES "/decode-body.py", stored, {"views"}),
               "views 3\n" + line("50.0 on", SW_SHOWNORMAL, r1) + line("50.0 off", SW_SHOWNORMAL, r2) +
                   line("127.0 on", SW_SHOWMAXIMIZED, RECT{70, 80, 270, 230}) + "rest 0\n");
 

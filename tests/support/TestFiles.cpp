@@ -74,7 +74,8 @@ std::string RunPython(const std::string& script, const std::vector<std::string>&
     return text;
 }
 
-std::string RunPythonDecoder(const std::string& script, const std::vector<BYTE>& bytes)
+std::string RunPythonDecoder(const std::string& script, const std::vector<BYTE>& bytes,
+                             const std::vector<std::string>& args)
 {
     const ScratchDir scratch("decoder");
     const std::string input = scratch / "input.bin";
@@ -87,7 +88,9 @@ std::string RunPythonDecoder(const std::string& script, const std::vector<BYTE>&
         }
     }
     int status = -1;
-    const std::string out = RunPython(script, {input}, status);
+    std::vector<std::string> words = args;
+    words.push_back(input);
+    const std::string out = RunPython(script, words, status);
     EXPECT_EQ(status, 0) << script << " did not run or ended in an error";
     return out;
 }

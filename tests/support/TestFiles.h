@@ -21,4 +21,6 @@ std::string RunPython(const std::string& script, const std::vector<std::string>&
 // An independent decoder (written from a stored format, not from our code)
 // run over bytes, handed to it in a scratch file: what it printed. A
 // decoder that cannot run or ends in an error fails the calling test.
-std::string RunPythonDecoder(const std::string& script, const std::vector<BYTE>& bytes);
+// Arguments, when given, come before the file's name.
+std::string RunPythonDecoder(const std::string& script, const std::vector<BYTE>& bytes,
+                             const std::vector<std::string>& args = {});
