@@ -16,9 +16,9 @@
 
 #include "diagcore/model/KeArchiveOperators.h"
 #include "platform/CPtrList.h"
+#include "uibase/KePtrIndexMap.h"
 
 #include <algorithm>
-#include <unordered_set>
 #include <vector>
 
 // The next change stamp of the process: never 0, never one given before.
@@ -97,9 +97,12 @@ void KeObjList<T>::DeleteAll()
                 delete elements[i];
         return;
     }
-    std::unordered_set<T*> deleted;
+    // A node-based set would cost more than the deletions themselves.
+    KePtrIndexMap deleted;
+    deleted.Reserve(elements.size());
+    DWORD seen = 0;
     for (T* element : elements)
-        if (element && deleted.insert(element).second)
+        if (element && deleted.InsertIfAbsent(element, 0, seen))
             delete element;
 }
 
