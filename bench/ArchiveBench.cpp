@@ -9,6 +9,8 @@
 
 #include "platform/CDocument.h"
 
+#include "BenchTimes.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -18,7 +20,6 @@
 #include <fcntl.h>
 #include <memory>
 #include <string>
-#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -121,35 +122,10 @@ void PlainRead(const std::string& path)
     file.Close();
 }
 
-struct Times {
-    double wall = 0;
-    double cpu = 0;
-};
-
-double Now(clockid_t clock)
-{
-    timespec t{};
-    clock_gettime(clock, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-
-template <class Fn> Times Time(Fn fn)
-{
-    const double w0 = Now(CLOCK_MONOTONIC), c0 = Now(CLOCK_THREAD_CPUTIME_ID);
-    fn();
-    return {Now(CLOCK_MONOTONIC) - w0, Now(CLOCK_THREAD_CPUTIME_ID) - c0};
-}
-
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-void Print(const char* name, const char* baseline, const std::vector<Times>& op, const std::vector<Times>& base)
+void Print(const char* name, const char* baseline, const std::vector<WallCpu>& op, const std::vector<WallCpu>& base)
 {
     std::printf("%-14s against %s\n", name, baseline);
-    for (double Times::*field : {&Times::wall, &Times::cpu}) {
+    for (double WallCpu::*field : {&WallCpu::wall, &WallCpu::cpu}) {
         std::vector<double> a, b, ratios;
         for (size_t i = 0; i < op.size(); ++i) {
             a.push_back(op[i].*field);
@@ -157,8 +133,8 @@ void Print(const char* name, const char* baseline, const std::vector<Times>& op,
             ratios.push_back(op[i].*field / base[i].*field);
         }
         std::sort(ratios.begin(), ratios.end());
-        std::printf("  %-4s %8.2f / %8.2f ms  %6.2fx [%6.2f-%6.2f]\n", field == &Times::wall ? "wall" : "cpu",
-                    Median(a) * 1e3, Median(b) * 1e3, Median(ratios), ratios.front(), ratios.back());
+        std::printf("  %-4s %8.2f / %8.2f ms  %6.2fx [%6.2f-%6.2f]\n", field == &WallCpu::wall ? "wall" : "cpu",
+                    MedianOf(a) * 1e3, MedianOf(b) * 1e3, MedianOf(ratios), ratios.front(), ratios.back());
     }
 }
 
@@ -169,17 +145,17 @@ int main()
     const auto items = MakeItems();
     const std::string path = BenchPath();
     const size_t bytes = size_t(StoreAll(path, items));
-    std::vector<Times> store, write, load, read, make;
+    std::vector<WallCpu> store, write, load, read, make;
     for (int round = 0; round < kRounds; ++round) {
-        write.push_back(Time([&] { PlainWrite(path, bytes); }));
-        store.push_back(Time([&] { StoreAll(path, items); }));
-        read.push_back(Time([&] { PlainRead(path); }));
+        write.push_back(TimeWallCpu([&] { PlainWrite(path, bytes); }));
+        store.push_back(TimeWallCpu([&] { StoreAll(path, items); }));
+        read.push_back(TimeWallCpu([&] { PlainRead(path); }));
         std::vector<std::unique_ptr<CObject>> objects;
-        load.push_back(Time([&] { LoadAll(path, objects); }));
+        load.push_back(TimeWallCpu([&] { LoadAll(path, objects); }));
         if (objects.size() != size_t(kObjects) || !objects.back())
             std::abort();
         objects.clear();   // freeing the objects is not part of loading
-        make.push_back(Time([&] { MakeOnly(objects); }));
+        make.push_back(TimeWallCpu([&] { MakeOnly(objects); }));
     }
     std::remove(path.c_str());
     std::printf("%d objects, %zu bytes, %d rounds: median times (operation / baseline) and the median [range]\n"

@@ -13,6 +13,7 @@
 // the rounds' ratios are reported with their ranges, for wall time and for
 // the thread's CPU time (which counts the kernel's work for our calls).
 #include "BenchDrawing.h"
+#include "BenchTimes.h"
 
 #include "diagcore/model/KelGlobalOptions.h"
 #include "diagcore/shell/KelDoc.h"
@@ -29,7 +30,6 @@
 #include <string>
 #include <vector>
 
-#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -41,25 +41,6 @@ constexpr int kSizes[] = {10000, 20000};
 {
     std::fprintf(stderr, "doc_bench: %s\n", what);
     std::abort();
-}
-
-struct Times {
-    double wall = 0;
-    double cpu = 0;
-};
-
-double Now(clockid_t clock)
-{
-    timespec t{};
-    clock_gettime(clock, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-
-template <class Fn> Times Time(Fn fn)
-{
-    const double w0 = Now(CLOCK_MONOTONIC), c0 = Now(CLOCK_THREAD_CPUTIME_ID);
-    fn();
-    return {Now(CLOCK_MONOTONIC) - w0, Now(CLOCK_THREAD_CPUTIME_ID) - c0};
 }
 
 void StoreInto(KelDoc& doc, CFile& file)
@@ -134,35 +115,29 @@ std::unique_ptr<BYTE[]> PlainRead(const char* path, size_t& size)
 struct Pair {
     const char* name;
     const char* baseline;
-    std::vector<Times> op, base;
+    std::vector<WallCpu> op, base;
 };
-
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 void Print(int size, const Pair& pair)
 {
-    auto column = [&](double Times::*field, std::vector<double>& ratios, double& op, double& base) {
+    auto column = [&](double WallCpu::*field, std::vector<double>& ratios, double& op, double& base) {
         std::vector<double> a, b;
         for (size_t i = 0; i < pair.op.size(); ++i) {
             a.push_back(pair.op[i].*field);
             b.push_back(pair.base[i].*field);
             ratios.push_back(pair.op[i].*field / pair.base[i].*field);
         }
-        op = Median(a);
-        base = Median(b);
+        op = MedianOf(a);
+        base = MedianOf(b);
         std::sort(ratios.begin(), ratios.end());
     };
     std::vector<double> wall, cpu;
     double opWall = 0, baseWall = 0, opCpu = 0, baseCpu = 0;
-    column(&Times::wall, wall, opWall, baseWall);
-    column(&Times::cpu, cpu, opCpu, baseCpu);
+    column(&WallCpu::wall, wall, opWall, baseWall);
+    column(&WallCpu::cpu, cpu, opCpu, baseCpu);
     std::printf("%6d %-15s %8.2f / %8.2f ms  %5.2fx [%5.2f-%5.2f]   cpu %8.2f / %8.2f ms  %5.2fx [%5.2f-%5.2f]\n",
-                size, pair.name, opWall * 1e3, baseWall * 1e3, Median(wall), wall.front(), wall.back(), opCpu * 1e3,
-                baseCpu * 1e3, Median(cpu), cpu.front(), cpu.back());
+                size, pair.name, opWall * 1e3, baseWall * 1e3, MedianOf(wall), wall.front(), wall.back(), opCpu * 1e3,
+                baseCpu * 1e3, MedianOf(cpu), cpu.front(), cpu.back());
 }
 
 } // namespace
@@ -197,35 +172,35 @@ int main()
 
     for (int round = 0; round < kRounds; ++round) {
         for (Size& s : sizes) {
-            s.memory.base.push_back(Time([&] {
+            s.memory.base.push_back(TimeWallCpu([&] {
                 std::vector<BYTE> copy(s.bytes.size());
                 std::memcpy(copy.data(), s.bytes.data(), copy.size());
                 benchmark::DoNotOptimize(copy.data());
                 benchmark::ClobberMemory();
             }));
-            s.memory.op.push_back(Time([&] {
+            s.memory.op.push_back(TimeWallCpu([&] {
                 const std::vector<BYTE> bytes = StoreDrawing(*s.doc);
                 if (bytes.size() != s.bytes.size())
                     Fail("a store gave other bytes");
             }));
 
-            s.store.base.push_back(Time([&] { PlainWrite(s.bytes, path.c_str()); }));
-            s.store.op.push_back(Time([&] { StoreDrawingToFile(*s.doc, path.c_str()); }));
+            s.store.base.push_back(TimeWallCpu([&] { PlainWrite(s.bytes, path.c_str()); }));
+            s.store.op.push_back(TimeWallCpu([&] { StoreDrawingToFile(*s.doc, path.c_str()); }));
 
             std::unique_ptr<BYTE[]> read;
             size_t size = 0;
-            s.load.base.push_back(Time([&] { read = PlainRead(path.c_str(), size); }));
+            s.load.base.push_back(TimeWallCpu([&] { read = PlainRead(path.c_str(), size); }));
             // All but the save time, the body's first DWORD.
             if (size != s.bytes.size() || !std::equal(read.get() + 4, read.get() + size, s.bytes.begin() + 4))
                 Fail("the file holds other bytes than the store into memory");
             auto loaded = std::make_unique<KelDoc>();
-            const Times load = Time([&] { LoadDrawingFromFile(*loaded, path.c_str()); });
+            const WallCpu load = TimeWallCpu([&] { LoadDrawingFromFile(*loaded, path.c_str()); });
             if (loaded->GetGraphicList().GetCount() != 2 * s.count)
                 Fail("the load lost graphics");
             s.load.op.push_back(load);
 
             s.free.base.push_back(load);
-            s.free.op.push_back(Time([&] { loaded.reset(); }));
+            s.free.op.push_back(TimeWallCpu([&] { loaded.reset(); }));
         }
     }
     unlink(path.c_str());
@@ -245,11 +220,11 @@ int main()
     const Pair Size::*pairs[] = {&Size::memory, &Size::store, &Size::load, &Size::free};
     for (const Pair Size::*p : pairs) {
         std::vector<double> a, b;
-        for (const Times& t : (sizes[0].*p).op)
+        for (const WallCpu& t : (sizes[0].*p).op)
             a.push_back(t.wall);
-        for (const Times& t : (sizes[1].*p).op)
+        for (const WallCpu& t : (sizes[1].*p).op)
             b.push_back(t.wall);
-        std::printf("  %s %.2fx", (sizes[0].*p).name, Median(b) / Median(a));
+        std::printf("  %s %.2fx", (sizes[0].*p).name, MedianOf(b) / MedianOf(a));
     }
     std::printf("\n");
     return 0;
