@@ -1,11 +1,19 @@
 // A drawing of 10,000 symbols and 10,000 streams of 4 vertices on a few
 // layers, styles and definitions (and one twice as large), stored and read
-// back with its styles merged, each beside plain copies of the same bytes:
-// memcpy, and a write then read of a temporary file. The counters x_memcpy
-// and x_file are the ratios to those copies, measured in the same run.
-// The drawing is stored both into memory (as the clipboard takes it) and
-// into a file (as saving does).
+// back with its styles merged, as saving and opening do, each operation
+// beside the plain move of the same bytes:
+//   store into memory  against a copy of its bytes into a new block;
+//   store into a file  against a write of its bytes, opened and truncated
+//                      the same way;
+//   load from a file   against a read of its bytes into a new block,
+//                      opened the same way;
+//   free the loaded drawing against that load.
+// The machine may be shared: every round runs every operation next to its
+// baseline, so a burst of load elsewhere falls on both, and the medians of
+// the rounds' ratios are reported with their ranges, for wall time and for
+// the thread's CPU time (which counts the kernel's work for our calls).
 #include "BenchDrawing.h"
+#include "BenchTimes.h"
 
 #include "diagcore/model/KelGlobalOptions.h"
 #include "diagcore/shell/KelDoc.h"
@@ -13,7 +21,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,11 +34,18 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+constexpr int kRounds = 21;
+constexpr int kSizes[] = {10000, 20000};
+
+[[noreturn]] void Fail(const char* what)
+{
+    std::fprintf(stderr, "doc_bench: %s\n", what);
+    std::abort();
+}
 
 void StoreInto(KelDoc& doc, CFile& file)
 {
-    CArchive ar(&file, CArchive::store);
+    CArchive ar(&file, CArchive::store, CDocument::kArchiveBufferSize);
     KeArchive ka(&ar);
     ka.SetVersion(4, 44);
     DWORD saveTime = 0;
@@ -45,20 +60,22 @@ std::vector<BYTE> StoreDrawing(KelDoc& doc)
     return file.Data();
 }
 
-// The size of the file written.
-size_t StoreDrawingToFile(KelDoc& doc, const char* path)
+constexpr UINT kWriteFlags = CFile::modeCreate | CFile::modeWrite | CFile::typeBinary;
+constexpr UINT kReadFlags = CFile::modeRead | CFile::typeBinary;
+
+void StoreDrawingToFile(KelDoc& doc, const char* path)
 {
-    CFile file(path, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary);
+    CFile file(path, kWriteFlags);
     StoreInto(doc, file);
-    const size_t size = size_t(file.GetLength());
     file.Close();
-    return size;
 }
 
-void LoadDrawing(KelDoc& doc, const std::vector<BYTE>& bytes)
+// Opening's part after the header: the body read, its styles merged into
+// the live ones, its associations handed to the document.
+void LoadDrawingFromFile(KelDoc& doc, const char* path)
 {
-    CMemFile file(bytes.data(), UINT(bytes.size()));
-    CArchive ar(&file, CArchive::load);
+    CFile file(path, kReadFlags);
+    CArchive ar(&file, CArchive::load, CDocument::kArchiveBufferSize);
     KeArchive ka(&ar);
     ka.SetVersion(4, 44);
     KelGlobalOptions loaded;
@@ -70,118 +87,145 @@ void LoadDrawing(KelDoc& doc, const std::vector<BYTE>& bytes)
              old, value3, r4, r5);
     doc.ConsolidateAfterLoad(loaded, doc.GetGraphicList());
     doc.GetAssociationMgr().AddAssociations(associations);
+    ar.Close();
+    file.Close();
 }
 
-// Seconds per run of fn, the fastest of a few.
-template <class Fn> double Fastest(Fn fn)
+void PlainWrite(const std::vector<BYTE>& bytes, const char* path)
 {
-    double best = 1e300;
-    for (int i = 0; i < 5; ++i) {
-        const auto t0 = Clock::now();
-        fn();
-        best = std::min(best, std::chrono::duration<double>(Clock::now() - t0).count());
-    }
-    return best;
+    CFile file(path, kWriteFlags);
+    file.Write(bytes.data(), UINT(bytes.size()));
+    file.Close();
 }
 
-struct Plain {
-    double memcpySeconds = 0;
-    double fileSeconds = 0;
+// Into a new block, as a reader of the bytes needs one.
+std::unique_ptr<BYTE[]> PlainRead(const char* path, size_t& size)
+{
+    CFile file(path, kReadFlags);
+    size = size_t(file.GetLength());
+    std::unique_ptr<BYTE[]> into(new BYTE[size]);
+    if (file.Read(into.get(), UINT(size)) != size)
+        Fail("the plain read came short");
+    file.Close();
+    benchmark::DoNotOptimize(into.get());
+    return into;
+}
+
+// One operation against its baseline over the rounds.
+struct Pair {
+    const char* name;
+    const char* baseline;
+    std::vector<WallCpu> op, base;
 };
 
-// The plain copies of bytes: into another block, and through a file.
-Plain PlainCopies(const std::vector<BYTE>& bytes)
+void Print(int size, const Pair& pair)
 {
-    Plain plain;
-    std::vector<BYTE> copy(bytes.size());
-    plain.memcpySeconds = Fastest([&] {
-        std::memcpy(copy.data(), bytes.data(), bytes.size());
-        benchmark::DoNotOptimize(copy.data());
-        benchmark::ClobberMemory();
-    });
-    plain.fileSeconds = Fastest([&] {
-        std::FILE* f = std::tmpfile();
-        if (!f || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() || std::fflush(f) != 0)
-            std::abort();
-        std::rewind(f);
-        if (std::fread(copy.data(), 1, copy.size(), f) != copy.size())
-            std::abort();
-        std::fclose(f);
-        benchmark::DoNotOptimize(copy.data());
-    });
-    return plain;
+    auto column = [&](double WallCpu::*field, std::vector<double>& ratios, double& op, double& base) {
+        std::vector<double> a, b;
+        for (size_t i = 0; i < pair.op.size(); ++i) {
+            a.push_back(pair.op[i].*field);
+            b.push_back(pair.base[i].*field);
+            ratios.push_back(pair.op[i].*field / pair.base[i].*field);
+        }
+        op = MedianOf(a);
+        base = MedianOf(b);
+        std::sort(ratios.begin(), ratios.end());
+    };
+    std::vector<double> wall, cpu;
+    double opWall = 0, baseWall = 0, opCpu = 0, baseCpu = 0;
+    column(&WallCpu::wall, wall, opWall, baseWall);
+    column(&WallCpu::cpu, cpu, opCpu, baseCpu);
+    std::printf("%6d %-15s %8.2f / %8.2f ms  %5.2fx [%5.2f-%5.2f]   cpu %8.2f / %8.2f ms  %5.2fx [%5.2f-%5.2f]\n",
+                size, pair.name, opWall * 1e3, baseWall * 1e3, MedianOf(wall), wall.front(), wall.back(), opCpu * 1e3,
+                baseCpu * 1e3, MedianOf(cpu), cpu.front(), cpu.back());
 }
-
-void Report(benchmark::State& state, double seconds, size_t bytes)
-{
-    const Plain plain = PlainCopies(std::vector<BYTE>(bytes, 0x5A));
-    const double perRun = seconds / double(state.iterations());
-    state.counters["bytes"] = double(bytes);
-    state.counters["x_memcpy"] = perRun / plain.memcpySeconds;
-    state.counters["x_file"] = perRun / plain.fileSeconds;
-}
-
-void BM_StoreDrawing(benchmark::State& state)
-{
-    const std::unique_ptr<KelDoc> doc = MakeBenchDrawing(int(state.range(0)));
-    double seconds = 0;
-    size_t size = 0;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        const std::vector<BYTE> bytes = StoreDrawing(*doc);
-        seconds += std::chrono::duration<double>(Clock::now() - t0).count();
-        size = bytes.size();
-        benchmark::DoNotOptimize(bytes.data());
-    }
-    Report(state, seconds, size);
-}
-
-void BM_StoreDrawingToFile(benchmark::State& state)
-{
-    const std::unique_ptr<KelDoc> doc = MakeBenchDrawing(int(state.range(0)));
-    std::string path = (std::filesystem::temp_directory_path() / "doc-bench-XXXXXX").string();
-    const int fd = mkstemp(path.data());
-    if (fd < 0)
-        std::abort();
-    close(fd);
-    double seconds = 0;
-    size_t size = 0;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        size = StoreDrawingToFile(*doc, path.c_str());
-        seconds += std::chrono::duration<double>(Clock::now() - t0).count();
-    }
-    unlink(path.c_str());
-    Report(state, seconds, size);
-}
-
-void BM_LoadDrawing(benchmark::State& state)
-{
-    const int count = int(state.range(0));
-    std::vector<BYTE> bytes;
-    {
-        const std::unique_ptr<KelDoc> made = MakeBenchDrawing(count);
-        bytes = StoreDrawing(*made);
-    }
-    double seconds = 0;
-    for (auto _ : state) {
-        auto doc = std::make_unique<KelDoc>();
-        const auto t0 = Clock::now();
-        LoadDrawing(*doc, bytes);
-        seconds += std::chrono::duration<double>(Clock::now() - t0).count();
-        if (doc->GetGraphicList().GetCount() != 2 * count)
-            std::abort();
-        state.PauseTiming();
-        doc.reset();
-        state.ResumeTiming();
-    }
-    Report(state, seconds, bytes.size());
-}
-
-BENCHMARK(BM_StoreDrawing)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_StoreDrawingToFile)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_LoadDrawing)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main()
+{
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    std::string path = (std::filesystem::temp_directory_path() / "doc-bench-XXXXXX").string();
+    const int fd = mkstemp(path.data());
+    if (fd < 0)
+        Fail("no temporary file");
+    close(fd);
+
+    struct Size {
+        int count;
+        std::unique_ptr<KelDoc> doc;
+        std::vector<BYTE> bytes;
+        Pair memory{"store (memory)", "copy to new block", {}, {}};
+        Pair store{"store (file)", "plain write", {}, {}};
+        Pair load{"load (file)", "plain read", {}, {}};
+        Pair free{"free loaded", "its load", {}, {}};
+    };
+    std::vector<Size> sizes;
+    for (int count : kSizes) {
+        Size s;
+        s.count = count;
+        s.doc = MakeBenchDrawing(count);
+        s.bytes = StoreDrawing(*s.doc);
+        sizes.push_back(std::move(s));
+    }
+
+    for (int round = 0; round < kRounds; ++round) {
+        for (Size& s : sizes) {
+            s.memory.base.push_back(TimeWallCpu([&] {
+                std::vector<BYTE> copy(s.bytes.size());
+                std::memcpy(copy.data(), s.bytes.data(), copy.size());
+                benchmark::DoNotOptimize(copy.data());
+                benchmark::ClobberMemory();
+            }));
+            s.memory.op.push_back(TimeWallCpu([&] {
+                const std::vector<BYTE> bytes = StoreDrawing(*s.doc);
+                if (bytes.size() != s.bytes.size())
+                    Fail("a store gave other bytes");
+            }));
+
+            s.store.base.push_back(TimeWallCpu([&] { PlainWrite(s.bytes, path.c_str()); }));
+            s.store.op.push_back(TimeWallCpu([&] { StoreDrawingToFile(*s.doc, path.c_str()); }));
+
+            std::unique_ptr<BYTE[]> read;
+            size_t size = 0;
+            s.load.base.push_back(TimeWallCpu([&] { read = PlainRead(path.c_str(), size); }));
+            // All but the save time, the body's first DWORD.
+            if (size != s.bytes.size() || !std::equal(read.get() + 4, read.get() + size, s.bytes.begin() + 4))
+                Fail("the file holds other bytes than the store into memory");
+            auto loaded = std::make_unique<KelDoc>();
+            const WallCpu load = TimeWallCpu([&] { LoadDrawingFromFile(*loaded, path.c_str()); });
+            if (loaded->GetGraphicList().GetCount() != 2 * s.count)
+                Fail("the load lost graphics");
+            s.load.op.push_back(load);
+
+            s.free.base.push_back(load);
+            s.free.op.push_back(TimeWallCpu([&] { loaded.reset(); }));
+        }
+    }
+    unlink(path.c_str());
+
+    std::printf("%d rounds, each operation beside its baseline: median times (operation / baseline) and the\n"
+                "median [range] of the rounds' ratios, wall and thread CPU\n",
+                kRounds);
+    for (const Size& s : sizes) {
+        std::printf("%6d graphics, %zu bytes\n", 2 * s.count, s.bytes.size());
+        for (const Pair* pair : {&s.memory, &s.store, &s.load, &s.free}) {
+            std::printf("%6s %-15s against %s\n", "", "", pair->baseline);
+            Print(s.count, *pair);
+        }
+    }
+    // Twice the drawing should cost about twice as much.
+    std::printf("twice the drawing, median wall time ratio:");
+    const Pair Size::*pairs[] = {&Size::memory, &Size::store, &Size::load, &Size::free};
+    for (const Pair Size::*p : pairs) {
+        std::vector<double> a, b;
+        for (const WallCpu& t : (sizes[0].*p).op)
+            a.push_back(t.wall);
+        for (const WallCpu& t : (sizes[1].*p).op)
+            b.push_back(t.wall);
+        std::printf("  %s %.2fx", (sizes[0].*p).name, MedianOf(b) / MedianOf(a));
+    }
+    std::printf("\n");
+    return 0;
+}

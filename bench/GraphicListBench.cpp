@@ -1,8 +1,8 @@
 // Bulk operations over a document-sized list of graphics (100,000, each
-// with a few versions in its undo chain), each timed against one plain
-// pass over a std::vector of the same pointers in the same run. Every
-// operation should stay linear: a ratio that grows with the list size
-// means a search inside the walk.
+// with a few versions in its undo chain), each timed against a plain pass
+// over a std::vector of the same pointers, timed beside it in every run.
+// Every operation should stay linear: a ratio that grows with the list
+// size means a search inside the walk.
 #include "diagcore/model/KelGraphicList.h"
 
 #include <algorithm>
@@ -34,20 +34,40 @@ private:
     DWORD m_type;
 };
 
-// The median of kRuns timings of f, in microseconds; prepare runs before
-// each timing, outside it.
-double Median(const std::function<void()>& prepare, const std::function<void()>& f)
+struct Timing {
+    double us;         ///< the operation's median
+    double passUs;     ///< the plain pass's median, timed beside it
+    double ratio, lo, hi;   ///< the median and range of the runs' ratios
+};
+
+double Micros(const std::function<void()>& f)
 {
-    std::vector<double> times;
+    const auto start = std::chrono::steady_clock::now();
+    f();
+    const auto end = std::chrono::steady_clock::now();
+    return std::chrono::duration<double, std::micro>(end - start).count();
+}
+
+double MedianOf(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// kRuns timings of f, each beside a timing of the plain pass, so that a
+// moment of load on a shared machine falls on both; prepare runs before
+// each timing of f, outside it.
+Timing Time(const std::function<void()>& pass, const std::function<void()>& prepare, const std::function<void()>& f)
+{
+    std::vector<double> ops, passes, ratios;
     for (int i = 0; i < kRuns; ++i) {
+        passes.push_back(Micros(pass));
         prepare();
-        const auto start = std::chrono::steady_clock::now();
-        f();
-        const auto end = std::chrono::steady_clock::now();
-        times.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+        ops.push_back(Micros(f));
+        ratios.push_back(ops.back() / passes.back());
     }
-    std::nth_element(times.begin(), times.begin() + kRuns / 2, times.end());
-    return times[kRuns / 2];
+    std::sort(ratios.begin(), ratios.end());
+    return {MedianOf(ops), MedianOf(passes), MedianOf(ratios), ratios.front(), ratios.back()};
 }
 
 volatile DWORD g_sink;
@@ -73,12 +93,12 @@ int main()
     for (int i = 0; i < kGraphics; i += kGraphics / kOthers)
         others.AddTail(plain[size_t(kGraphics - 1 - i)]);
 
-    const double pass = Median([] {}, [&] {
+    const auto pass = [&] {
         DWORD sum = 0;
         for (KelGraphic* g : plain)
             sum += g->GetActionNo();
         g_sink = sum;
-    });
+    };
 
     auto undoRedo = [&](DWORD n) {
         for (POSITION p = doc.GetHeadPosition(); p;) {
@@ -88,21 +108,27 @@ int main()
                 doc.SetAt(at, v);
         }
     };
-    const double undo = Median([] {}, [&] {
+    Timing undo = Time(pass, [] {}, [&] {
         undoRedo(kVersions - 1);
         undoRedo(kVersions);   // back, so every run starts alike
-    }) / 2;
+    });
+    undo.us /= 2;
+    undo.ratio /= 2;
+    undo.lo /= 2;
+    undo.hi /= 2;
 
     KelGraphicList work;
-    const double removeSelected = Median([&] { work = doc; }, [&] { work.RemoveSelected(TRUE); });
+    const Timing removeSelected = Time(pass, [&] { work = doc; }, [&] { work.RemoveSelected(TRUE); });
     KelGraphicList out;
-    const double byType = Median([] {}, [&] { doc.GetListOfSelectedByType(out, KelGraphic::typeText); });
-    const double minus = Median([&] { work = doc; }, [&] { work -= others; });
+    const Timing byType = Time(pass, [] {}, [&] { doc.GetListOfSelectedByType(out, KelGraphic::typeText); });
+    const Timing minus = Time(pass, [&] { work = doc; }, [&] { work -= others; });
 
-    std::printf("plain pass over %d pointers: %.0f us\n", kGraphics, pass);
+    std::printf("%d runs, each beside a plain pass over %d pointers: medians, and the median [range] of the runs'"
+                " ratios\n",
+                kRuns, kGraphics);
     const struct {
         const char* name;
-        double us;
+        const Timing& t;
     } rows[] = {
         {"one undo (or one redo)", undo},
         {"RemoveSelected", removeSelected},
@@ -110,7 +136,8 @@ int main()
         {"operator-= with 50,000", minus},
     };
     for (const auto& row : rows)
-        std::printf("%-26s %8.0f us  %5.1fx the plain pass\n", row.name, row.us, row.us / pass);
+        std::printf("%-26s %8.0f us (pass %6.0f us)  %5.1fx [%5.1f-%5.1f] the plain pass\n", row.name, row.t.us,
+                    row.t.passUs, row.t.ratio, row.t.lo, row.t.hi);
 
     for (KelGraphic* g : plain)
         g->DeleteAllLinkedGraphics();

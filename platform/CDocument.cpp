@@ -50,7 +50,7 @@ BOOL CDocument::OnSaveDocument(LPCSTR path)
     BOOL ok = OpenNewFileBeside(path, file, written);
     if (ok) {
         try {
-            CArchive ar(&file, CArchive::store | CArchive::bNoFlushOnDelete);
+            CArchive ar(&file, CArchive::store | CArchive::bNoFlushOnDelete, kArchiveBufferSize);
             ar.m_pDocument = this;
             ar.m_strFileName = path;
             try {
@@ -160,7 +160,7 @@ BOOL CDocument::OnOpenDocument(LPCSTR path)
     }
     DeleteContents();
     try {
-        CArchive ar(&file, CArchive::load | CArchive::bNoFlushOnDelete);
+        CArchive ar(&file, CArchive::load | CArchive::bNoFlushOnDelete, kArchiveBufferSize);
         ar.m_pDocument = this;
         Serialize(ar);
         ar.Close();

@@ -19,6 +19,10 @@ public:
     CDocument() = default;
     ~CDocument() override;
 
+    // The buffer of the archive a document is saved and opened through: a
+    // large drawing in 4 KiB calls would spend its time in the kernel.
+    static constexpr int kArchiveBufferSize = 64 * 1024;
+
     // Empties the contents, the path and the modified flag; TRUE.
     virtual BOOL OnNewDocument();
     // Reads the file through a loading archive and Serialize. A user

@@ -258,15 +258,16 @@ void KeArchive::ReserveStoreObjects(size_t count)
 
 BOOL KeArchive::FindClassIndex(const KeRuntimeClass* rtClass, DWORD& index)
 {
-    // Objects come in runs of one class: the last one answers most asks.
-    if (rtClass == m_lastStoreClass) {
-        index = m_lastStoreClassIndex;
-        return TRUE;
+    for (const StoreClass& c : m_storeClasses) {
+        if (c.rtClass == rtClass) {
+            index = c.index;
+            return TRUE;
+        }
     }
     if (!m_storeMap.Lookup(rtClass, index))
         return FALSE;
-    m_lastStoreClass = rtClass;
-    m_lastStoreClassIndex = index;
+    m_storeClasses[m_nextStoreClass] = StoreClass{rtClass, index};
+    m_nextStoreClass = (m_nextStoreClass + 1) % kStoreClassCache;
     return TRUE;
 }
 

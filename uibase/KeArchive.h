@@ -202,8 +202,15 @@ private:
     DWORD m_nextIndex = 0;        ///< next free index; 0 until a table exists
     bool m_tableMade = false;
     KePtrIndexMap m_storeMap;                            ///< storing: pointer to index
-    const KeRuntimeClass* m_lastStoreClass = nullptr;    ///< the class record last looked up
-    DWORD m_lastStoreClassIndex = 0;
+    // The class records last looked up: a drawing's objects alternate
+    // among a few classes (graphic, layer, style, vertex).
+    static constexpr size_t kStoreClassCache = 4;
+    struct StoreClass {
+        const KeRuntimeClass* rtClass;
+        DWORD index;
+    };
+    StoreClass m_storeClasses[kStoreClassCache] = {};
+    size_t m_nextStoreClass = 0;   ///< the cache entry replaced next
     std::vector<LoadEntry> m_loadTable;                  ///< loading: index to entry
     size_t m_lastObject = 0;   ///< loading: the entry of the object a reference gave last
 };

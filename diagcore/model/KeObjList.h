@@ -16,9 +16,9 @@
 
 #include "diagcore/model/KeArchiveOperators.h"
 #include "platform/CPtrList.h"
+#include "uibase/KePtrIndexMap.h"
 
 #include <algorithm>
-#include <unordered_set>
 #include <vector>
 
 // The next change stamp of the process: never 0, never one given before.
@@ -82,24 +82,33 @@ void KeObjList<T>::DeleteAll()
     m_timeStamp = KeNewListStamp();
     // Taken out of the list before any is deleted, so a destructor that
     // looks at this list finds no element that is already gone.
-    std::vector<T*> elements;
-    elements.reserve(size_t(GetCount()));
-    for (POSITION p = GetHeadPosition(); p;)
-        elements.push_back(static_cast<T*>(GetNext(p)));
-    RemoveAll();
-    // Most lists are short (a stream's vertices): finding an element held
-    // twice among a few is quicker than a set, which allocates.
+    // Most lists are short (a stream's vertices): they are held on the
+    // stack, and an element held twice among a few is found by looking,
+    // quicker than a set, which allocates.
     constexpr size_t kShort = 16;
-    if (elements.size() <= kShort) {
-        for (size_t i = 0; i < elements.size(); ++i)
-            if (elements[i] && std::find(elements.begin(), elements.begin() + ptrdiff_t(i), elements[i]) ==
-                                   elements.begin() + ptrdiff_t(i))
+    const size_t count = size_t(GetCount());
+    if (count <= kShort) {
+        T* elements[kShort];
+        size_t n = 0;
+        for (POSITION p = GetHeadPosition(); p;)
+            elements[n++] = static_cast<T*>(GetNext(p));
+        RemoveAll();
+        for (size_t i = 0; i < n; ++i)
+            if (elements[i] && std::find(elements, elements + i, elements[i]) == elements + i)
                 delete elements[i];
         return;
     }
-    std::unordered_set<T*> deleted;
+    std::vector<T*> elements;
+    elements.reserve(count);
+    for (POSITION p = GetHeadPosition(); p;)
+        elements.push_back(static_cast<T*>(GetNext(p)));
+    RemoveAll();
+    // A node-based set would cost more than the deletions themselves.
+    KePtrIndexMap deleted;
+    deleted.Reserve(elements.size());
+    DWORD seen = 0;
     for (T* element : elements)
-        if (element && deleted.insert(element).second)
+        if (element && deleted.InsertIfAbsent(element, 0, seen))
             delete element;
 }
 
@@ -140,15 +149,19 @@ void KeObjList<T>::Store(KeArchive& ar) const
 {
     ar.WriteDWord(DWORD(GetCount()));
     // A long list's elements and their table entries are beyond the cache:
-    // ask for the next ones while this one is written.
+    // ask for ones a few places ahead while this one is written, far
+    // enough for the memory to answer before they are reached.
+    constexpr int kAhead = 4;
+    POSITION ahead = GetHeadPosition();
+    for (int i = 0; i < kAhead && ahead; ++i)
+        GetNext(ahead);
     for (POSITION p = GetHeadPosition(); p;) {
-        const T* element = static_cast<const T*>(GetNext(p));
-        if (p) {
-            const T* next = static_cast<const T*>(CPtrList::GetAt(p));
-            __builtin_prefetch(next);
-            ar.PrefetchStoreObject(next);
+        if (ahead) {
+            const T* later = static_cast<const T*>(GetNext(ahead));
+            __builtin_prefetch(later);
+            ar.PrefetchStoreObject(later);
         }
-        ar << element;
+        ar << static_cast<const T*>(GetNext(p));
     }
 }
 
