@@ -613,7 +613,9 @@ TEST(KelView, TogglesChangeTheOptionMarkTheDrawingAndCheckTheirItem)
             f.drawing.doc.SetModifiedFlag(FALSE);
             const BOOL before = c.on(options);
             options->SetOrthoLines(TRUE);
-            EXPECT_TRUE(f.view->OnCmdMsg(c.id, CN_COMMAND, nullptr, nullptr));
+            // As a menu or accelerator sends it: through the queue.
+            ASSERT_TRUE(f.view->PostMessage(WM_COMMAND, MAKEWPARAM(WORD(c.id), 0), 0));
+            DrainQueue();
             EXPECT_NE(c.on(options), before);
             EXPECT_TRUE(f.drawing.doc.IsModified());
             EXPECT_EQ(AskUpdate(f.view, c.id).checked, c.on(options) ? 1 : 0);
