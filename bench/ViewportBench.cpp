@@ -107,6 +107,10 @@ BENCHMARK(BM_FullRepaint)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
+    // Made before any is timed, so a profile of one bench holds only it.
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    TheScene();
     const auto times = RunBenchmarks(argc, argv);
     const auto scroll = times.find("BM_LineScroll"), full = times.find("BM_FullRepaint");
     if (scroll != times.end() && full != times.end())
