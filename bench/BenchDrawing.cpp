@@ -1,5 +1,6 @@
 #include "BenchDrawing.h"
 
+#include "diagcore/model/Kel2Draw.h"
 #include "diagcore/model/KelClassCreate.h"
 #include "diagcore/model/KelDocOptions.h"
 #include "diagcore/model/KelGlobalOptions.h"
@@ -8,12 +9,15 @@
 #include "diagcore/model/KelLayer.h"
 #include "diagcore/model/KelLayerMgr.h"
 #include "diagcore/model/KelLineStyleMgr.h"
+#include "diagcore/model/KelOptions.h"
+#include "diagcore/model/KelSLPrimitive.h"
 #include "diagcore/model/KelSymDef.h"
 #include "diagcore/model/KelSymLibMgr.h"
 #include "diagcore/model/KelSymbolLibrary.h"
 #include "diagcore/model/KelTextStyleMgr.h"
 
 #include <cstdio>
+#include <set>
 #include <vector>
 
 namespace {
@@ -94,4 +98,32 @@ std::unique_ptr<KelDoc> MakeBenchDrawing(int count, int spread)
         doc->GetGraphicList().AddTail(stream);
     }
     return doc;
+}
+
+KeRect EncloseBenchDrawing(KelDoc& doc)
+{
+    std::set<KelSymDef*> defs;
+    KelLineStyle* line = GetLibGlobalOptions()->GetLineStyleMgr()->GetDefaultLineStyle();
+    for (POSITION p = doc.GetGraphicList().GetHeadPosition(); p;) {
+        auto* symbol = dynamic_cast<KelGraphicSymbol*>(static_cast<KelGraphic*>(doc.GetGraphicList().GetNext(p)));
+        if (symbol && symbol->GetUsedSymDef() && defs.insert(symbol->GetUsedSymDef()).second) {
+            auto* body = new KelSLPRect(KeRect(0, 0, 31, 21));
+            body->SetBaseStyle(line);
+            symbol->GetUsedSymDef()->AddPrimitive(body);
+        }
+    }
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    KelOptions options;
+    options.SetDocOptions(doc.GetOptions());
+    Kel2Draw draw(&dc, &options);
+    KeRect all(0, 0, 0, 0);
+    for (POSITION p = doc.GetGraphicList().GetHeadPosition(); p;) {
+        auto* g = static_cast<KelGraphic*>(doc.GetGraphicList().GetNext(p));
+        g->CalcAndUpdateDisplayEnclosure(&draw);
+        const KeRect r = g->GetDisplayEnclosure();
+        if (!r.IsRectEmpty())
+            all |= r;
+    }
+    return all;
 }

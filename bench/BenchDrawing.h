@@ -6,9 +6,15 @@
 #pragma once
 
 #include "diagcore/shell/KelDoc.h"
+#include "uibase/KeRect.h"
 
 #include <memory>
 
 constexpr int kBenchSpread = 12000;
 
 std::unique_ptr<KelDoc> MakeBenchDrawing(int count, int spread = kBenchSpread);
+
+// What a drawing read from a file has and the made one lacks: a body (a
+// rectangle) in each symbol definition and every graphic's display
+// enclosure, without which a view culls nothing. The extent of them all.
+KeRect EncloseBenchDrawing(KelDoc& doc);

@@ -16,11 +16,7 @@
 #include "diagcore/model/KelClashMgr.h"
 #include "diagcore/model/KelGraphicSymbol.h"
 #include "diagcore/model/KelLayerMgr.h"
-#include "diagcore/model/KelLineStyleMgr.h"
-#include "diagcore/model/KelGlobalOptions.h"
 #include "diagcore/model/KelOptions.h"
-#include "diagcore/model/KelSLPrimitive.h"
-#include "diagcore/model/KelSymDef.h"
 #include "diagcore/shell/KelDocTemplate.h"
 
 #include "platform/CFrameWnd.h"
@@ -34,7 +30,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <set>
 #include <string>
 
 namespace {
@@ -90,8 +85,8 @@ struct Scene {
     {
         KelLayerMgr* layers = doc->GetLayerMgr();
         layers->SetActiveView(layers->GetAllLayerView());
-        GiveSymbolsABody();
-        Enclose();
+        FitView::s_fit = EncloseBenchDrawing(*doc);
+        FindMiddleSymbol();
         docTemplate.AddDocument(doc.get());
         frame = docTemplate.CreateNewFrame(doc.get(), nullptr);
         if (!frame) {
@@ -123,47 +118,21 @@ struct Scene {
         docTemplate.RemoveDocument(doc.get());
     }
 
-    void GiveSymbolsABody()
+    // The symbol nearest the middle.
+    void FindMiddleSymbol()
     {
-        std::set<KelSymDef*> defs;
-        KelLineStyle* line = GetLibGlobalOptions()->GetLineStyleMgr()->GetDefaultLineStyle();
-        for (POSITION p = doc->GetGraphicList().GetHeadPosition(); p;) {
-            auto* symbol = dynamic_cast<KelGraphicSymbol*>(static_cast<KelGraphic*>(doc->GetGraphicList().GetNext(p)));
-            if (symbol && symbol->GetUsedSymDef() && defs.insert(symbol->GetUsedSymDef()).second) {
-                auto* body = new KelSLPRect(KeRect(0, 0, 31, 21));
-                body->SetBaseStyle(line);
-                symbol->GetUsedSymDef()->AddPrimitive(body);
-            }
-        }
-    }
-
-    // Every graphic's enclosure, the extent of them all, and the symbol
-    // nearest the middle.
-    void Enclose()
-    {
-        CDC dc;
-        dc.CreateCompatibleDC(nullptr);
-        KelOptions options;
-        options.SetDocOptions(doc->GetOptions());
-        Kel2Draw draw(&dc, &options);
-        KeRect all(0, 0, 0, 0);
         LONGLONG best = -1;
         for (POSITION p = doc->GetGraphicList().GetHeadPosition(); p;) {
-            auto* g = static_cast<KelGraphic*>(doc->GetGraphicList().GetNext(p));
-            g->CalcAndUpdateDisplayEnclosure(&draw);
-            const KeRect r = g->GetDisplayEnclosure();
-            if (!r.IsRectEmpty())
-                all |= r;
-            if (auto* symbol = dynamic_cast<KelGraphicSymbol*>(g)) {
-                const KePoint at = symbol->GetPosition();
-                const LONGLONG d = LONGLONG(at.x) * at.x + LONGLONG(at.y) * at.y;
-                if (best < 0 || d < best) {
-                    best = d;
-                    moved = symbol;
-                }
+            auto* symbol = dynamic_cast<KelGraphicSymbol*>(static_cast<KelGraphic*>(doc->GetGraphicList().GetNext(p)));
+            if (!symbol)
+                continue;
+            const KePoint at = symbol->GetPosition();
+            const LONGLONG d = LONGLONG(at.x) * at.x + LONGLONG(at.y) * at.y;
+            if (best < 0 || d < best) {
+                best = d;
+                moved = symbol;
             }
         }
-        FitView::s_fit = all;
     }
 
     // g's enclosure in the window, a pixel over each side.

@@ -1,15 +1,19 @@
-// A drawing view of 1280 x 1024 at zoom 4 on the benches' large drawing:
-// a line scroll (a third of the window) until its repaint and the rulers'
-// are done, beside a full repaint of the window at that zoom.
+// A drawing view of 1280 x 1024 at zoom 4 on the document bench's drawing
+// (10,000 symbols and 10,000 streams, every layer shown, clash gaps on,
+// symbols with a body and every graphic with its enclosure, as read from
+// a file): a line scroll (a third of the window) until its repaint and
+// the rulers' are done, beside a full repaint of the window at that zoom.
 #include "bench/BenchDrawing.h"
 #include "bench/BenchTimes.h"
 #include "diagcore/interaction/KelView.h"
 #include "diagcore/interaction/KelViewport.h"
+#include "diagcore/model/KelLayerMgr.h"
 #include "diagcore/shell/KelDocTemplate.h"
 #include "platform/CFrameWnd.h"
 #include "platform/WinUser.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -32,20 +36,39 @@ void Pump(KelDocTemplate& docTemplate)
     }
 }
 
+constexpr int kWidth = 1280, kHeight = 1024;
+constexpr double kZoom = 4.0;
+
 struct Scene {
-    std::unique_ptr<KelDoc> doc = MakeBenchDrawing(4000);
+    std::unique_ptr<KelDoc> doc = MakeBenchDrawing(10000);
     KelDocTemplate docTemplate{0, nullptr, RUNTIME_CLASS(BenchFrame), RUNTIME_CLASS(KelView)};
     CFrameWnd* frame = nullptr;
     KelView* view = nullptr;
     Scene()
     {
+        EncloseBenchDrawing(*doc);
+        KelLayerMgr* layers = doc->GetLayerMgr();
+        layers->SetActiveView(layers->GetAllLayerView());
         docTemplate.AddDocument(doc.get());
         frame = docTemplate.CreateNewFrame(doc.get(), nullptr);
-        frame->MoveWindow(0, 0, 1280, 1024);
+        frame->MoveWindow(0, 0, kWidth, kHeight);
         view = dynamic_cast<KelView*>(frame->GetDlgItem(AFX_IDW_PANE_FIRST));
         frame->InitialUpdateFrame(doc.get(), TRUE);
-        view->GetViewport()->SetZoom(4.0, 0, 0);
+        view->GetViewport()->SetZoom(kZoom, 0, 0);
         Pump(docTemplate);
+        // Rulers, edge and bars take their room: the view's client is to
+        // be the window's size.
+        RECT client{};
+        view->GetClientRect(&client);
+        frame->MoveWindow(0, 0, 2 * kWidth - client.right, 2 * kHeight - client.bottom);
+        view->GetViewport()->SetZoom(kZoom, 0, 0);
+        Pump(docTemplate);
+        view->GetClientRect(&client);
+        if (client.right != kWidth || client.bottom != kHeight || view->GetViewport()->GetZoom() != kZoom) {
+            std::fprintf(stderr, "view of %dx%d at zoom %g\n", int(client.right), int(client.bottom),
+                         view->GetViewport()->GetZoom());
+            std::exit(1);
+        }
     }
 };
 
@@ -84,6 +107,10 @@ BENCHMARK(BM_FullRepaint)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
+    // Made before any is timed, so a profile of one bench holds only it.
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    TheScene();
     const auto times = RunBenchmarks(argc, argv);
     const auto scroll = times.find("BM_LineScroll"), full = times.find("BM_FullRepaint");
     if (scroll != times.end() && full != times.end())

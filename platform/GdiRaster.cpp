@@ -290,6 +290,12 @@ void PaintSpan(const Target& t, const BrushPaint& b, int y, int x0, int x1)
         return;
     auto run = [&](int a, int e) {
         uint32_t* row = &t.At(0, y);
+        // The erase of a repaint's image: a plain fill, not a pixel-by-pixel one.
+        if (b.kind == BrushPaint::Solid && b.rop == R2_COPYPEN) {
+            if (a < e)
+                std::fill(row + a, row + e, Rop2(R2_COPYPEN, b.colour, 0));
+            return;
+        }
         for (int x = a; x < e; ++x) {
             uint32_t p;
             if (b.Sample(x, y, p))

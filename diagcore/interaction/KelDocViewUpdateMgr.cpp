@@ -34,20 +34,52 @@ KelDocViewUpdateMgr::~KelDocViewUpdateMgr()
 void KelDocViewUpdateMgr::SetGraphicList(KelGraphicList* list)
 {
     m_pList = list;
-    m_pIterator = list ? std::make_unique<Iterator>(list) : nullptr;
+    m_toDraw.clear();
+    m_next = 0;
+    m_listCount = -1;
 }
 
 void KelDocViewUpdateMgr::OnStartOfUpdate()
 {
     KelOptions* options = m_pDocView->GetOptions();
     m_pDraw->m_pLayerView = options->GetActiveView();
-    if (m_pList)
-        m_pIterator = std::make_unique<Iterator>(m_pList);
     options->SetClashMgr(&m_clashMgr);
     FindAreaDrawn();
-    if (m_pList && options->IsLineClashDetection()) {
-        m_clashMgr.DetectAllLineClashes(*m_pList, m_pDraw.get(), m_bArea ? &m_area : nullptr);
+    const BOOL clashes = m_pList && options->IsLineClashDetection();
+    std::vector<KelGraphicLine*> streams;
+    Gather(clashes ? &streams : nullptr);
+    if (clashes) {
+        m_clashMgr.DetectAmongStreams(streams, m_pDraw.get(), m_bArea ? &m_area : nullptr);
         m_clashMgr.SetupForAllLineClashDraw(m_pDraw.get());
+    }
+}
+
+void KelDocViewUpdateMgr::Gather(std::vector<KelGraphicLine*>* streams)
+{
+    m_toDraw.clear();
+    m_next = 0;
+    if (!m_pList)
+        return;
+    m_listStamp = m_pList->GetTimeStamp();
+    m_listCount = m_pList->GetCount();
+    std::vector<KelGraphic*> all;
+    all.reserve(size_t(m_listCount));
+    for (POSITION p = m_pList->GetHeadPosition(); p;)
+        all.push_back(static_cast<KelGraphic*>(m_pList->GetNext(p)));
+    // Tens of thousands of graphics lie apart in memory: asked for a few
+    // ahead, their reads overlap instead of waiting one by one.
+    constexpr size_t kAhead = 8;
+    for (size_t i = 0; i < all.size(); ++i) {
+        if (i + kAhead < all.size() && all[i + kAhead]) {
+            __builtin_prefetch(all[i + kAhead]);
+            __builtin_prefetch(reinterpret_cast<const char*>(all[i + kAhead]) + 64);
+        }
+        KelGraphic* g = all[i];
+        if (streams)
+            if (KelGraphicLine* line = KelClashMgr::AsStreamInPass(g, m_pDraw.get()))
+                streams->push_back(line);
+        if (IsToDraw(g))
+            m_toDraw.push_back(g);
     }
 }
 
@@ -104,22 +136,25 @@ BOOL KelDocViewUpdateMgr::IsToDraw(const KelGraphic* g) const
 
 void KelDocViewUpdateMgr::DoALittleMoreUpdate()
 {
-    if (!m_pIterator)
+    if (!m_pList)
         return;
     // Graphics added or removed between slices: start the list over.
-    m_pIterator->Resync();
+    if (m_listStamp != m_pList->GetTimeStamp() || m_listCount != m_pList->GetCount())
+        Gather(nullptr);
     const DWORD start = GetTickCount();
-    do {
-        auto* g = static_cast<KelGraphic*>(**m_pIterator);
+    while (m_next < m_toDraw.size()) {
+        // Shown or hidden since the start, they are taken as they are now.
+        KelGraphic* g = m_toDraw[m_next++];
         if (IsToDraw(g))
             g->Draw(m_pDraw.get(), FALSE);
-        (*m_pIterator)++;
-    } while (!m_pIterator->IsAtEnd() && DWORD(GetTickCount() - start) < kSliceMilliseconds);
+        if (DWORD(GetTickCount() - start) >= kSliceMilliseconds)
+            break;
+    }
 }
 
 BOOL KelDocViewUpdateMgr::IsEverythingDrawn()
 {
-    return !m_pIterator || m_pIterator->IsAtEnd();
+    return !m_pList || m_next >= m_toDraw.size();
 }
 
 void KelDocViewUpdateMgr::AdoptMemDC(CDC* dc)

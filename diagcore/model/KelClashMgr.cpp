@@ -211,28 +211,48 @@ std::vector<KelClashMgr::Crossing> KelClashMgr::FindCrossings(const std::vector<
     return ordered;
 }
 
+KelGraphicLine* KelClashMgr::AsStreamInPass(KelGraphic* g, const Kel2Draw* draw)
+{
+    // Type exactly a stream: symbol lines are of another type. Only what
+    // the pass shows: its layers, as the document draws them.
+    if (!g || !g->IsType(KelGraphic::typeStream) || !g->IsVisibleForDraw())
+        return nullptr;
+    const KelOptions* options = draw ? draw->GetOptions() : nullptr;
+    if (options && !options->IsLayerInView(g->GetLayer(), draw->m_pLayerView))
+        return nullptr;
+    return dynamic_cast<KelGraphicLine*>(g);
+}
+
 void KelClashMgr::DetectAllLineClashes(const KelGraphicList& list, Kel2Draw* draw, const KeRect* area)
+{
+    std::vector<KelGraphicLine*> streams;
+    for (POSITION p = list.GetHeadPosition(); p;)
+        if (KelGraphicLine* line = AsStreamInPass(static_cast<KelGraphic*>(list.GetNext(p)), draw))
+            streams.push_back(line);
+    DetectAmongStreams(streams, draw, area);
+}
+
+void KelClashMgr::DetectAmongStreams(const std::vector<KelGraphicLine*>& lines, Kel2Draw* draw, const KeRect* area)
 {
     m_pDraw = draw;
     DeleteGaps();
 
-    // Type exactly a stream: symbol lines are of another type. Only what
-    // the pass shows: its layers, as the document draws them.
-    const KelOptions* options = draw ? draw->GetOptions() : nullptr;
-    std::vector<Stream> streams;
-    for (POSITION p = list.GetHeadPosition(); p;) {
-        auto* g = static_cast<KelGraphic*>(list.GetNext(p));
-        if (!g || !g->IsType(KelGraphic::typeStream) || !g->IsVisibleForDraw())
-            continue;
-        if (options && !options->IsLayerInView(g->GetLayer(), draw->m_pLayerView))
-            continue;
-        auto* line = dynamic_cast<KelGraphicLine*>(g);
-        if (!line)
-            continue;
-        streams.emplace_back();
-        Stream& stream = streams.back();
-        stream.line = line;
-        StyleExtents(line, stream);
+    // A drawing has a few styles and thousands of streams: each style's
+    // extents are worked out once.
+    std::vector<std::pair<const KelLineStyle*, Stream>> styles;
+    std::vector<Stream> streams(lines.size());
+    for (size_t i = 0; i < lines.size(); ++i) {
+        Stream& stream = streams[i];
+        stream.line = lines[i];
+        const KelLineStyle* style = stream.line->GetLineUsedStyle();
+        auto known = std::find_if(styles.begin(), styles.end(), [style](const auto& s) { return s.first == style; });
+        if (known == styles.end()) {
+            styles.emplace_back(style, Stream{});
+            StyleExtents(stream.line, styles.back().second);
+            known = styles.end() - 1;
+        }
+        stream.neg = known->second.neg;
+        stream.pos = known->second.pos;
     }
 
     const LONG gap = GapDistance();

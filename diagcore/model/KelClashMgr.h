@@ -41,6 +41,14 @@ public:
     // known (empty). A gap that touches the area is then found as without
     // one, since both of its streams meet the grown area.
     void DetectAllLineClashes(const KelGraphicList& list, Kel2Draw* draw, const KeRect* area = nullptr);
+    // The same for streams the caller picked from the list in its order:
+    // the visible streams on layers the pass shows. A repaint walks its
+    // list once for what it draws and for these.
+    void DetectAmongStreams(const std::vector<KelGraphicLine*>& streams, Kel2Draw* draw,
+                            const KeRect* area = nullptr);
+    // What DetectAllLineClashes takes part of the list: a stream, shown,
+    // on a layer of the context's layer view.
+    static KelGraphicLine* AsStreamInPass(KelGraphic* g, const Kel2Draw* draw);
     // The gaps of line against each other line from the iterator on.
     void DetectLineClashes(KelGraphicLine* line, KeListIterator<const KelGraphicList, KelGraphic> others);
     // The gaps cut in line where it crosses other.

@@ -378,6 +378,41 @@ TEST(KelView, AWaitingReleaseEndsTheIdlePassAndTheNextOneFinishes)
     LayerClockUseSteps(FALSE);
 }
 
+// A repaint gathers what it draws at its start: graphics removed (and
+// deleted) or added between its slices send it back to the list's head,
+// so nothing gone is drawn and nothing new is missed.
+TEST(KelView, GraphicsRemovedOrAddedBetweenSlicesStartTheSlicesOver)
+{
+    LayerClockUseSteps(TRUE);
+    {
+        ViewFixture f;
+        ASSERT_NE(f.view, nullptr);
+        std::vector<SlowBox*> boxes;
+        for (int i = 0; i < 9; ++i) {
+            boxes.push_back(new SlowBox(KeRect(-400 + 60 * i, -200, -360 + 60 * i, -150), LiveLines().GetDefaultLineStyle()));
+            f.drawing.Add(boxes.back());
+        }
+        SlowBox::s_draws = 0;
+        f.view->ScheduleFullBkgndRefresh();
+        // Scheduled, the whole client taken in, then a first slice of
+        // three boxes.
+        for (int i = 0; i < 3; ++i)
+            ASSERT_TRUE(f.view->DoUpdate());
+        ASSERT_EQ(SlowBox::s_draws, 3);
+        KelGraphicList& list = f.drawing.doc.GetGraphicList();
+        POSITION gone = list.Find(boxes[6]);
+        ASSERT_TRUE(gone != nullptr);
+        list.RemoveAt(gone);
+        delete boxes[6];
+        f.drawing.Add(new SlowBox(KeRect(-400, -100, -360, -50), LiveLines().GetDefaultLineStyle()));
+        while (f.view->DoUpdate()) {
+        }
+        EXPECT_EQ(SlowBox::s_draws, 3 + 9) << "the eight boxes left and the new one, from the head again";
+        EXPECT_EQ(WindowImage(f.view), ReferenceImage(f.view));
+    }
+    LayerClockUseSteps(FALSE);
+}
+
 // Under the address checker: an idle pass whose pumped message closes the
 // view, or the document with it, touches nothing of theirs afterwards.
 TEST(KelView, AViewOrDocumentClosedByAPumpedMessageStopsTheIdleWalk)
