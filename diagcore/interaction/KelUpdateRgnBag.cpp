@@ -3,6 +3,8 @@
 #include "diagcore/interaction/KelView.h"
 #include "diagcore/model/Kel2Draw.h"
 
+#include <algorithm>
+
 KelUpdateRgnBag::KelUpdateRgnBag()
 {
     m_region.CreateRectRgn(0, 0, 0, 0);
@@ -11,11 +13,15 @@ KelUpdateRgnBag::KelUpdateRgnBag()
 void KelUpdateRgnBag::AddRegionLP(KeRect rect)
 {
     m_updateRect |= rect;
-    if (m_pDraw && m_pDraw->GetDC()) {
-        // A mapping with y up turns the rectangle over.
-        m_pDraw->GetDC()->LPtoDP(&rect);
-        rect.OrderRect();
-        UpdateRgn(rect);
+    if (m_pDraw && m_pDraw->GetDC() && !rect.IsRectEmpty()) {
+        // The pixels that hold the first and the last logical unit, both
+        // kept: converting the half-open edges would drop the last row or
+        // column at a zoom below 1, and the first with y up.
+        POINT corners[2] = {{rect.left, rect.top}, {rect.right - 1, rect.bottom - 1}};
+        m_pDraw->GetDC()->LPtoDP(corners, 2);
+        KeRect device(std::min(corners[0].x, corners[1].x), std::min(corners[0].y, corners[1].y),
+                      std::max(corners[0].x, corners[1].x) + 1, std::max(corners[0].y, corners[1].y) + 1);
+        UpdateRgn(device);
     }
     SetEmpty(FALSE);
 }
