@@ -5,3 +5,7 @@ void COleServerDoc::OnCloseDocument()
     COleDocument::OnCloseDocument();
     CDocument::OnCloseDocument();
 }
+
+void COleServerDoc::NotifyAllItems(OLE_NOTIFICATION, DWORD_PTR)
+{
+}

@@ -2,6 +2,7 @@
 
 #include "diagcore/interaction/KelDocViewUpdateMgr.h"
 #include "diagcore/interaction/KelRulerMgr.h"
+#include "diagcore/interaction/KelTaskMgr.h"
 #include "diagcore/interaction/KelViewIds.h"
 #include "diagcore/interaction/KelViewport.h"
 #include "diagcore/model/Kel2Draw.h"
@@ -146,6 +147,7 @@ KelView::KelView() : m_pOptions(GetLibClassCreate()->CreateViewOptions())
 
 KelView::~KelView()
 {
+    delete m_pTaskMgr;
     delete m_pUpdateMgr;
     delete m_pViewport;
     delete m_pRulerMgr;
@@ -166,6 +168,11 @@ int KelView::OnCreate(LPCREATESTRUCT cs)
         return -1;
     m_pViewport = new KelViewport(this);
     m_pRulerMgr = new KelRulerMgr(this);
+    m_pTaskMgr = GetLibClassCreate()->CreateTaskMgr();
+    if (m_pTaskMgr) {
+        m_pTaskMgr->SetView(this);
+        m_pTaskMgr->SetTimeStamp(::GetTickCount());
+    }
     m_pOptions->SetDocOptions(doc->GetOptions());
     m_pViewport->SetupExtents();
     m_pUpdateMgr = new KelDocViewUpdateMgr(this);

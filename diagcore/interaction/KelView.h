@@ -21,6 +21,7 @@ class KelDocViewUpdateMgr;
 class KelGrid;
 class KelOptions;
 class KelRulerMgr;
+class KelTaskMgr;
 class KelViewport;
 
 class KelView : public CView {
@@ -36,6 +37,8 @@ public:
     KelDocViewUpdateMgr* GetUpdateMgr() const { return m_pUpdateMgr; }
     KelViewport* GetViewport() const { return m_pViewport; }
     KelRulerMgr* GetRulerMgr() const { return m_pRulerMgr; }
+    // Null until the view is created.
+    KelTaskMgr* GetTaskMgr() const { return m_pTaskMgr; }
 
     // ---- Overrides of the platform's view
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
@@ -152,6 +155,7 @@ private:
     // A switch of the drawing's options changed: the drawing is modified.
     void Toggled();
 
+    KelTaskMgr* m_pTaskMgr = nullptr;              ///< owned
     KelDocViewUpdateMgr* m_pUpdateMgr = nullptr;   ///< owned
     KelViewport* m_pViewport = nullptr;            ///< owned
     KelRulerMgr* m_pRulerMgr = nullptr;            ///< owned

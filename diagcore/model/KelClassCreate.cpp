@@ -1,5 +1,6 @@
 #include "diagcore/model/KelClassCreate.h"
 
+#include "diagcore/interaction/KelTaskMgr.h"
 #include "diagcore/model/KelDocOptions.h"
 #include "diagcore/model/KelGlobalOptions.h"
 #include "diagcore/model/KelGraphicArrow.h"
@@ -47,8 +48,7 @@ KelOptions* KelClassCreate::CreateViewOptions()
 
 KelTaskMgr* KelClassCreate::CreateTaskMgr()
 {
-    // The task manager class comes with the editing tasks.
-    return nullptr;
+    return new KelTaskMgr;
 }
 
 KelGraphicSymbol* KelClassCreate::CreateSymbol()

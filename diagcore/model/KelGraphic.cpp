@@ -1,5 +1,6 @@
 #include "diagcore/model/KelGraphic.h"
 
+#include "diagcore/interaction/KelUpdateRgnBag.h"
 #include "diagcore/model/KeArchiveOperators.h"
 #include "diagcore/model/KelDeletedGraphic.h"
 #include "diagcore/model/KelLayer.h"
@@ -359,6 +360,12 @@ void KelGraphic::CalcAndUpdateDisplayEnclosure(Kel2Draw* draw)
     KeRect rect = GetDisplayEnclosure();
     CalculateDisplayEnclosure(draw, rect);
     SetDisplayEnclosure(rect);
+}
+
+void KelGraphic::AddUpdateRgn(KelUpdateRgnBag& bag, int flags) const
+{
+    if (flags & 1)
+        bag.AddRegionLP(GetDisplayEnclosure());
 }
 
 BOOL KelGraphic::HitTestEnclosure(Kel2Draw*, const KelOptions*, const KePoint& point) const

@@ -37,6 +37,7 @@ class Kel2Draw;
 class KelLayer;
 class KelOptions;
 class KelPtrUpdate;
+class KelUpdateRgnBag;
 
 // Handles, in device pixels: the square of a handle of that type at a
 // logical point (types 1 to 8; 0 centres the square on the point), drawn
@@ -165,6 +166,8 @@ public:
     BOOL HitTestEnclosure(Kel2Draw* draw, const KelOptions* options, const KePoint& point) const;
     BOOL HitTestInsideSkeleton(Kel2Draw*, const KelOptions*, const KePoint&) const { return FALSE; }
     BOOL HitTestInsidePerimeter(Kel2Draw*, const KelOptions*, const KePoint&) const { return FALSE; }
+    // Bit 0 of flags: the display enclosure goes into the bag.
+    void AddUpdateRgn(KelUpdateRgnBag& bag, int flags) const;
     void Erase(Kel2Draw* draw) { Draw(draw, TRUE); }
 
     // ---- Flags

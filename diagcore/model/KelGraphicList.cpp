@@ -1,5 +1,6 @@
 #include "diagcore/model/KelGraphicList.h"
 
+#include "diagcore/interaction/KelUpdateRgnBag.h"
 #include "diagcore/model/Kel2Draw.h"
 #include "diagcore/model/KelDeletedGraphic.h"
 #include "diagcore/model/KelOptions.h"
@@ -188,6 +189,11 @@ void KelGraphicList::FastErase(Kel2Draw* draw)
     ForEach([&](KelGraphic& g) { g.FastErase(draw); });
     dc->SelectObject(oldBrush);
     dc->SelectObject(oldPen);
+}
+
+void KelGraphicList::AddUpdateRgns(KelUpdateRgnBag& bag, int flags) const
+{
+    ForEach([&](const KelGraphic& g) { g.AddUpdateRgn(bag, flags); });
 }
 
 void KelGraphicList::DrawSnapPoints(Kel2Draw* draw, BOOL erase)

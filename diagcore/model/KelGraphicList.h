@@ -59,6 +59,8 @@ public:
     // One pen and brush of the erase colour for the whole list.
     void FastErase(Kel2Draw* draw);
     void DrawSnapPoints(Kel2Draw* draw, BOOL erase);
+    // Every graphic's AddUpdateRgn with the same flags.
+    void AddUpdateRgns(KelUpdateRgnBag& bag, int flags) const;
 
     // ---- Queries into out lists (out may be this list)
     // Empties out, then appends the selected graphics.

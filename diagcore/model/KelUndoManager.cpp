@@ -1,6 +1,7 @@
 #include "diagcore/model/KelUndoManager.h"
 
 #include "diagcore/model/KelGraphicList.h"
+#include "diagcore/shell/KelDoc.h"
 
 void KelUndoManager::Reset()
 {
@@ -18,13 +19,17 @@ void KelUndoManager::Attach(KelDoc* doc, KelGraphicList* graphics)
 template <class F>
 void KelUndoManager::ForEachGraphic(F f)
 {
-    if (!m_pGraphics)
-        return;
-    for (POSITION p = m_pGraphics->GetHeadPosition(); p;) {
-        // A list read from a file may hold null entries.
-        if (auto* g = static_cast<KelGraphic*>(m_pGraphics->GetNext(p)))
-            f(g);
-    }
+    auto walk = [&](KelGraphicList& list) {
+        for (POSITION p = list.GetHeadPosition(); p;) {
+            // A list read from a file may hold null entries.
+            if (auto* g = static_cast<KelGraphic*>(list.GetNext(p)))
+                f(g);
+        }
+    };
+    if (m_pGraphics)
+        walk(*m_pGraphics);
+    if (m_pDoc)
+        walk(m_pDoc->GetAssociationMgr());
 }
 
 DWORD KelUndoManager::GetActionNo()

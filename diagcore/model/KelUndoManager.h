@@ -4,8 +4,14 @@
 // back (down to the undo start) and forward again (the redo count).
 //
 // Numbers are unsigned and compared unsigned. The undo start never passes
-// the current number. The chains it walks belong to the document's graphic
-// list; without a list the counters still move and nothing is freed.
+// the current number. The chains it walks belong to the graphic list and,
+// with a document, to the document's associations too: an association's
+// versions must go when its graphics' go, or a stale one would return
+// with a later number. Without a list the counters still move and nothing
+// is freed.
+//
+// The redo count is a DWORD (it is never stored): as a WORD, 65,536 undos
+// would wrap it to 0 and lose the redo history.
 #pragma once
 
 #include "platform/windef.h"
@@ -46,7 +52,7 @@ public:
 
     DWORD GetCurrentActionNo() const { return m_current; }
     DWORD GetUndoStart() const { return m_undoStart; }
-    WORD GetRedoCount() const { return m_redoCount; }
+    DWORD GetRedoCount() const { return m_redoCount; }
 
 private:
     template <class F>
@@ -54,7 +60,7 @@ private:
 
     DWORD m_current = 0;
     DWORD m_undoStart = 0;
-    WORD m_redoCount = 0;
+    DWORD m_redoCount = 0;
     KelDoc* m_pDoc = nullptr;
     KelGraphicList* m_pGraphics = nullptr;
 };

@@ -2,6 +2,7 @@
 // class factory that makes the options and the default graphics.
 
 #include "diagcore/interaction/KelSnapMgr.h"
+#include "diagcore/interaction/KelTaskMgr.h"
 #include "diagcore/model/Kel2Draw.h"
 #include "diagcore/model/KelClassCreate.h"
 #include "diagcore/model/KelGlobalOptions.h"
@@ -304,7 +305,8 @@ TEST(KelClassCreate, AProgramsFactoryMakesTheDefaultGraphics)
         EXPECT_EQ(view->GetCopyKind(), 0);
         EXPECT_EQ(view->GetDocOptions(), nullptr);
         EXPECT_DOUBLE_EQ(view->GetGridSpacing(), KelGrid().GetGridSpacing());
-        EXPECT_TRUE(factory.CreateTaskMgr() == nullptr);
+        std::unique_ptr<KelTaskMgr> taskMgr(factory.CreateTaskMgr());
+        EXPECT_EQ(typeid(*taskMgr), typeid(KelTaskMgr));
         std::unique_ptr<KelDocOptions> made(factory.CreateDocOptions());
         EXPECT_EQ(typeid(*made->GetDefaultText()), typeid(ProgramText));
     }

@@ -1,0 +1,131 @@
+// The task manager of one drawing view: the current tool, the active task
+// and the tasks paused beneath it, what lay under the cursor, and the undo
+// action number that a task and the tasks it starts share, so that one
+// undo step takes back the whole operation.
+//
+// Made by the class factory when the view is created and bound to it with
+// SetView; the view deletes it. It owns its hit-test object and its tasks.
+// The application may derive its own (IsTaskEnabled).
+#pragma once
+
+#include "platform/WinHandles.h"
+#include "platform/windef.h"
+#include "uibase/KePoint.h"
+#include "uibase/KeString.h"
+
+class CCmdUI;
+class CString;
+class KelDoc;
+class KelHitTest;
+class KelTask;
+class KelUndoManager;
+class KelView;
+
+class KelTaskMgr {
+public:
+    // Tool ids.
+    enum : WORD {
+        toolSelect = 60000,
+        toolText = 60001,
+        toolSymbol = 60002,
+        toolArrow = 60003,
+        toolLine = 60004,
+        toolRotate = 60007,
+        toolRectangle = 60012,
+        toolEllipse = 60013,
+        toolArc = 60014,
+        toolVArc = 60015,
+        toolHArc = 60016,
+        toolTriangle = 60017,
+        toolSnap = 60018,
+        toolSymLine = 60022,
+        toolStream = 32896,
+        toolEditSnapNums = 32912,
+        toolZoomArea = 60100,
+    };
+    static constexpr WORD kMaxPausedTasks = 5;
+
+    KelTaskMgr() = default;
+    KelTaskMgr(const KelTaskMgr&) = delete;
+    KelTaskMgr& operator=(const KelTaskMgr&) = delete;
+
+    // ---- Virtual operations, in slot order
+    // Deletes the hit-test object and the tasks.
+    virtual ~KelTaskMgr();
+    virtual BOOL OnCommandMsg(UINT id);
+    virtual BOOL OnCommandUpdate(UINT id, CCmdUI* ui);
+    virtual void GetMessageString(UINT id, CString& text);
+    // Consulted before new streams, lines, symbols and arrows are drawn
+    // and before cut, undo and redo.
+    virtual BOOL IsTaskEnabled() { return TRUE; }
+
+    // The view and its document; a new hit-test object on the document.
+    void SetView(KelView* view);
+    KelView* GetView() const { return m_pView; }
+    KelDoc* GetDocument() const { return m_pDoc; }
+    KelHitTest* GetHitTest() const { return m_pHitTest; }
+
+    // ---- The shared action number
+    // The number of the operation under way, a new one from the undo
+    // manager when none is held; one more user holds it.
+    DWORD AllocActionNum();
+    // One user fewer; the number goes with the last. With no user left it
+    // does nothing.
+    void ReleaseActionNum();
+    DWORD GetActionNum() const { return m_actionNo; }
+    DWORD GetActionUsers() const { return m_actionUsers; }
+    // The document's; null before SetView.
+    KelUndoManager* GetUndoMgr() const;
+
+    // ---- Tools and the cursor
+    WORD GetToolInUse() const { return m_tool; }
+    WORD GetPreviousTool() const { return m_previousTool; }
+    BOOL IsToolInUse(WORD tool) const { return m_tool == tool; }
+    BOOL IsStreamToolInUse() const { return IsToolInUse(toolStream); }
+    BOOL IsLineToolInUse() const { return IsToolInUse(toolLine); }
+    // The last cursor position, logical and device units.
+    KePoint GetCursorPos() const { return m_cursorLP; }
+    KePoint GetCursorPosDP() const { return m_cursorDP; }
+    void SetLockedCursor(HICON cursor) { m_lockedCursor = cursor; }
+    HICON GetLockedCursor() const { return m_lockedCursor; }
+    // The cursor left the jitter range of the press while captured.
+    BOOL IsBeyondJitter() const { return m_bBeyondJitter; }
+
+    // ---- Time stamps: the tick count at the last tool change
+    void UpdateTimeStamp();
+    void SetTimeStamp(DWORD ticks) { m_timeStamp = ticks; }
+    DWORD GetTimeStamp() const { return m_timeStamp; }
+
+    // ---- Tasks
+    KelTask* GetActiveTask() const { return m_pActiveTask; }
+    // The most recently paused task, or null.
+    KelTask* GetTaskOnStack() const { return m_pausedCount ? m_pPaused[0] : nullptr; }
+    BOOL IsATaskOnStack() const { return m_pausedCount != 0; }
+    WORD GetPausedCount() const { return m_pausedCount; }
+
+private:
+    KelView* m_pView = nullptr;
+    KelDoc* m_pDoc = nullptr;
+    KelTask* m_pActiveTask = nullptr;                    ///< owned
+    KelTask* m_pPaused[kMaxPausedTasks] = {};            ///< owned; 0 the latest
+    WORD m_pausedCount = 0;
+    KelHitTest* m_pHitTest = nullptr;                    ///< owned
+    KePoint m_buttonDownDP{0, 0};
+    KePoint m_buttonUpDP{0, 0};
+    BOOL m_bBeyondJitter = FALSE;
+    KePoint m_downLP{0, 0};
+    KePoint m_cursorLP{0, 0};
+    KePoint m_cursorDP{0, 0};
+    BOOL m_bIgnoreUntilPress = FALSE;
+    BOOL m_bCaptured = FALSE;
+    WORD m_tool = toolSelect;
+    WORD m_previousTool = toolSelect;
+    BOOL m_bRevertToSelect = FALSE;
+    BOOL m_bRevertOption = FALSE;
+    BOOL m_bCursorForced = FALSE;
+    DWORD m_timeStamp = 0;
+    HICON m_lockedCursor = nullptr;
+    KeString m_text;                                     ///< for the tips
+    DWORD m_actionNo = 0;                                ///< 0: none held
+    DWORD m_actionUsers = 0;
+};
