@@ -9,7 +9,9 @@ build_pkgs=(g++ cmake ninja-build make libgtest-dev libgmock-dev libbenchmark-de
             locales        # a decimal-comma locale for the DXF number tests
             locales-all    # de_DE.UTF-8 without generating locales
             xdg-utils      # xdg-open: embedded objects open in the desktop's program
-            librecad-data) # DXF files written by other programs, each imported by the tests
+            librecad-data  # DXF files written by other programs, each imported by the tests
+            python3-shapely    # checks the router's written routes
+            python3-networkx)  # reference routes of the routing bench
 fuzz_pkgs=(clang libclang-rt-14-dev
            librecad-data)  # the same files as fuzz seeds
 

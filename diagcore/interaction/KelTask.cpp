@@ -1,6 +1,7 @@
 #include "diagcore/interaction/KelTask.h"
 
 #include "diagcore/interaction/KelAction.h"
+#include "diagcore/interaction/KelAutoRouting.h"
 #include "diagcore/interaction/KelSnap.h"
 #include "diagcore/interaction/KelSnapOption.h"
 #include "diagcore/interaction/KelTaskMgr.h"
@@ -40,6 +41,7 @@ KelTask::KelTask(KelView* view) : m_pView(view)
 
 KelTask::~KelTask()
 {
+    delete m_pAutoRouter;
     delete m_pDraw;
     delete m_pDC;
     if (m_actionNo != 0)

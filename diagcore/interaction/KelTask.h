@@ -20,6 +20,7 @@ class CCmdUI;
 class CDC;
 class CView;
 class Kel2Draw;
+class KelAutoRouting;
 class KeLogFont;
 class KelContextMenu;
 class KelDoc;
@@ -233,6 +234,18 @@ protected:
     void DeleteGraphic(KelGraphic* graphic, DWORD actionNo);
     void ReSnapArrows(KelGraphicList& list);
 
+    // ---- Auto-routing around an edit that moves graphics
+    // Before the edit changes the work list: with auto-routing on, or
+    // checkSnapConnections, collects the streams the edit disturbs that
+    // do not move with it, takes them and their arrows off the screen and
+    // records their undo state under actionNo.
+    void SetupForAutoRouting(DWORD actionNo, BOOL checkSnapConnections);
+    // After the edit: routes them, puts their arrows back, draws them.
+    void FinishAutoRouting();
+    KelAutoRouting* GetAutoRouter() const { return m_pAutoRouter; }
+    KelGraphicList& GetRoutingList() { return m_routingList; }
+    BOOL IsRoutingActive() const { return m_bRoutingActive; }
+
     // Read only by subclasses.
     BOOL m_bSubclassFlag1 = FALSE;   ///< in-place embedding: activated
     BOOL m_bOwnUndoNumber = TRUE;    ///< delete and text tasks
@@ -258,6 +271,9 @@ private:
     KelGraphicList m_secondList;
     BOOL m_bModifiesDoc = TRUE;
     BOOL m_bWndInFocus = TRUE;
+    KelAutoRouting* m_pAutoRouter = nullptr;   ///< owned
+    KelGraphicList m_routingList;             ///< the routed streams and their arrows
+    BOOL m_bRoutingActive = FALSE;
     BOOL m_bTimerRunning = FALSE;
     DWORD m_timeOutCount = 0;
     BOOL m_bSnapping = TRUE;

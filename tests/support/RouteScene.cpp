@@ -1,0 +1,149 @@
+#include "tests/support/RouteScene.h"
+
+#include "diagcore/model/KelGlobalOptions.h"
+#include "diagcore/model/KelGrLineVertx.h"
+#include "diagcore/model/KelTextStyleMgr.h"
+#include "diagcore/model/KelGraphicLine.h"
+#include "diagcore/model/KelGraphicSymbol.h"
+#include "diagcore/model/KelLayerMgr.h"
+#include "diagcore/model/KelLineStyle.h"
+#include "diagcore/model/KelLineStyleMgr.h"
+#include "diagcore/model/KelSLPrimitive.h"
+#include "diagcore/model/KelSymDef.h"
+#include "diagcore/model/Kel2Draw.h"
+#include "platform/CFrameWnd.h"
+#include "uibase/KeClientDC.h"
+#include "platform/WinUser.h"
+
+namespace {
+
+class RouteFrame : public CFrameWnd {
+    DECLARE_DYNCREATE(RouteFrame)
+};
+IMPLEMENT_DYNCREATE(RouteFrame, CFrameWnd)
+
+// The program's styles, as the application makes them at start-up.
+void LiveStyles()
+{
+    KelGlobalOptions* global = GetLibGlobalOptions();
+    if (global->GetLineStyleMgr()->GetCount() == 0)
+        global->GetLineStyleMgr()->CreateDefWinLineStyles();
+    if (global->GetTextStyleMgr()->GetCount() == 0)
+        global->GetTextStyleMgr()->CreateDefTextStyles();
+}
+
+} // namespace
+
+RouteHost::RouteHost(const CRuntimeClass* viewClass)
+    : m_template(std::make_unique<KelDocTemplate>(0, nullptr, RUNTIME_CLASS(RouteFrame),
+                                                  viewClass ? viewClass : RUNTIME_CLASS(KelView))),
+      m_doc(std::make_unique<KelDoc>())
+{
+    LiveStyles();
+    m_style = GetLibGlobalOptions()->GetLineStyleMgr()->GetDefaultLineStyle();
+    KelLayerMgr* layers = m_doc->GetLayerMgr();
+    layers->CreateDefaultLayer();
+    layers->SetActiveView(layers->GetAllLayerView());
+    m_layer = layers->GetDrawLayer();
+    m_template->AddDocument(m_doc.get());
+    m_frame = m_template->CreateNewFrame(m_doc.get(), nullptr);
+    if (m_frame) {
+        m_frame->MoveWindow(0, 0, 400, 300);
+        m_frame->ShowWindow(SW_SHOW);
+        m_view = static_cast<KelView*>(m_frame->GetDlgItem(AFX_IDW_PANE_FIRST));
+    }
+    Pump();
+}
+
+RouteHost::~RouteHost()
+{
+    if (m_frame)
+        m_frame->DestroyWindow();
+    Pump();
+    m_template->RemoveDocument(m_doc.get());
+    m_doc->DeleteContents();
+}
+
+void RouteHost::Pump()
+{
+    MSG msg;
+    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessage(&msg);
+    }
+}
+
+KelSymDef* RouteHost::DefFor(int half)
+{
+    for (auto& d : m_defs)
+        if (d->GetSnapPointCount() == 4) {
+            KePoint p;
+            if (d->GetSnapPointPos(kSnapRight, p) && p.x == half)
+                return d.get();
+        }
+    auto def = std::make_unique<KelSymDef>();
+    def->SetName("Box");
+    auto* box = new KelSLPRect(KeRect(-half, -half, half + 1, half + 1));
+    box->SetBaseStyle(m_style);
+    def->AddPrimitive(box);
+    def->AddSnapPoint(KePoint(-half, 0));
+    def->AddSnapPoint(KePoint(half, 0));
+    def->AddSnapPoint(KePoint(0, -half));
+    def->AddSnapPoint(KePoint(0, half));
+    m_defs.push_back(std::move(def));
+    return m_defs.back().get();
+}
+
+KelGraphicSymbol* RouteHost::Box(const KePoint& at, int half)
+{
+    auto* s = new KelGraphicSymbol;
+    s->SetBaseStyle(DefFor(half));
+    s->SetPosition(at);
+    s->SetLayer(m_layer);
+    s->SetID(m_doc->AllocUniqueGraphicID());
+    // A symbol measures its body through a device context.
+    if (m_view) {
+        KeClientDC dc(m_view, TRUE);
+        Kel2Draw draw(&dc, m_view->GetOptions());
+        s->CalcAndUpdateDisplayEnclosure(&draw);
+    } else
+        s->CalcAndUpdateDisplayEnclosure(nullptr);
+    m_doc->GetGraphicList().AddTail(s);
+    return s;
+}
+
+KelGraphicLine* RouteHost::Stream(const std::vector<KePoint>& points)
+{
+    auto* line = new KelGraphicLine;
+    for (const KePoint& p : points)
+        line->AddVertx(p, TRUE);
+    line->SetStyles(m_style, m_style);
+    line->SetLayer(m_layer);
+    line->SetID(m_doc->AllocUniqueGraphicID());
+    line->CalcAndUpdateDisplayEnclosure(nullptr);
+    m_doc->GetGraphicList().AddTail(line);
+    return line;
+}
+
+KePoint RouteHost::Snap(KelGraphicSymbol* box, WORD index)
+{
+    KePoint p(0, 0);
+    box->GetSnapPointPos(index, p);
+    return p;
+}
+
+void WriteBox(std::ostream& out, const KelGraphic& box)
+{
+    const KeRect r = box.GetDisplayEnclosure();
+    out << "box " << r.left << ' ' << r.top << ' ' << r.right << ' ' << r.bottom << '\n';
+}
+
+void WriteLine(std::ostream& out, const char* kind, const KelGraphicLine& line)
+{
+    out << kind;
+    for (int i = 0; i < line.GetLineVertxCount(); ++i) {
+        const KePoint& p = line.GetVertx(i)->GetPoint();
+        out << ' ' << p.x << ',' << p.y;
+    }
+    out << '\n';
+}
