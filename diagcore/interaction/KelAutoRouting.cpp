@@ -495,50 +495,43 @@ KePoint KelAutoRouting::ExitPoint(int dir, const KeRect& rect, const KePoint& v)
 
 // ---- Simple attempts
 
+// The path from C through the points, appended when every run of it is
+// free of symbols and streams.
+int KelAutoRouting::AppendIfFree(Buffer& b, std::initializer_list<KePoint> path)
+{
+    KePoint from = b.Current();
+    for (const KePoint& p : path) {
+        if (!IsFree(from, p, b))
+            return routeFailed;
+        from = p;
+    }
+    for (const KePoint& p : path)
+        b.Append(p);
+    return routeComplete;
+}
+
 int KelAutoRouting::SimpleHorz_direct(Buffer& b)
 {
-    const KePoint c = b.Current(), corner(m_target.x, c.y);
-    if (!IsFree(c, corner, b) || !IsFree(corner, m_target, b))
-        return routeFailed;
-    b.Append(corner);
-    b.Append(m_target);
-    return routeComplete;
+    return AppendIfFree(b, {KePoint(m_target.x, b.Current().y), m_target});
 }
 
 int KelAutoRouting::SimpleVert_direct(Buffer& b)
 {
-    const KePoint c = b.Current(), corner(c.x, m_target.y);
-    if (!IsFree(c, corner, b) || !IsFree(corner, m_target, b))
-        return routeFailed;
-    b.Append(corner);
-    b.Append(m_target);
-    return routeComplete;
+    return AppendIfFree(b, {KePoint(b.Current().x, m_target.y), m_target});
 }
 
 int KelAutoRouting::SimpleHorz_2stage(Buffer& b)
 {
     const KePoint c = b.Current();
     const LONG m = SnapOrdinate(LONG((Wide(c.x) + m_target.x) >> 1), TRUE);
-    const KePoint p1(m, c.y), p2(m, m_target.y);
-    if (!IsFree(c, p1, b) || !IsFree(p1, p2, b) || !IsFree(p2, m_target, b))
-        return routeFailed;
-    b.Append(p1);
-    b.Append(p2);
-    b.Append(m_target);
-    return routeComplete;
+    return AppendIfFree(b, {KePoint(m, c.y), KePoint(m, m_target.y), m_target});
 }
 
 int KelAutoRouting::SimpleVert_2stage(Buffer& b)
 {
     const KePoint c = b.Current();
     const LONG m = SnapOrdinate(LONG((Wide(c.y) + m_target.y) >> 1), FALSE);
-    const KePoint p1(c.x, m), p2(m_target.x, m);
-    if (!IsFree(c, p1, b) || !IsFree(p1, p2, b) || !IsFree(p2, m_target, b))
-        return routeFailed;
-    b.Append(p1);
-    b.Append(p2);
-    b.Append(m_target);
-    return routeComplete;
+    return AppendIfFree(b, {KePoint(c.x, m), KePoint(m_target.x, m), m_target});
 }
 
 int KelAutoRouting::SimpleHorzFirst(Buffer& b)

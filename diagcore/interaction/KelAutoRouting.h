@@ -22,6 +22,7 @@
 #include "diagcore/model/KelGraphicList.h"
 
 #include <array>
+#include <initializer_list>
 #include <memory>
 
 class KelGraphicLine;
@@ -145,6 +146,7 @@ private:
     int GuardedCheck(Buffer& b, int heading, BOOL vert, const KePoint& c0, LONG level, LONG& reach);
     BOOL Finish(Buffer& b, const KePoint& turn, BOOL alongX);
     BOOL IsFree(const KePoint& a, const KePoint& b, const Buffer& buffer) const;
+    int AppendIfFree(Buffer& b, std::initializer_list<KePoint> path);
     LONG SnapOrdinate(LONG v, BOOL x);
     KePoint ClampToMax(const KePoint& p) const;
     LONG StepBy(LONG v, double times) const;
