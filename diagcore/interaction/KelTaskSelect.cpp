@@ -60,13 +60,22 @@ void KelTaskSelect::ApplySelectMode(KelGraphicList& candidates, UINT keyFlags)
         candidates.RemoveSelected(FALSE);
 }
 
+void KelTaskSelect::EraseBeforeChange(KelGraphicList& list)
+{
+    // Many graphics are repainted in their rectangle, as they are not
+    // drawn one by one afterwards: erasing each would cost more than the
+    // whole change (a symbol erases its snap points too).
+    KelGraphicList none;
+    EraseGraphics(nullptr, list.GetCount() < kManyGraphics ? &list : &none);
+}
+
 KelGraphic* KelTaskSelect::ToggleSelection(KelGraphicList& list)
 {
     KelDoc* doc = GetDocument();
     if (!doc)
         return nullptr;
     KelSelectMgr& enc = doc->GetSelectionMgr();
-    EraseGraphics(nullptr, &list);
+    EraseBeforeChange(list);
     KeRect rect = enc.GetRect();
     ScheduleGraphicsRefresh(&rect, &list);
     doc->GetRefPoint().SetHidden(TRUE);
@@ -266,7 +275,7 @@ void KelTaskDeselectAll::DoTask()
     if (enc) {
         KelGraphicList selected;
         GetListOfSelectedGraphics(selected);
-        EraseGraphics(nullptr, &selected);
+        EraseBeforeChange(selected);
         selected.SetSelected(FALSE);
         // Around the old enclosure: the manager follows only after.
         ScheduleGraphicsRefresh(nullptr, &selected);

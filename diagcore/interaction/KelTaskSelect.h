@@ -52,6 +52,9 @@ protected:
     // with the enclosure and scheduling both enclosures' refresh. The one
     // graphic that became selected, or null when none or several did.
     KelGraphic* ToggleSelection(KelGraphicList& list);
+    // The reference point and the enclosure, and the graphics of a list
+    // short enough to be drawn one by one.
+    void EraseBeforeChange(KelGraphicList& list);
 
 private:
     void StartBand(const KePoint& at);
