@@ -28,15 +28,6 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-// A test graphic of a given display enclosure, owned by the caller.
-std::unique_ptr<KeTestGraphic> Boxed(const KeRect& r, DWORD type = KelGraphic::typeSymbol)
-{
-    auto g = std::make_unique<KeTestGraphic>(type);
-    g->SetPosition(r.TopLeftCorner());
-    g->SetDisplayEnclosure(r);
-    return g;
-}
-
 } // namespace
 
 TEST(KelTask, FirstUniqueTagIsOne)

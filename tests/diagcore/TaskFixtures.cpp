@@ -64,6 +64,14 @@ void TaskDrawing::Select(std::initializer_list<KelGraphic*> graphics)
     doc.GetSelectionMgr().Update();
 }
 
+std::unique_ptr<KeTestGraphic> Boxed(const KeRect& r, DWORD type)
+{
+    auto g = std::make_unique<KeTestGraphic>(type);
+    g->SetPosition(r.TopLeftCorner());
+    g->SetDisplayEnclosure(r);
+    return g;
+}
+
 std::string RectText(const RECT& r)
 {
     return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +

@@ -7,6 +7,7 @@
 #include "diagcore/interaction/KelTask.h"
 #include "diagcore/interaction/KelTaskMgr.h"
 #include "diagcore/shell/KelDoc.h"
+#include "tests/diagcore/GraphicFixtures.h"
 #include "tests/diagcore/ViewImages.h"
 
 #include <memory>
@@ -70,6 +71,10 @@ struct TaskDrawing {
     // Exactly these are selected; the enclosure follows.
     void Select(std::initializer_list<KelGraphic*> graphics);
 };
+
+// A test graphic of a given display enclosure, at its top-left corner,
+// owned by the caller.
+std::unique_ptr<KeTestGraphic> Boxed(const KeRect& r, DWORD type = KelGraphic::typeSymbol);
 
 // The device rectangles of a bag, in order, as text "l,t,r,b".
 std::vector<std::string> Rects(KelUpdateRgnBag& bag);

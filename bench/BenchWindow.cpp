@@ -1,0 +1,49 @@
+#include "BenchWindow.h"
+
+#include "diagcore/shell/KelDoc.h"
+#include "platform/CFrameWnd.h"
+#include "platform/WinUser.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+class BenchWindowFrame : public CFrameWnd {
+    DECLARE_DYNCREATE(BenchWindowFrame)
+};
+IMPLEMENT_DYNCREATE(BenchWindowFrame, CFrameWnd)
+
+} // namespace
+
+void PumpBench()
+{
+    MSG msg;
+    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessage(&msg);
+    }
+}
+
+BenchWindow::BenchWindow(KelDoc* document, int width, int height, CRuntimeClass* viewClass)
+    : docTemplate(0, nullptr, RUNTIME_CLASS(BenchWindowFrame), viewClass ? viewClass : RUNTIME_CLASS(KelView)),
+      doc(document)
+{
+    docTemplate.AddDocument(doc);
+    frame = docTemplate.CreateNewFrame(doc, nullptr);
+    if (!frame) {
+        std::fprintf(stderr, "no frame\n");
+        std::exit(1);
+    }
+    frame->MoveWindow(0, 0, width, height);
+    frame->ShowWindow(SW_SHOW);
+    view = static_cast<KelView*>(frame->GetDlgItem(AFX_IDW_PANE_FIRST));
+    PumpBench();
+}
+
+BenchWindow::~BenchWindow()
+{
+    frame->DestroyWindow();
+    PumpBench();
+    docTemplate.RemoveDocument(doc);
+}

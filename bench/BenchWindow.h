@@ -1,0 +1,43 @@
+// A benches' drawing in a shown frame with a view, for benches that run
+// tasks or repaints; and one scene per drawing size, made on first use and
+// emptied by main while the window layer still stands.
+#pragma once
+
+#include "diagcore/interaction/KelView.h"
+#include "diagcore/shell/KelDocTemplate.h"
+
+#include <map>
+#include <memory>
+
+class CFrameWnd;
+
+// Dispatches what the queue holds.
+void PumpBench();
+
+// doc in a frame of width by height, a view of viewClass (KelView unless
+// told); the frame goes with the window, the document stays the caller's.
+struct BenchWindow {
+    KelDocTemplate docTemplate;
+    KelDoc* doc;
+    CFrameWnd* frame = nullptr;
+    KelView* view = nullptr;
+
+    BenchWindow(KelDoc* document, int width, int height, CRuntimeClass* viewClass = nullptr);
+    ~BenchWindow();
+    BenchWindow(const BenchWindow&) = delete;
+    BenchWindow& operator=(const BenchWindow&) = delete;
+};
+
+template <class S> std::map<int, std::unique_ptr<S>>& ScenesBySize()
+{
+    static std::map<int, std::unique_ptr<S>> scenes;
+    return scenes;
+}
+
+template <class S> S& SceneBySize(int count)
+{
+    auto& scene = ScenesBySize<S>()[count];
+    if (!scene)
+        scene = std::make_unique<S>(count);
+    return *scene;
+}
