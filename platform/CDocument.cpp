@@ -2,11 +2,13 @@
 
 #include "platform/CArchive.h"
 #include "platform/CDataExchange.h"
+#include "platform/CDocManager.h"
 #include "platform/CDocTemplate.h"
 #include "platform/CFileDialog.h"
 #include "platform/CFrameWnd.h"
 #include "platform/FileApi.h"
 #include "platform/CView.h"
+#include "platform/CWinApp.h"
 #include "platform/MessageBox.h"
 #include "platform/ResourceApi.h"
 
@@ -94,10 +96,13 @@ BOOL CDocument::DoSave(LPCSTR path, BOOL replace)
 {
     CString name(path ? path : "");
     if (name.IsEmpty()) {
-        CFileDialog dialog(FALSE, nullptr, m_strPathName.IsEmpty() ? m_strTitle.GetString() : m_strPathName.GetString());
-        if (dialog.DoModal() != IDOK)
+        name = m_strPathName.IsEmpty() ? m_strTitle : m_strPathName;
+        const DWORD flags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST;
+        CWinApp* app = AfxGetApp();
+        const BOOL named = app ? app->DoPromptFileName(name, AFX_IDS_SAVEFILE, flags, FALSE, m_pDocTemplate)
+                               : CDocManager().DoPromptFileName(name, AFX_IDS_SAVEFILE, flags, FALSE, m_pDocTemplate);
+        if (!named)
             return FALSE;
-        name = dialog.GetPathName();
     }
     if (!OnSaveDocument(name))
         return FALSE;
@@ -173,7 +178,6 @@ BOOL CDocument::OnOpenDocument(LPCSTR path)
         return FALSE;
     }
     SetModifiedFlag(FALSE);
-    m_strPathName = path;
     return TRUE;
 }
 
@@ -231,11 +235,23 @@ void CDocument::UpdateAllViews(CView* sender, LPARAM hint, CObject* hintObject)
             v->OnUpdate(sender, hint, hintObject);
 }
 
-void CDocument::SetPathName(LPCSTR path, BOOL)
+void CDocument::SetPathName(LPCSTR path, BOOL addToMRU)
 {
-    m_strPathName = path;
+    m_strPathName = AfxCanonicalPath(path);
     int slash = m_strPathName.ReverseFind('/');
     SetTitle(m_strPathName.Mid(slash + 1));
+    if (CWinApp* app = AfxGetApp(); app && addToMRU && !m_strPathName.IsEmpty())
+        app->AddToRecentFileList(m_strPathName);
+}
+
+BOOL CDocument::IsLastFrame(const CFrameWnd* frame) const
+{
+    for (CView* v : m_viewList) {
+        CFrameWnd* other = v->GetParentFrame();
+        if (other && other != frame && other->m_hWnd)
+            return FALSE;
+    }
+    return TRUE;
 }
 
 void CDocument::OnChangedViewList()

@@ -98,7 +98,7 @@ void KelDoc::SetPathName(LPCSTR path, BOOL addToMRU)
 {
     if (m_strPathName.IsEmpty() && path && IsAutoBackupFileName(path)) {
         m_crashBackupFile = path;
-        if (CMultiDocTemplate* docTemplate = GetDocTemplate())
+        if (CDocTemplate* docTemplate = GetDocTemplate())
             docTemplate->SetDefaultTitle(this);
         else
             SetTitle("Untitled");
@@ -595,7 +595,7 @@ void KelDoc::LoadViews(KeArchive& ar)
         KelView* view = nullptr;
         if (i == 0) {
             view = GetActiveView();
-        } else if (CMultiDocTemplate* docTemplate = GetDocTemplate()) {
+        } else if (CDocTemplate* docTemplate = GetDocTemplate()) {
             if (CFrameWnd* frame = docTemplate->CreateNewFrame(this, nullptr)) {
                 docTemplate->InitialUpdateFrame(frame, this, TRUE);
                 view = dynamic_cast<KelView*>(frame->GetDlgItem(AFX_IDW_PANE_FIRST));
