@@ -1,4 +1,5 @@
 #include "platform/FileApi.h"
+#include "platform/WinBase.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -47,6 +48,8 @@ std::string HeldName(const char* path)
 } // namespace
 
 DWORD GetLastError() { return g_lastError; }
+
+void SetLastError(DWORD error) { g_lastError = error; }
 
 BOOL IsPathWritable(const char* path)
 {

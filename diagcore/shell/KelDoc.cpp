@@ -23,6 +23,7 @@
 #include "diagcore/interaction/KelSnapMgr.h"
 #include "diagcore/interaction/KelDocViewUpdateMgr.h"
 #include "diagcore/interaction/KelView.h"
+#include "diagcore/shell/KelApp.h"
 #include "diagcore/shell/KelDocTemplate.h"
 #include "platform/CDocTemplate.h"
 #include "platform/CFrameWnd.h"
@@ -40,7 +41,10 @@ UINT KelDoc::m_cfObjectDescriptor = 0;
 KelDoc::KelDoc()
 {
     if (m_cfPrivate == 0) {
-        const std::string app = AfxGetAppName() ? AfxGetAppName() : "";
+        // The product name; a program that never set it goes by its title.
+        const std::string app = !KelGetProductName().IsEmpty() ? KelGetProductName().GetString()
+                                : AfxGetAppName()              ? AfxGetAppName()
+                                                               : "";
         m_cfPrivate = RegisterClipboardFormatA((app + " Document").c_str());
         m_cfToActiveLayer = RegisterClipboardFormatA((app + " drawing to active layer").c_str());
         m_cfObjectDescriptor = RegisterClipboardFormatA("Object Descriptor");
@@ -105,7 +109,21 @@ void KelDoc::SetPathName(LPCSTR path, BOOL addToMRU)
         SetModifiedFlag(TRUE);
         return;
     }
-    COleServerDoc::SetPathName(path, addToMRU);
+    KelApp* app = KelGetApp();
+    COleServerDoc::SetPathName(path, addToMRU && !(app && app->IsOpenAsTemplate()));
+}
+
+BOOL KelDoc::SaveModified()
+{
+    if (KelApp* app = KelGetApp(); app && app->IsForceExitWithoutSave())
+        SetModifiedFlag(FALSE);
+    return COleServerDoc::SaveModified();
+}
+
+void KelDoc::OnNewFromView()
+{
+    if (SaveModified())
+        OnNewDocument();
 }
 
 BOOL KelDoc::DoFileSave()
