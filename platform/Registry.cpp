@@ -1,5 +1,7 @@
 #include "platform/WinReg.h"
 
+#include "platform/FileApi.h"
+
 #include <QSettings>
 #include <QString>
 
@@ -102,13 +104,15 @@ bool MakeFolders(const std::string& file)
     return true;
 }
 
+// The store is written through a new file beside the old: its folder must
+// take one, and an existing file be writable.
 bool Writable(const std::string& file)
 {
     if (!MakeFolders(file))
         return false;
-    if (::access(file.c_str(), F_OK) == 0)
-        return ::access(file.c_str(), W_OK) == 0;
-    return ::access(file.substr(0, file.rfind('/')).c_str(), W_OK) == 0;
+    if (!IsPathWritable(file.substr(0, file.rfind('/')).c_str()))
+        return false;
+    return ::access(file.c_str(), F_OK) != 0 || IsPathWritable(file.c_str());
 }
 
 Key* Live(HKEY key)

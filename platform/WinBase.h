@@ -1,6 +1,7 @@
 // Named mutexes, file searches and libraries loaded by name, over POSIX.
 #pragma once
 
+#include "platform/FileApi.h"   // GetLastError
 #include "platform/WinHandles.h"
 
 typedef void* HANDLE;
