@@ -8,6 +8,7 @@
 #include "platform/CWinApp.h"
 #include "platform/FileApi.h"
 #include "platform/MessageBox.h"
+#include "platform/VectorPosition.h"
 
 IMPLEMENT_DYNAMIC(CDocManager, CCmdTarget)
 
@@ -25,18 +26,12 @@ void CDocManager::AddDocTemplate(CDocTemplate* docTemplate)
 
 POSITION CDocManager::GetFirstDocTemplatePosition() const
 {
-    return m_templateList.empty() ? nullptr : reinterpret_cast<POSITION>(uintptr_t(1));
+    return VectorHeadPosition(m_templateList);
 }
 
 CDocTemplate* CDocManager::GetNextDocTemplate(POSITION& pos) const
 {
-    size_t i = reinterpret_cast<uintptr_t>(pos) - 1;
-    if (!pos || i >= m_templateList.size()) {
-        pos = nullptr;
-        return nullptr;
-    }
-    pos = i + 1 < m_templateList.size() ? reinterpret_cast<POSITION>(uintptr_t(i + 2)) : nullptr;
-    return m_templateList[i];
+    return VectorGetNext(m_templateList, pos);
 }
 
 int CDocManager::GetDocumentCount() const

@@ -7,6 +7,8 @@
 #include "platform/CView.h"
 #include "platform/FileApi.h"
 
+#include "platform/VectorPosition.h"
+
 #include <algorithm>
 
 IMPLEMENT_DYNAMIC(CDocTemplate, CCmdTarget)
@@ -129,21 +131,14 @@ BOOL CDocTemplate::StillOpen(const CDocument* document) const
     return std::find(m_docList.begin(), m_docList.end(), document) != m_docList.end();
 }
 
-// A position is the index of the next document plus one.
 POSITION CDocTemplate::GetFirstDocPosition() const
 {
-    return m_docList.empty() ? nullptr : reinterpret_cast<POSITION>(uintptr_t(1));
+    return VectorHeadPosition(m_docList);
 }
 
 CDocument* CDocTemplate::GetNextDoc(POSITION& pos) const
 {
-    size_t i = reinterpret_cast<uintptr_t>(pos) - 1;
-    if (!pos || i >= m_docList.size()) {
-        pos = nullptr;
-        return nullptr;
-    }
-    pos = i + 1 < m_docList.size() ? reinterpret_cast<POSITION>(uintptr_t(i + 2)) : nullptr;
-    return m_docList[i];
+    return VectorGetNext(m_docList, pos);
 }
 
 void CDocTemplate::OnIdle()

@@ -12,6 +12,8 @@
 #include "platform/MessageBox.h"
 #include "platform/ResourceApi.h"
 
+#include "platform/VectorPosition.h"
+
 #include <algorithm>
 #include <cerrno>
 
@@ -210,21 +212,14 @@ void CDocument::RemoveView(CView* view)
     OnChangedViewList();
 }
 
-// A position is the index of the next view plus one, so null ends the walk.
 POSITION CDocument::GetFirstViewPosition() const
 {
-    return m_viewList.empty() ? nullptr : reinterpret_cast<POSITION>(uintptr_t(1));
+    return VectorHeadPosition(m_viewList);
 }
 
 CView* CDocument::GetNextView(POSITION& pos) const
 {
-    size_t i = reinterpret_cast<uintptr_t>(pos) - 1;
-    if (!pos || i >= m_viewList.size()) {
-        pos = nullptr;
-        return nullptr;
-    }
-    pos = i + 1 < m_viewList.size() ? reinterpret_cast<POSITION>(uintptr_t(i + 2)) : nullptr;
-    return m_viewList[i];
+    return VectorGetNext(m_viewList, pos);
 }
 
 void CDocument::UpdateAllViews(CView* sender, LPARAM hint, CObject* hintObject)

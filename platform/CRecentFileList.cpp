@@ -40,16 +40,20 @@ void CRecentFileList::Remove(int index)
     m_arrNames.emplace_back();
 }
 
+CString CRecentFileList::EntryName(int index) const
+{
+    CString entry;
+    entry.Format(m_strEntryFormat.GetString(), index + 1);
+    return entry;
+}
+
 void CRecentFileList::ReadList()
 {
     CWinApp* app = AfxGetApp();
     if (!app)
         return;
-    for (int i = 0; i < m_nSize; ++i) {
-        CString entry;
-        entry.Format(m_strEntryFormat.GetString(), i + 1);
-        m_arrNames[size_t(i)] = app->GetProfileString(m_strSectionName, entry, "");
-    }
+    for (int i = 0; i < m_nSize; ++i)
+        m_arrNames[size_t(i)] = app->GetProfileString(m_strSectionName, EntryName(i), "");
 }
 
 void CRecentFileList::WriteList()
@@ -57,11 +61,8 @@ void CRecentFileList::WriteList()
     CWinApp* app = AfxGetApp();
     if (!app)
         return;
-    for (int i = 0; i < m_nSize; ++i) {
-        CString entry;
-        entry.Format(m_strEntryFormat.GetString(), i + 1);
-        // Unused entries leave the profile.
-        app->WriteProfileString(m_strSectionName, entry,
+    // Unused entries leave the profile.
+    for (int i = 0; i < m_nSize; ++i)
+        app->WriteProfileString(m_strSectionName, EntryName(i),
                                 m_arrNames[size_t(i)].IsEmpty() ? nullptr : m_arrNames[size_t(i)].GetString());
-    }
 }

@@ -21,6 +21,9 @@ public:
     CString operator[](int index) const;
 
 protected:
+    // The profile's name of entry index (from 0).
+    CString EntryName(int index) const;
+
     UINT m_nStart;
     CString m_strSectionName;
     CString m_strEntryFormat;

@@ -40,12 +40,8 @@ BOOL IsKelDocTemplate(const CDocTemplate* t)
 
 CDocTemplate::Confidence KelDocTemplate::MatchDocType(LPCSTR path, CDocument*& doc)
 {
-    doc = nullptr;
-    for (CDocument* d : m_docList)
-        if (AfxComparePath(d->GetPathName(), path)) {
-            doc = d;
-            return yesAlreadyOpen;
-        }
+    if (FindDoc(path, doc))
+        return yesAlreadyOpen;
     CString filter;
     GetDocString(filter, filterExt);
     if (filter.IsEmpty())

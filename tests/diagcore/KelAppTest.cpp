@@ -18,6 +18,7 @@
 #include "platform/UiScript.h"
 #include "platform/WinUser.h"
 #include "tests/support/ScratchDir.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -192,20 +193,7 @@ TEST_F(KelAppTest, NewOpenCloseAndExitThroughCommands)
     m_app.ExitInstance();
 
     // The profile holds the recent drawings and templates under their names.
-    const std::string script = m_dir + "/read.py";
-    std::ofstream(script) << "import configparser, sys\n"
-                             "c = configparser.ConfigParser(interpolation=None)\n"
-                             "c.optionxform = str\n"
-                             "c.read(sys.argv[1])\n"
-                             "for s in c.sections():\n"
-                             "    for k in c[s]: print(s.replace('%20', ' ') + '/' + k + '=' + c[s][k])\n";
-    const std::string command = "/usr/bin/python3 '" + script + "' '" + m_app.GetProfilePath().GetString() + "'";
-    FILE* out = ::popen(command.c_str(), "r");
-    ASSERT_NE(out, nullptr);
-    char buffer[4096] = {};
-    const size_t n = std::fread(buffer, 1, sizeof buffer - 1, out);
-    EXPECT_EQ(::pclose(out), 0);
-    EXPECT_EQ(std::string(buffer, n), "Recent File List/File1=" + plan + "\n");
+    EXPECT_EQ(ReadIniWithPython(m_app.GetProfilePath().GetString()), "Recent File List/File1=" + plan + "\n");
 }
 
 TEST_F(KelAppTest, TheDefaultTemplateForNewDrawings)

@@ -11,6 +11,7 @@
 #include "platform/UiScript.h"
 #include "platform/WinUser.h"
 #include "tests/support/ScratchDir.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -213,20 +214,8 @@ TEST_F(DocManagerTest, TheRecentFilesLiveInTheProfileMostRecentFirst)
     m_app.ExitInstance();
 
     // Read back by an independent INI reader.
-    const std::string script = m_dir + "/read.py";
-    std::ofstream(script) << "import configparser, sys\n"
-                             "c = configparser.ConfigParser(interpolation=None)\n"
-                             "c.optionxform = str\n"
-                             "c.read(sys.argv[1])\n"
-                             "s = c['Recent%20File%20List'] if 'Recent%20File%20List' in c else c['Recent File List']\n"
-                             "print(s['File1']); print(s['File2']); print(len(s))\n";
-    const std::string command = "/usr/bin/python3 '" + script + "' '" + m_app.GetProfilePath().GetString() + "'";
-    FILE* out = ::popen(command.c_str(), "r");
-    ASSERT_NE(out, nullptr);
-    char buffer[4096] = {};
-    const size_t n = std::fread(buffer, 1, sizeof buffer - 1, out);
-    EXPECT_EQ(::pclose(out), 0);
-    EXPECT_EQ(std::string(buffer, n), m_dir + "/c.txt\n" + m_dir + "/a.txt\n2\n");
+    EXPECT_EQ(ReadIniWithPython(m_app.GetProfilePath().GetString()),
+              "Recent File List/File1=" + m_dir + "/c.txt\nRecent File List/File2=" + m_dir + "/a.txt\n");
 
     // Read again by the next run; without a list nothing is kept.
     CWinApp next("Doc manager test");
