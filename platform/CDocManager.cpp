@@ -14,6 +14,9 @@ IMPLEMENT_DYNAMIC(CDocManager, CCmdTarget)
 
 CDocManager::~CDocManager()
 {
+    // Documents still open when the application ends (its main window
+    // destroyed without closing) go with their templates.
+    CloseAllDocuments(TRUE);
     for (CDocTemplate* t : m_templateList)
         delete t;
 }

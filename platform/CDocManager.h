@@ -9,7 +9,7 @@ class CDocManager : public CCmdTarget {
     DECLARE_DYNAMIC(CDocManager)
 public:
     CDocManager() = default;
-    // Deletes the templates.
+    // Closes the documents still open, then deletes the templates.
     ~CDocManager() override;
 
     // Owned from here on, in the order added.

@@ -226,3 +226,21 @@ TEST_F(DocManagerTest, TheRecentFilesLiveInTheProfileMostRecentFirst)
     next.LoadStdProfileSettings(0);
     EXPECT_EQ(next.GetRecentFileList(), nullptr);
 }
+
+TEST(DocManager, DocumentsStillOpenGoWithTheApplication)
+{
+    struct Counted : TextDoc {
+        bool* gone = nullptr;
+        ~Counted() override { *gone = true; }
+    };
+    bool gone = false;
+    {
+        CWinApp app("Doc manager end test");
+        auto* docTemplate = new CMultiDocTemplate(1501, RUNTIME_CLASS(TextDoc), nullptr, nullptr);
+        app.AddDocTemplate(docTemplate);
+        auto* doc = new Counted;
+        doc->gone = &gone;
+        docTemplate->AddDocument(doc);
+    }
+    EXPECT_TRUE(gone) << "the manager closed what its templates held";
+}
