@@ -5,39 +5,64 @@
 #include "platform/CFrameWnd.h"
 #include "platform/CString.h"
 #include "platform/CView.h"
+#include "platform/FileApi.h"
+
+#include "platform/VectorPosition.h"
 
 #include <algorithm>
 
-CMultiDocTemplate::CMultiDocTemplate(UINT resourceId, const CRuntimeClass* documentClass,
-                                     const CRuntimeClass* frameClass, const CRuntimeClass* viewClass)
+IMPLEMENT_DYNAMIC(CDocTemplate, CCmdTarget)
+IMPLEMENT_DYNAMIC(CMultiDocTemplate, CDocTemplate)
+
+CDocTemplate::CDocTemplate(UINT resourceId, const CRuntimeClass* documentClass, const CRuntimeClass* frameClass,
+                           const CRuntimeClass* viewClass)
     : m_nIDResource(resourceId), m_pDocClass(documentClass), m_pFrameClass(frameClass), m_pViewClass(viewClass)
 {
+    if (resourceId)
+        m_strDocStrings.LoadString(resourceId);
 }
 
-CMultiDocTemplate::~CMultiDocTemplate()
+CDocTemplate::~CDocTemplate()
 {
     for (CDocument* d : m_docList)
         d->SetDocTemplate(nullptr);
 }
 
-CDocument* CMultiDocTemplate::OpenDocumentFile(LPCSTR path)
+BOOL CDocTemplate::GetDocString(CString& text, DocStringIndex index) const
 {
-    CObject* made = m_pDocClass ? m_pDocClass->CreateObject() : nullptr;
-    auto* document = dynamic_cast<CDocument*>(made);
-    if (!document) {
-        delete made;
-        return nullptr;
+    text.Empty();
+    int start = 0;
+    for (int i = 0; i < int(index); ++i) {
+        start = m_strDocStrings.Find('\n', start);
+        if (start < 0)
+            return FALSE;
+        ++start;
     }
-    AddDocument(document);
-    const BOOL opened = path ? document->OnOpenDocument(path) : document->OnNewDocument();
-    if (!opened) {
-        delete document;
-        return nullptr;
-    }
-    return document;
+    const int end = m_strDocStrings.Find('\n', start);
+    text = end < 0 ? m_strDocStrings.Mid(start) : m_strDocStrings.Mid(start, end - start);
+    return TRUE;
 }
 
-void CMultiDocTemplate::SetDefaultTitle(CDocument* document)
+CDocTemplate::Confidence CDocTemplate::MatchDocType(LPCSTR path, CDocument*& doc)
+{
+    doc = nullptr;
+    for (CDocument* d : m_docList) {
+        if (AfxComparePath(d->GetPathName(), path)) {
+            doc = d;
+            return yesAlreadyOpen;
+        }
+    }
+    CString ext;
+    if (GetDocString(ext, filterExt) && !ext.IsEmpty()) {
+        const CString name(path);
+        const int dot = name.ReverseFind('.');
+        if (dot >= 0 && AfxCompareNoCaseAscii(name.Mid(dot), ext))
+            return yesAttemptNative;
+    }
+    return yesAttemptForeign;
+}
+
+void CDocTemplate::SetDefaultTitle(CDocument* document)
 {
     CString base, title;
     if (!base.LoadString(AFX_IDS_UNTITLED))
@@ -46,7 +71,7 @@ void CMultiDocTemplate::SetDefaultTitle(CDocument* document)
     document->SetTitle(title);
 }
 
-CFrameWnd* CMultiDocTemplate::CreateNewFrame(CDocument* document, CFrameWnd*)
+CFrameWnd* CDocTemplate::CreateNewFrame(CDocument* document, CFrameWnd*)
 {
     CObject* made = m_pFrameClass ? m_pFrameClass->CreateObject() : nullptr;
     auto* frame = dynamic_cast<CFrameWnd*>(made);
@@ -78,13 +103,13 @@ CFrameWnd* CMultiDocTemplate::CreateNewFrame(CDocument* document, CFrameWnd*)
     return frame;
 }
 
-void CMultiDocTemplate::InitialUpdateFrame(CFrameWnd* frame, CDocument* document, BOOL makeVisible)
+void CDocTemplate::InitialUpdateFrame(CFrameWnd* frame, CDocument* document, BOOL makeVisible)
 {
     if (frame)
         frame->InitialUpdateFrame(document, makeVisible);
 }
 
-void CMultiDocTemplate::AddDocument(CDocument* document)
+void CDocTemplate::AddDocument(CDocument* document)
 {
     if (!document || std::find(m_docList.begin(), m_docList.end(), document) != m_docList.end())
         return;
@@ -92,7 +117,7 @@ void CMultiDocTemplate::AddDocument(CDocument* document)
     document->SetDocTemplate(this);
 }
 
-void CMultiDocTemplate::RemoveDocument(CDocument* document)
+void CDocTemplate::RemoveDocument(CDocument* document)
 {
     auto it = std::find(m_docList.begin(), m_docList.end(), document);
     if (it == m_docList.end())
@@ -101,27 +126,87 @@ void CMultiDocTemplate::RemoveDocument(CDocument* document)
     document->SetDocTemplate(nullptr);
 }
 
-// A position is the index of the next document plus one.
-POSITION CMultiDocTemplate::GetFirstDocPosition() const
+BOOL CDocTemplate::StillOpen(const CDocument* document) const
 {
-    return m_docList.empty() ? nullptr : reinterpret_cast<POSITION>(uintptr_t(1));
+    return std::find(m_docList.begin(), m_docList.end(), document) != m_docList.end();
 }
 
-CDocument* CMultiDocTemplate::GetNextDoc(POSITION& pos) const
+POSITION CDocTemplate::GetFirstDocPosition() const
 {
-    size_t i = reinterpret_cast<uintptr_t>(pos) - 1;
-    if (!pos || i >= m_docList.size()) {
-        pos = nullptr;
+    return VectorHeadPosition(m_docList);
+}
+
+CDocument* CDocTemplate::GetNextDoc(POSITION& pos) const
+{
+    return VectorGetNext(m_docList, pos);
+}
+
+void CDocTemplate::OnIdle()
+{
+    for (CDocument* d : Snapshot())
+        if (StillOpen(d))
+            d->OnIdle();
+}
+
+BOOL CDocTemplate::SaveAllModified()
+{
+    for (CDocument* d : Snapshot())
+        if (StillOpen(d) && !d->SaveModified())
+            return FALSE;
+    return TRUE;
+}
+
+void CDocTemplate::CloseAllDocuments(BOOL)
+{
+    for (CDocument* d : Snapshot())
+        if (StillOpen(d))
+            d->OnCloseDocument();
+}
+
+CMultiDocTemplate::CMultiDocTemplate(UINT resourceId, const CRuntimeClass* documentClass,
+                                     const CRuntimeClass* frameClass, const CRuntimeClass* viewClass)
+    : CDocTemplate(resourceId, documentClass, frameClass, viewClass)
+{
+}
+
+CDocument* CMultiDocTemplate::OpenDocumentFile(LPCSTR path, BOOL makeVisible)
+{
+    CObject* made = m_pDocClass ? m_pDocClass->CreateObject() : nullptr;
+    auto* document = dynamic_cast<CDocument*>(made);
+    if (!document) {
+        delete made;
         return nullptr;
     }
-    pos = i + 1 < m_docList.size() ? reinterpret_cast<POSITION>(uintptr_t(i + 2)) : nullptr;
-    return m_docList[i];
-}
-
-void CMultiDocTemplate::OnIdle()
-{
-    std::vector<CDocument*> docs = m_docList;
-    for (CDocument* d : docs)
-        if (std::find(m_docList.begin(), m_docList.end(), d) != m_docList.end())
-            d->OnIdle();
+    AddDocument(document);
+    CFrameWnd* frame = nullptr;
+    if (m_pFrameClass) {
+        frame = CreateNewFrame(document, nullptr);
+        if (!frame) {
+            delete document;
+            return nullptr;
+        }
+    }
+    // The frame and its views go with a failed document, which the
+    // template deletes itself: a document whose open failed holds nothing
+    // anyone keeps.
+    auto abandon = [&] {
+        if (frame)
+            frame->DestroyWindow();
+        delete document;
+    };
+    if (!path) {
+        SetDefaultTitle(document);
+        if (!document->OnNewDocument()) {
+            abandon();
+            return nullptr;
+        }
+    } else {
+        if (!document->OnOpenDocument(path)) {
+            abandon();
+            return nullptr;
+        }
+        document->SetPathName(path);
+    }
+    InitialUpdateFrame(frame, document, makeVisible);
+    return document;
 }

@@ -1,27 +1,46 @@
 // A document template: the classes of a kind of document, its frame and
-// its view, made by their records, and the list of its open documents.
-// The document manager comes with the application shell; until then the
-// application keeps the templates.
+// its view, made by their records, the texts of the kind (title, filter)
+// and the list of its open documents. The templates belong to the
+// application's document manager.
 #pragma once
 
 #include "platform/CCmdTarget.h"
 #include "platform/CPtrList.h"   // POSITION
+#include "platform/CString.h"
 
 #include <vector>
 
 class CDocument;
 class CFrameWnd;
 
-class CMultiDocTemplate : public CCmdTarget {
+class CDocTemplate : public CCmdTarget {
+    DECLARE_DYNAMIC(CDocTemplate)
 public:
-    CMultiDocTemplate(UINT resourceId, const CRuntimeClass* documentClass, const CRuntimeClass* frameClass,
-                      const CRuntimeClass* viewClass);
-    // Its documents stay, without a template.
-    ~CMultiDocTemplate() override;
+    // How surely a template opens a file; the document manager gives it to
+    // the highest, the first template on a tie.
+    enum Confidence {
+        noAttempt,
+        maybeAttemptForeign,
+        maybeAttemptNative,
+        yesAttemptForeign,
+        yesAttemptNative,
+        yesAlreadyOpen
+    };
+    // The lines of the template's string, in order.
+    enum DocStringIndex { windowTitle, docName, fileNewName, filterName, filterExt, regFileTypeId, regFileTypeName };
 
+    // Its documents stay, without a template.
+    ~CDocTemplate() override;
+
+    // yesAlreadyOpen (doc set) for a document open under path, read as the
+    // same file; yesAttemptNative for the filter extension (any case);
+    // yesAttemptForeign otherwise.
+    virtual Confidence MatchDocType(LPCSTR path, CDocument*& doc);
     // A new document of the class, opened from path (made new without
-    // one); null, the document deleted, when that fails.
-    virtual CDocument* OpenDocumentFile(LPCSTR path);
+    // one), in a frame of its own when the template has a frame class;
+    // null, nothing left behind, when that fails.
+    virtual CDocument* OpenDocumentFile(LPCSTR path, BOOL makeVisible = TRUE) = 0;
+    virtual BOOL GetDocString(CString& text, DocStringIndex index) const;
 
     // "Untitled" and a number counting the documents this template titled,
     // from 1 on.
@@ -35,23 +54,43 @@ public:
     // The open documents, in the order they joined.
     virtual void AddDocument(CDocument* document);
     virtual void RemoveDocument(CDocument* document);
-    POSITION GetFirstDocPosition() const;
-    CDocument* GetNextDoc(POSITION& pos) const;
+    virtual POSITION GetFirstDocPosition() const;
+    virtual CDocument* GetNextDoc(POSITION& pos) const;
     // Each open document's idle work.
     virtual void OnIdle();
+    // Asks each modified document; FALSE once one is cancelled.
+    virtual BOOL SaveAllModified();
+    virtual void CloseAllDocuments(BOOL endSession);
 
     UINT GetResourceId() const { return m_nIDResource; }
     const CRuntimeClass* GetDocClass() const { return m_pDocClass; }
     const CRuntimeClass* GetViewClass() const { return m_pViewClass; }
     const CRuntimeClass* GetFrameClass() const { return m_pFrameClass; }
 
-private:
+protected:
+    CDocTemplate(UINT resourceId, const CRuntimeClass* documentClass, const CRuntimeClass* frameClass,
+                 const CRuntimeClass* viewClass);
+    // The open documents that are still open after work that may have
+    // closed some.
+    std::vector<CDocument*> Snapshot() const { return m_docList; }
+    BOOL StillOpen(const CDocument* document) const;
+
     UINT m_nIDResource;
     const CRuntimeClass* m_pDocClass;
     const CRuntimeClass* m_pFrameClass;
     const CRuntimeClass* m_pViewClass;
-
-protected:
+    CString m_strDocStrings;
     UINT m_nUntitledCount = 0;
     std::vector<CDocument*> m_docList;
+};
+
+class CMultiDocTemplate : public CDocTemplate {
+    DECLARE_DYNAMIC(CMultiDocTemplate)
+public:
+    CMultiDocTemplate(UINT resourceId, const CRuntimeClass* documentClass, const CRuntimeClass* frameClass,
+                      const CRuntimeClass* viewClass);
+
+    // The frame is made before the file is read, so the document reads
+    // into its view; an untitled document gets the default title.
+    CDocument* OpenDocumentFile(LPCSTR path, BOOL makeVisible = TRUE) override;
 };

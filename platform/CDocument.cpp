@@ -2,13 +2,17 @@
 
 #include "platform/CArchive.h"
 #include "platform/CDataExchange.h"
+#include "platform/CDocManager.h"
 #include "platform/CDocTemplate.h"
 #include "platform/CFileDialog.h"
 #include "platform/CFrameWnd.h"
 #include "platform/FileApi.h"
 #include "platform/CView.h"
+#include "platform/CWinApp.h"
 #include "platform/MessageBox.h"
 #include "platform/ResourceApi.h"
+
+#include "platform/VectorPosition.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -94,10 +98,13 @@ BOOL CDocument::DoSave(LPCSTR path, BOOL replace)
 {
     CString name(path ? path : "");
     if (name.IsEmpty()) {
-        CFileDialog dialog(FALSE, nullptr, m_strPathName.IsEmpty() ? m_strTitle.GetString() : m_strPathName.GetString());
-        if (dialog.DoModal() != IDOK)
+        name = m_strPathName.IsEmpty() ? m_strTitle : m_strPathName;
+        const DWORD flags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST;
+        CWinApp* app = AfxGetApp();
+        const BOOL named = app ? app->DoPromptFileName(name, AFX_IDS_SAVEFILE, flags, FALSE, m_pDocTemplate)
+                               : CDocManager().DoPromptFileName(name, AFX_IDS_SAVEFILE, flags, FALSE, m_pDocTemplate);
+        if (!named)
             return FALSE;
-        name = dialog.GetPathName();
     }
     if (!OnSaveDocument(name))
         return FALSE;
@@ -173,7 +180,6 @@ BOOL CDocument::OnOpenDocument(LPCSTR path)
         return FALSE;
     }
     SetModifiedFlag(FALSE);
-    m_strPathName = path;
     return TRUE;
 }
 
@@ -206,21 +212,14 @@ void CDocument::RemoveView(CView* view)
     OnChangedViewList();
 }
 
-// A position is the index of the next view plus one, so null ends the walk.
 POSITION CDocument::GetFirstViewPosition() const
 {
-    return m_viewList.empty() ? nullptr : reinterpret_cast<POSITION>(uintptr_t(1));
+    return VectorHeadPosition(m_viewList);
 }
 
 CView* CDocument::GetNextView(POSITION& pos) const
 {
-    size_t i = reinterpret_cast<uintptr_t>(pos) - 1;
-    if (!pos || i >= m_viewList.size()) {
-        pos = nullptr;
-        return nullptr;
-    }
-    pos = i + 1 < m_viewList.size() ? reinterpret_cast<POSITION>(uintptr_t(i + 2)) : nullptr;
-    return m_viewList[i];
+    return VectorGetNext(m_viewList, pos);
 }
 
 void CDocument::UpdateAllViews(CView* sender, LPARAM hint, CObject* hintObject)
@@ -231,11 +230,23 @@ void CDocument::UpdateAllViews(CView* sender, LPARAM hint, CObject* hintObject)
             v->OnUpdate(sender, hint, hintObject);
 }
 
-void CDocument::SetPathName(LPCSTR path, BOOL)
+void CDocument::SetPathName(LPCSTR path, BOOL addToMRU)
 {
-    m_strPathName = path;
+    m_strPathName = AfxCanonicalPath(path);
     int slash = m_strPathName.ReverseFind('/');
     SetTitle(m_strPathName.Mid(slash + 1));
+    if (CWinApp* app = AfxGetApp(); app && addToMRU && !m_strPathName.IsEmpty())
+        app->AddToRecentFileList(m_strPathName);
+}
+
+BOOL CDocument::IsLastFrame(const CFrameWnd* frame) const
+{
+    for (CView* v : m_viewList) {
+        CFrameWnd* other = v->GetParentFrame();
+        if (other && other != frame && other->m_hWnd)
+            return FALSE;
+    }
+    return TRUE;
 }
 
 void CDocument::OnChangedViewList()

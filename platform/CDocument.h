@@ -10,7 +10,8 @@
 #include <vector>
 
 class CArchive;
-class CMultiDocTemplate;
+class CFrameWnd;
+class CDocTemplate;
 class CView;
 
 class CDocument : public CCmdTarget {
@@ -28,7 +29,7 @@ public:
     // Reads the file through a loading archive and Serialize. A user
     // exception abandons the open silently; an archive or file exception,
     // or a file that cannot be opened, shows the "cannot open" message.
-    // FALSE then; TRUE with the path set when it read.
+    // FALSE then; TRUE when it read. The path is the caller's to set.
     virtual BOOL OnOpenDocument(LPCSTR path);
     virtual void Serialize(CArchive&) {}
 
@@ -43,6 +44,8 @@ public:
     virtual BOOL IsModified() { return m_bModified; }
     virtual void SetTitle(LPCSTR title) { m_strTitle = title; }
     const CString& GetTitle() const { return m_strTitle; }
+    // The path, made canonical, and the title from it; the application's
+    // recent-file list gets it when asked.
     virtual void SetPathName(LPCSTR path, BOOL addToMRU = TRUE);
     const CString& GetPathName() const { return m_strPathName; }
 
@@ -54,8 +57,9 @@ public:
     // a failed save leaves the old file whole and removes the new one.
     // The failure is reported; TRUE and unmodified when it wrote.
     virtual BOOL OnSaveDocument(LPCSTR path);
-    // Saves under path, or under a name asked for when path is null or
-    // empty; replace makes the name the document's path. FALSE when the
+    // Saves under path, or under a name asked for (the application's
+    // file-name prompt) when path is null or empty; replace makes the name
+    // the document's path. FALSE when the
     // user cancels or the save fails.
     virtual BOOL DoSave(LPCSTR path, BOOL replace = TRUE);
     // An unmodified document may close. A modified one asks whether to
@@ -65,14 +69,16 @@ public:
     // The views leave the document, its contents are emptied, and it is
     // deleted when it deletes itself (the default: made with new).
     virtual void OnCloseDocument();
+    // Whether frame is the last frame showing one of the views.
+    BOOL IsLastFrame(const CFrameWnd* frame) const;
     // Background work between messages; nothing here.
     virtual void OnIdle() {}
 
     BOOL m_bAutoDelete = TRUE;
 
     // The template that made the document; null for one made otherwise.
-    CMultiDocTemplate* GetDocTemplate() const { return m_pDocTemplate; }
-    void SetDocTemplate(CMultiDocTemplate* docTemplate) { m_pDocTemplate = docTemplate; }
+    CDocTemplate* GetDocTemplate() const { return m_pDocTemplate; }
+    void SetDocTemplate(CDocTemplate* docTemplate) { m_pDocTemplate = docTemplate; }
 
 protected:
     // Shows the "cannot save" message; a document whose saves may fail
@@ -83,5 +89,5 @@ protected:
     CString m_strPathName;
     BOOL m_bModified = FALSE;
     std::vector<CView*> m_viewList;
-    CMultiDocTemplate* m_pDocTemplate = nullptr;
+    CDocTemplate* m_pDocTemplate = nullptr;
 };

@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -55,6 +56,55 @@ CFileDialog::CFileDialog(BOOL openFileDialog, const char* defaultExt, const char
     m_ofn.Flags = flags;
 }
 
+CString CFileDialog::Filter() const
+{
+    if (!m_ofn.lpstrFilter)
+        return m_filter;
+    // Pairs of zero-ended texts up to an empty one.
+    CString filter;
+    for (const char* p = m_ofn.lpstrFilter; *p;) {
+        const char* pattern = p + std::strlen(p) + 1;
+        if (!*pattern)
+            break;
+        filter += CString(p) + "|" + pattern + "|";
+        p = pattern + std::strlen(pattern) + 1;
+    }
+    return filter.IsEmpty() ? filter : filter + "|";
+}
+
+CString CFileDialog::DefaultExt() const
+{
+    return m_ofn.lpstrDefExt ? CString(m_ofn.lpstrDefExt) : m_defaultExt;
+}
+
+CString CFileDialog::FileName() const
+{
+    return m_ofn.lpstrFile ? CString(m_ofn.lpstrFile) : m_fileName;
+}
+
+BOOL CFileDialog::OnFileNameOK()
+{
+    return FALSE;
+}
+
+void CFileDialog::OnFolderChange()
+{
+}
+
+BOOL CFileDialog::Take(const CString& path)
+{
+    if (m_ofn.lpstrFile && DWORD(path.GetLength()) >= m_ofn.nMaxFile)
+        return FALSE;
+    m_path = path;
+    if (OnFileNameOK()) {
+        m_path.Empty();
+        return FALSE;
+    }
+    if (m_ofn.lpstrFile)
+        std::memcpy(m_ofn.lpstrFile, path.GetString(), size_t(path.GetLength()) + 1);
+    return TRUE;
+}
+
 CString CFileDialog::GetFileName() const
 {
     const int slash = m_path.ReverseFind('/');
@@ -77,11 +127,12 @@ CString CFileDialog::GetFileExt() const
 
 CString CFileDialog::WithDefaultExt(const CString& path) const
 {
-    if (m_defaultExt.IsEmpty() || path.IsEmpty())
+    const CString ext = DefaultExt();
+    if (ext.IsEmpty() || path.IsEmpty())
         return path;
     const int slash = path.ReverseFind('/');
     const CString name = slash < 0 ? path : path.Mid(slash + 1);
-    return name.Find('.') >= 0 ? path : path + "." + m_defaultExt;
+    return name.Find('.') >= 0 ? path : path + "." + ext;
 }
 
 BOOL CFileDialog::Accepts(const CString& path, CString& why) const
@@ -112,33 +163,38 @@ BOOL CFileDialog::Accepts(const CString& path, CString& why) const
 
 INT_PTR CFileDialog::Scripted()
 {
-    UiRequest r;
-    r.kind = UiRequest::fileDialog;
-    r.text = m_fileName;
-    r.flags = m_ofn.Flags;
-    r.openDialog = m_bOpen;
-    r.defaultExt = m_defaultExt;
-    r.filter = m_filter;
-    r.filterIndex = m_ofn.nFilterIndex;
-    size_t record;
-    const UiAnswer* a = UiScript::Ask(r, record);
-    INT_PTR answer = IDCANCEL;
-    if (a && a->button == IDOK) {
-        const CString path = WithDefaultExt(a->path);
-        CString why;
-        if (Accepts(path, why)) {
-            m_path = path;
-            answer = IDOK;
-        } else {
-            UiScript::Fail("the script chooses \"" + path + "\", which the " + UiScript::Describe(r) +
-                           " refuses: " + why);
+    for (;;) {
+        UiRequest r;
+        r.kind = UiRequest::fileDialog;
+        r.text = FileName();
+        r.caption = m_title;
+        r.flags = m_ofn.Flags;
+        r.openDialog = m_bOpen;
+        r.defaultExt = DefaultExt();
+        r.filter = Filter();
+        r.filterIndex = m_ofn.nFilterIndex;
+        size_t record;
+        const UiAnswer* a = UiScript::Ask(r, record);
+        INT_PTR answer = IDCANCEL;
+        BOOL again = FALSE;
+        if (a && a->button == IDOK) {
+            const CString path = WithDefaultExt(a->path);
+            CString why;
+            if (!Accepts(path, why))
+                UiScript::Fail("the script chooses \"" + path + "\", which the " + UiScript::Describe(r) +
+                               " refuses: " + why);
+            else if (Take(path))
+                answer = IDOK;
+            else
+                again = TRUE;   // refused: the dialog stays for another pick
+        } else if (a && a->button != IDCANCEL) {
+            UiScript::Fail("a file dialog closes with IDOK or IDCANCEL only");
         }
-    } else if (a && a->button != IDCANCEL) {
-        UiScript::Fail("a file dialog closes with IDOK or IDCANCEL only");
+        UiScript::Record(record).path = m_path;
+        UiScript::Answered(record, answer);
+        if (!again)
+            return answer;
     }
-    UiScript::Record(record).path = m_path;
-    UiScript::Answered(record, answer);
-    return answer;
 }
 
 INT_PTR CFileDialog::DoModal()
@@ -150,8 +206,8 @@ INT_PTR CFileDialog::DoModal()
     if (QtHostIsHeadless()) {
         UiRequest r;
         r.kind = UiRequest::fileDialog;
-        r.text = m_fileName;
-        r.filter = m_filter;
+        r.text = FileName();
+        r.filter = Filter();
         r.flags = m_ofn.Flags;
         r.openDialog = m_bOpen;
         std::fprintf(stderr, "unanswered %s on a headless display\n", UiScript::Describe(r).GetString());
@@ -164,10 +220,15 @@ INT_PTR CFileDialog::DoModal()
     dialog.setFileMode(m_bOpen && (m_ofn.Flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile
                                                                     : QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !(m_ofn.Flags & OFN_OVERWRITEPROMPT));
-    if (!m_defaultExt.IsEmpty())
-        dialog.setDefaultSuffix(QtTextFromBytes(m_defaultExt));
+    if (!m_title.IsEmpty())
+        dialog.setWindowTitle(QtTextFromBytes(m_title));
+    if (m_ofn.lpstrInitialDir && m_ofn.lpstrInitialDir[0])
+        dialog.setDirectory(QString::fromLocal8Bit(m_ofn.lpstrInitialDir));
+    QObject::connect(&dialog, &QFileDialog::directoryEntered, [this](const QString&) { OnFolderChange(); });
+    if (!DefaultExt().IsEmpty())
+        dialog.setDefaultSuffix(QtTextFromBytes(DefaultExt()));
     QStringList filters;
-    for (const auto& [text, patterns] : FilterEntries(m_filter)) {
+    for (const auto& [text, patterns] : FilterEntries(Filter())) {
         CString spaced = patterns;
         spaced.Replace(";", " ");
         filters << QtTextFromBytes(text) + " (" + QtTextFromBytes(spaced) + ")";
@@ -177,16 +238,14 @@ INT_PTR CFileDialog::DoModal()
         const int index = int(m_ofn.nFilterIndex) - 1;
         dialog.selectNameFilter(filters.value(index >= 0 && index < filters.size() ? index : 0));
     }
-    if (!m_fileName.IsEmpty())
-        dialog.selectFile(QString::fromLocal8Bit(m_fileName.GetString()));   // paths are the file system's bytes
+    if (!FileName().IsEmpty())
+        dialog.selectFile(QString::fromLocal8Bit(FileName().GetString()));   // paths are the file system's bytes
     for (;;) {
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return IDCANCEL;
         const CString path = WithDefaultExt(CString(dialog.selectedFiles().first().toLocal8Bit().constData()));
         CString why;
-        if (Accepts(path, why)) {
-            m_path = path;
+        if (Accepts(path, why) && Take(path))
             return IDOK;
-        }
     }
 }

@@ -1,7 +1,8 @@
 // The platform's open and save-as file dialog, shown over Qt's own (not
 // the desktop's) dialog, or answered by the script in tests
 // (platform/UiScript.h). The filter is the platform's "text|pattern|...||"
-// list; patterns are separated by ';'.
+// list, or the record's zero-separated one when that is set; patterns are
+// separated by ';'.
 #pragma once
 
 #include "platform/CString.h"
@@ -20,8 +21,17 @@ class CWnd;
 // The part of the platform's record that callers read and set.
 struct OPENFILENAME_LITE {
     DWORD Flags = 0;
-    DWORD nFilterIndex = 1;   ///< one-based entry of the filter shown first
+    DWORD nFilterIndex = 1;           ///< one-based entry of the filter shown first
+    const char* lpstrFilter = nullptr;   ///< "text\0pattern\0...\0\0"; overrides the given filter
+    DWORD nMaxCustFilter = 0;         ///< how many entries lpstrFilter holds
+    char* lpstrFile = nullptr;        ///< the file name in and the path out, when set
+    DWORD nMaxFile = 0;               ///< lpstrFile's size, its zero included
+    const char* lpstrInitialDir = nullptr;
+    const char* lpstrTitle = nullptr;
+    const char* lpstrDefExt = nullptr;   ///< overrides the given default extension
 };
+
+#define _MAX_PATH 260
 
 class CFileDialog {
 public:
@@ -33,8 +43,15 @@ public:
     CFileDialog& operator=(const CFileDialog&) = delete;
 
     // IDOK with a path, or IDCANCEL. A name typed without an extension
-    // gets the default one.
+    // gets the default one. A pick that OnFileNameOK refuses keeps the
+    // dialog open (a script's next answer is asked). A path that does not
+    // fit the record's file buffer is refused the same way.
     virtual INT_PTR DoModal();
+
+    // Nonzero refuses the pick now in GetPathName.
+    virtual BOOL OnFileNameOK();
+    virtual void OnFolderChange();
+    void SetTitle(LPCSTR title) { m_title = title; }
 
     CString GetPathName() const { return m_path; }
     // The chosen file's name, and that name without its extension.
@@ -56,4 +73,13 @@ private:
     CString m_filter;
     CWnd* m_pParent;
     CString m_path;
+    CString m_title;
+
+    // The filter and default extension the dialog works with: the
+    // record's when set.
+    CString Filter() const;
+    CString DefaultExt() const;
+    CString FileName() const;
+    // Takes path as the pick: FALSE (nothing kept) when refused.
+    BOOL Take(const CString& path);
 };

@@ -1,6 +1,7 @@
 #include "platform/CFrameWnd.h"
 
 #include "platform/AfxRes.h"
+#include "platform/CDocument.h"
 #include "platform/CMenu.h"
 #include "platform/CView.h"
 #include "platform/CWinApp.h"
@@ -128,7 +129,7 @@ void CFrameWnd::InitialUpdateFrame(CDocument*, BOOL makeVisible)
     else if (auto* pane = dynamic_cast<CView*>(GetDlgItem(AFX_IDW_PANE_FIRST)))
         pane->OnInitialUpdate();
     if (makeVisible)
-        ShowWindow(SW_SHOW);
+        ActivateFrame();
 }
 
 void CFrameWnd::OnInitMenuPopup(CMenu* popup, UINT, BOOL sysMenu)
@@ -149,8 +150,35 @@ void CFrameWnd::OnInitMenuPopup(CMenu* popup, UINT, BOOL sysMenu)
     }
 }
 
+void CFrameWnd::ActivateFrame(int cmdShow)
+{
+    if (cmdShow == -1)
+        cmdShow = IsWindowVisible() ? SW_SHOW : SW_SHOWNORMAL;
+    ShowWindow(cmdShow);
+    if (cmdShow != SW_HIDE && cmdShow != SW_MINIMIZE)
+        ::SetWindowPos(m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+}
+
 void CFrameWnd::OnClose()
 {
+    CWndDeleteGuard keep;
+    CWinApp* app = AfxGetApp();
+    if (app && app->m_pMainWnd == this) {
+        if (!app->SaveAllModified())
+            return;
+        app->CloseAllDocuments(FALSE);
+        if (m_hWnd)
+            DestroyWindow();
+        return;
+    }
+    CDocument* document = GetActiveDocument();
+    if (document && document->IsLastFrame(this)) {
+        if (!document->SaveModified())
+            return;
+        // The document's close destroys its frames, this one with them.
+        document->OnCloseDocument();
+        return;
+    }
     DestroyWindow();
 }
 

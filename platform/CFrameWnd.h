@@ -31,6 +31,9 @@ public:
     void SetActiveView(CView* view, BOOL notify = TRUE);
     virtual CDocument* GetActiveDocument();
     virtual CFrameWnd* GetActiveFrame() { return this; }
+    // Shows the frame (the application's show command for the main window
+    // when -1) and brings it to the front.
+    virtual void ActivateFrame(int cmdShow = -1);
 
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     BOOL PreTranslateMessage(MSG* msg) override;
@@ -38,6 +41,9 @@ public:
     void PostNcDestroy() override;
 
     void OnInitMenuPopup(CMenu* popup, UINT index, BOOL sysMenu);
+    // The main window asks every document whether to save and stops at a
+    // cancel, then closes them all; another frame asks its document when it
+    // is the document's last frame, and closes the document with it.
     void OnClose();
     void OnDestroy();
     void OnSetFocus(CWnd* oldWnd);

@@ -1,7 +1,9 @@
 #include "platform/CWinApp.h"
 
 #include "platform/CDC.h"
-#include "platform/CDocTemplate.h"
+#include "platform/AfxRes.h"
+#include "platform/CDocManager.h"
+#include "platform/CRecentFileList.h"
 #include "platform/CGdiObject.h"
 #include "platform/CMenu.h"
 #include "platform/CWnd.h"
@@ -82,32 +84,131 @@ CWinApp::~CWinApp()
         TheApp() = nullptr;
     while (m_nWaitCursorCount > 0)
         DoWaitCursor(-1);
-    for (CMultiDocTemplate* t : m_templates)
-        delete t;
+    delete m_pDocManager;
+    delete m_pRecentFileList;
     CWnd::DeleteTempMap();
     CMenu::DeleteTempMap();
 }
 
-void CWinApp::AddDocTemplate(CMultiDocTemplate* docTemplate)
+BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
+    ON_COMMAND(ID_APP_EXIT, &CWinApp::OnAppExit)
+END_MESSAGE_MAP()
+
+namespace {
+BOOL& UserCtrl()
 {
-    if (docTemplate)
-        m_templates.push_back(docTemplate);
+    static BOOL userCtrl = TRUE;
+    return userCtrl;
+}
+} // namespace
+
+BOOL AfxOleGetUserCtrl()
+{
+    return UserCtrl();
+}
+
+void AfxOleSetUserCtrl(BOOL userCtrl)
+{
+    UserCtrl() = userCtrl;
+}
+
+void CWinApp::AddDocTemplate(CDocTemplate* docTemplate)
+{
+    if (!m_pDocManager)
+        m_pDocManager = new CDocManager;
+    m_pDocManager->AddDocTemplate(docTemplate);
 }
 
 POSITION CWinApp::GetFirstDocTemplatePosition() const
 {
-    return m_templates.empty() ? nullptr : reinterpret_cast<POSITION>(uintptr_t(1));
+    return m_pDocManager ? m_pDocManager->GetFirstDocTemplatePosition() : nullptr;
 }
 
-CMultiDocTemplate* CWinApp::GetNextDocTemplate(POSITION& pos) const
+CDocTemplate* CWinApp::GetNextDocTemplate(POSITION& pos) const
 {
-    size_t i = reinterpret_cast<uintptr_t>(pos) - 1;
-    if (!pos || i >= m_templates.size()) {
-        pos = nullptr;
-        return nullptr;
+    return m_pDocManager ? m_pDocManager->GetNextDocTemplate(pos) : (pos = nullptr, nullptr);
+}
+
+void CWinApp::OnFileNew()
+{
+    if (m_pDocManager)
+        m_pDocManager->OnFileNew();
+}
+
+void CWinApp::OnFileOpen()
+{
+    if (m_pDocManager)
+        m_pDocManager->OnFileOpen();
+}
+
+void CWinApp::OnAppExit()
+{
+    if (m_pMainWnd && m_pMainWnd->m_hWnd)
+        m_pMainWnd->SendMessage(WM_CLOSE);
+}
+
+CDocument* CWinApp::OpenDocumentFile(LPCSTR path)
+{
+    return m_pDocManager ? m_pDocManager->OpenDocumentFile(path) : nullptr;
+}
+
+BOOL CWinApp::DoPromptFileName(CString& fileName, UINT titleId, DWORD flags, BOOL openFileDialog,
+                               CDocTemplate* docTemplate)
+{
+    if (!m_pDocManager) {
+        CDocManager plain;
+        return plain.DoPromptFileName(fileName, titleId, flags, openFileDialog, docTemplate);
     }
-    pos = i + 1 < m_templates.size() ? reinterpret_cast<POSITION>(uintptr_t(i + 2)) : nullptr;
-    return m_templates[i];
+    return m_pDocManager->DoPromptFileName(fileName, titleId, flags, openFileDialog, docTemplate);
+}
+
+BOOL CWinApp::SaveAllModified()
+{
+    return m_pDocManager ? m_pDocManager->SaveAllModified() : TRUE;
+}
+
+void CWinApp::CloseAllDocuments(BOOL endSession)
+{
+    if (m_pDocManager)
+        m_pDocManager->CloseAllDocuments(endSession);
+}
+
+void CWinApp::SetRegistryKey(LPCSTR key)
+{
+    m_registryKey = key;
+    m_pszRegistryKey = m_registryKey;
+    m_profileName = m_appName;
+    m_pszProfileName = m_profileName;
+}
+
+void CWinApp::LoadStdProfileSettings(UINT maxRecent)
+{
+    delete m_pRecentFileList;
+    m_pRecentFileList = nullptr;
+    if (maxRecent == 0)
+        return;
+    m_pRecentFileList = new CRecentFileList(0, "Recent File List", "File%d", int(maxRecent));
+    m_pRecentFileList->ReadList();
+}
+
+void CWinApp::SaveStdProfileSettings()
+{
+    if (m_pRecentFileList)
+        m_pRecentFileList->WriteList();
+}
+
+void CWinApp::AddToRecentFileList(LPCSTR path)
+{
+    if (m_pRecentFileList)
+        m_pRecentFileList->Add(path);
+}
+
+void CWinApp::EnableModeless(BOOL enable)
+{
+    if (!enable)
+        ++m_nModelessDisabled;
+    else if (m_nModelessDisabled > 0)
+        --m_nModelessDisabled;
 }
 
 void CWinApp::SetAppName(LPCSTR name)
@@ -134,6 +235,7 @@ BOOL CWinApp::InitInstance()
 
 int CWinApp::ExitInstance()
 {
+    SaveStdProfileSettings();
     return int(m_msgCur.wParam);
 }
 
@@ -182,11 +284,8 @@ BOOL CWinApp::OnIdle(LONG count)
             main->SendMessage(WM_IDLEUPDATECMDUI, TRUE);
             main->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE);
         }
-        // Templates outlive their documents and views: the walk may go on
-        // whatever their idle work closed.
-        std::vector<CMultiDocTemplate*> templates = m_templates;
-        for (CMultiDocTemplate* t : templates)
-            t->OnIdle();
+        if (m_pDocManager)
+            m_pDocManager->OnIdle();
     } else if (count == 1) {
         CWnd::DeleteTempMap();
         CMenu::DeleteTempMap();

@@ -8,8 +8,22 @@
 
 #include <vector>
 
-class CMultiDocTemplate;
+class CDocManager;
+class CDocTemplate;
+class CDocument;
+class CRecentFileList;
 class CWnd;
+
+// What the command line (or a desktop's print request) asks for.
+class CCommandLineInfo {
+public:
+    enum { FileNew, FileOpen, FilePrint, FilePrintTo, FileDDE, AppUnregister, FileNothing = -1 };
+    int m_nShellCommand = FileNew;
+    CString m_strFileName;
+    CString m_strPrinterName;
+    CString m_strDriverName;
+    CString m_strPortName;
+};
 
 class CWinApp : public CCmdTarget {
 public:
@@ -36,10 +50,36 @@ public:
     virtual BOOL PreTranslateMessage(MSG* msg);
     virtual CWnd* GetMainWnd();
 
-    // The document templates, owned from here on, in the order added.
-    void AddDocTemplate(CMultiDocTemplate* docTemplate);
+    // The document templates join the document manager, made on first use
+    // and owning them from here on, in the order added.
+    virtual void AddDocTemplate(CDocTemplate* docTemplate);
     POSITION GetFirstDocTemplatePosition() const;
-    CMultiDocTemplate* GetNextDocTemplate(POSITION& pos) const;
+    CDocTemplate* GetNextDocTemplate(POSITION& pos) const;
+    CDocManager* GetDocManager() const { return m_pDocManager; }
+
+    // The document manager's File New and File Open.
+    void OnFileNew();
+    void OnFileOpen();
+    // Exit: the main window is asked to close.
+    void OnAppExit();
+    // Through the document manager; null without one.
+    virtual CDocument* OpenDocumentFile(LPCSTR path);
+    BOOL DoPromptFileName(CString& fileName, UINT titleId, DWORD flags, BOOL openFileDialog,
+                          CDocTemplate* docTemplate);
+    virtual BOOL SaveAllModified();
+    void CloseAllDocuments(BOOL endSession);
+
+    // The profile's folder is named after key; the profile after the
+    // application.
+    void SetRegistryKey(LPCSTR key);
+    // Reads "Recent File List" ("File%d", maxRecent entries; none for 0).
+    void LoadStdProfileSettings(UINT maxRecent = 4);
+    void SaveStdProfileSettings();
+    virtual void AddToRecentFileList(LPCSTR path);
+    CRecentFileList* GetRecentFileList() const { return m_pRecentFileList; }
+    // Counts down while modal windows other than a dialog run.
+    virtual void EnableModeless(BOOL enable);
+    BOOL IsModelessEnabled() const { return m_nModelessDisabled == 0; }
 
     // +1 begins, -1 ends, 0 shows the wait cursor again after something
     // changed the cursor.
@@ -70,6 +110,11 @@ public:
     LPCSTR m_pszProfileName = nullptr;
     MSG m_msgCur{};
     int m_nCmdShow = SW_SHOWNORMAL;
+    // The show command the desktop's start saved for its first command.
+    BOOL m_bDDEShowSaved = FALSE;
+    int m_nDDEShow = SW_SHOWNORMAL;
+    // The command being carried out, when one is (a print request).
+    CCommandLineInfo* m_pCmdInfo = nullptr;
 
     // Keeps the texts the pointers above show; a derived application may
     // point them elsewhere.
@@ -81,10 +126,19 @@ protected:
     CString m_appName, m_exeName, m_helpPath;
     POINT m_ptCursorLast{-1, -1};
     UINT m_nMsgLast = 0;
-    std::vector<CMultiDocTemplate*> m_templates;
+    CDocManager* m_pDocManager = nullptr;
+    CRecentFileList* m_pRecentFileList = nullptr;
+    CString m_registryKey, m_profileName;
+    int m_nModelessDisabled = 0;
+
+    DECLARE_MESSAGE_MAP()
 };
 
 CWinApp* AfxGetApp();
+// Whether the user controls the application (it was not started only to
+// serve a request).
+BOOL AfxOleGetUserCtrl();
+void AfxOleSetUserCtrl(BOOL userCtrl);
 CWnd* AfxGetMainWnd();
 LPCSTR AfxGetAppName();
 

@@ -1,4 +1,5 @@
 #include "platform/FileApi.h"
+#include "platform/WinBase.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -6,6 +7,7 @@
 #include <cstring>
 #include <climits>
 #include <fcntl.h>
+#include <filesystem>
 #include <mutex>
 #include <set>
 #include <string>
@@ -46,6 +48,8 @@ std::string HeldName(const char* path)
 } // namespace
 
 DWORD GetLastError() { return g_lastError; }
+
+void SetLastError(DWORD error) { g_lastError = error; }
 
 BOOL IsPathWritable(const char* path)
 {
@@ -158,4 +162,36 @@ DWORD GetTempPathA(DWORD bufferLength, char* buffer)
         return DWORD(path.size() + 1);
     std::memcpy(buffer, path.c_str(), path.size() + 1);
     return DWORD(path.size());
+}
+
+CString AfxCanonicalPath(const char* path)
+{
+    if (!path || !path[0])
+        return CString();
+    std::error_code error;
+    const std::filesystem::path canonical = std::filesystem::weakly_canonical(std::filesystem::absolute(path, error), error);
+    return error ? CString(path) : CString(canonical.c_str());
+}
+
+BOOL AfxComparePath(const char* first, const char* second)
+{
+    if (!first || !second || !first[0] || !second[0])
+        return FALSE;
+    return AfxCanonicalPath(first) == AfxCanonicalPath(second);
+}
+
+BOOL AfxCompareNoCaseAscii(const char* first, const char* second)
+{
+    if (!first || !second)
+        return first == second;
+    for (; *first && *second; ++first, ++second) {
+        char a = *first, b = *second;
+        if (a >= 'A' && a <= 'Z')
+            a = char(a - 'A' + 'a');
+        if (b >= 'A' && b <= 'Z')
+            b = char(b - 'A' + 'a');
+        if (a != b)
+            return FALSE;
+    }
+    return *first == *second;
 }

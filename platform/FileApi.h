@@ -2,6 +2,7 @@
 // names keep the platform's so callers read as they did.
 #pragma once
 
+#include "platform/CString.h"
 #include "platform/windef.h"
 
 #define INVALID_FILE_ATTRIBUTES 0xFFFFFFFFu
@@ -48,3 +49,11 @@ DWORD GetModuleFileNameA(void* module, char* buffer, DWORD size);
 
 // The errno of the last failed call of this file.
 DWORD GetLastError();
+
+// Whether two paths name the same file: both made canonical (links and
+// ".." resolved, as far as the path exists), then compared exactly.
+BOOL AfxComparePath(const char* first, const char* second);
+// The canonical form of path, or path itself when it is empty.
+CString AfxCanonicalPath(const char* path);
+// Equal but for the case of ASCII letters (file-name extensions).
+BOOL AfxCompareNoCaseAscii(const char* first, const char* second);

@@ -23,6 +23,7 @@
 #include "diagcore/interaction/KelSnapMgr.h"
 #include "diagcore/interaction/KelDocViewUpdateMgr.h"
 #include "diagcore/interaction/KelView.h"
+#include "diagcore/shell/KelApp.h"
 #include "diagcore/shell/KelDocTemplate.h"
 #include "platform/CDocTemplate.h"
 #include "platform/CFrameWnd.h"
@@ -40,7 +41,10 @@ UINT KelDoc::m_cfObjectDescriptor = 0;
 KelDoc::KelDoc()
 {
     if (m_cfPrivate == 0) {
-        const std::string app = AfxGetAppName() ? AfxGetAppName() : "";
+        // The product name; a program that never set it goes by its title.
+        const std::string app = !KelGetProductName().IsEmpty() ? KelGetProductName().GetString()
+                                : AfxGetAppName()              ? AfxGetAppName()
+                                                               : "";
         m_cfPrivate = RegisterClipboardFormatA((app + " Document").c_str());
         m_cfToActiveLayer = RegisterClipboardFormatA((app + " drawing to active layer").c_str());
         m_cfObjectDescriptor = RegisterClipboardFormatA("Object Descriptor");
@@ -98,14 +102,28 @@ void KelDoc::SetPathName(LPCSTR path, BOOL addToMRU)
 {
     if (m_strPathName.IsEmpty() && path && IsAutoBackupFileName(path)) {
         m_crashBackupFile = path;
-        if (CMultiDocTemplate* docTemplate = GetDocTemplate())
+        if (CDocTemplate* docTemplate = GetDocTemplate())
             docTemplate->SetDefaultTitle(this);
         else
             SetTitle("Untitled");
         SetModifiedFlag(TRUE);
         return;
     }
-    COleServerDoc::SetPathName(path, addToMRU);
+    KelApp* app = KelGetApp();
+    COleServerDoc::SetPathName(path, addToMRU && !(app && app->IsOpenAsTemplate()));
+}
+
+BOOL KelDoc::SaveModified()
+{
+    if (KelApp* app = KelGetApp(); app && app->IsForceExitWithoutSave())
+        SetModifiedFlag(FALSE);
+    return COleServerDoc::SaveModified();
+}
+
+void KelDoc::OnNewFromView()
+{
+    if (SaveModified())
+        OnNewDocument();
 }
 
 BOOL KelDoc::DoFileSave()
@@ -595,7 +613,7 @@ void KelDoc::LoadViews(KeArchive& ar)
         KelView* view = nullptr;
         if (i == 0) {
             view = GetActiveView();
-        } else if (CMultiDocTemplate* docTemplate = GetDocTemplate()) {
+        } else if (CDocTemplate* docTemplate = GetDocTemplate()) {
             if (CFrameWnd* frame = docTemplate->CreateNewFrame(this, nullptr)) {
                 docTemplate->InitialUpdateFrame(frame, this, TRUE);
                 view = dynamic_cast<KelView*>(frame->GetDlgItem(AFX_IDW_PANE_FIRST));

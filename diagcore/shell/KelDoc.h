@@ -52,8 +52,14 @@ public:
     BOOL OnNewDocument() override;
     // A crash backup (a name IsAutoBackupFileName takes) opened into a
     // document without a path leaves it untitled and modified, and goes
-    // with the document.
+    // with the document. A template opened as a new drawing joins no
+    // recent-file list.
     void SetPathName(LPCSTR path, BOOL addToMRU = TRUE) override;
+    // With the application's force-exit flag the changes are dropped
+    // unasked.
+    BOOL SaveModified() override;
+    // A new drawing in this document once its changes are saved or dropped.
+    void OnNewFromView();
     void ResetPathName() { m_strPathName.Empty(); }
     // Saves to the document's file, or under a name asked for when that
     // file is read-only or missing. TRUE when it saved.

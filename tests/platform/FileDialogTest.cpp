@@ -107,3 +107,70 @@ TEST_F(FileDialogTest, PathsTheFlagsRefuse)
 }
 
 } // namespace
+
+namespace {
+
+// Refuses the first n picks, as a dialog that checks the name would.
+class VetoDialog : public CFileDialog {
+public:
+    using CFileDialog::CFileDialog;
+    int refusals = 1;
+    std::vector<std::string> seen;
+    BOOL OnFileNameOK() override
+    {
+        seen.push_back(GetPathName().GetString());
+        return refusals-- > 0;
+    }
+};
+
+} // namespace
+
+TEST_F(FileDialogTest, AVetoKeepsTheDialogOpenForTheNextPick)
+{
+    VetoDialog dialog(TRUE);
+    UiScript::AnswerFileDialog(IDOK, (m_dir + "/there.cmp").c_str());
+    UiScript::AnswerFileDialog(IDOK, (m_dir + "/locked.cmp").c_str());
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.seen, (std::vector<std::string>{m_dir + "/there.cmp", m_dir + "/locked.cmp"}));
+    EXPECT_STREQ(dialog.GetPathName(), (m_dir + "/locked.cmp").c_str());
+    ASSERT_EQ(UiScript::Requests().size(), 2u);
+    EXPECT_EQ(UiScript::Requests()[0].answer, IDCANCEL) << "the refused pick returned nothing";
+    EXPECT_STREQ(UiScript::Requests()[0].path, "");
+
+    VetoDialog cancelled(TRUE);
+    UiScript::AnswerFileDialog(IDOK, (m_dir + "/there.cmp").c_str());
+    UiScript::AnswerFileDialog(IDCANCEL);
+    EXPECT_EQ(cancelled.DoModal(), IDCANCEL);
+    EXPECT_STREQ(cancelled.GetPathName(), "");
+}
+
+TEST_F(FileDialogTest, TheRecordsFilterFileBufferAndDefaultExtension)
+{
+    CFileDialog dialog(FALSE, "ignored", nullptr, OFN_HIDEREADONLY, "Ignored|*.x||");
+    static const char filter[] = "Drawings (*.twd)\0*.twd\0Templates (*.twt)\0*.twt\0All Files (*.*)\0*.*\0";
+    dialog.m_ofn.lpstrFilter = filter;
+    dialog.m_ofn.nMaxCustFilter = 3;
+    dialog.m_ofn.nFilterIndex = 2;
+    dialog.m_ofn.lpstrDefExt = "twd";
+    char buffer[_MAX_PATH] = "start.twt";
+    dialog.m_ofn.lpstrFile = buffer;
+    dialog.m_ofn.nMaxFile = sizeof buffer;
+    dialog.SetTitle("Save As");
+    UiScript::AnswerFileDialog(IDOK, (m_dir + "/plan").c_str());
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(std::string(buffer), m_dir + "/plan.twd");
+    const UiRequest& asked = UiScript::Requests().back();
+    EXPECT_STREQ(asked.filter, "Drawings (*.twd)|*.twd|Templates (*.twt)|*.twt|All Files (*.*)|*.*||");
+    EXPECT_EQ(asked.filterIndex, 2u);
+    EXPECT_STREQ(asked.text, "start.twt");
+    EXPECT_STREQ(asked.caption, "Save As");
+    EXPECT_STREQ(asked.defaultExt, "twd");
+
+    // A path the buffer cannot hold is refused like a veto, not cut short.
+    const std::string deep = m_dir + "/" + std::string(300, 'n') + ".twd";
+    UiScript::AnswerFileDialog(IDOK, deep.c_str());
+    UiScript::AnswerFileDialog(IDCANCEL);
+    std::snprintf(buffer, sizeof buffer, "kept");
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_STREQ(buffer, "kept");
+}

@@ -94,3 +94,11 @@ std::string RunPythonDecoder(const std::string& script, const std::vector<BYTE>&
     EXPECT_EQ(status, 0) << script << " did not run or ended in an error";
     return out;
 }
+
+std::string ReadIniWithPython(const std::string& path)
+{
+    int status = -1;
+    const std::string out = RunPython(TW_SUPPORT_DIR "/read_ini.py", {path}, status);
+    EXPECT_EQ(status, 0) << "read_ini.py did not read " << path;
+    return out;
+}

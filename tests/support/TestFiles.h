@@ -24,3 +24,7 @@ std::string RunPython(const std::string& script, const std::vector<std::string>&
 // Arguments, when given, come before the file's name.
 std::string RunPythonDecoder(const std::string& script, const std::vector<BYTE>& bytes,
                              const std::vector<std::string>& args = {});
+
+// Every value of an INI file as "section/key=value" lines, read by
+// python3's configparser; a file it cannot read fails the calling test.
+std::string ReadIniWithPython(const std::string& path);

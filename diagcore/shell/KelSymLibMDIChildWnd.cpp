@@ -1,0 +1,3 @@
+#include "diagcore/shell/KelSymLibMDIChildWnd.h"
+
+IMPLEMENT_DYNCREATE(KelSymLibMDIChildWnd, CMDIChildWnd)
