@@ -11,7 +11,8 @@ set(tw_seed_readers
   symlib:SymLibFuzz:diagcore
   symtext:SymTextFuzz:diagcore
   doc:DocFuzz:diagcore
-  drawingfile:DrawingFileFuzz:diagcore)
+  drawingfile:DrawingFileFuzz:diagcore
+  route:RouteFuzz:diagcore)
 set(tw_seed_reader_files "")
 set(tw_seed_reader_targets "")
 foreach(entry IN LISTS tw_seed_readers)
@@ -24,6 +25,8 @@ foreach(entry IN LISTS tw_seed_readers)
   list(APPEND tw_seed_reader_files "${name}=$<TARGET_FILE:${name}_seed_reader>")
   list(APPEND tw_seed_reader_targets ${name}_seed_reader)
 endforeach()
+# The route harness builds its scenes with the tests' scene support.
+target_sources(route_seed_reader PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/RouteScene.cpp)
 # The drawing targets' seeds are written by the model itself.
 add_executable(doc_seed_writer ${CMAKE_SOURCE_DIR}/fuzz/DocSeeds.cpp)
 target_link_libraries(doc_seed_writer PRIVATE diagcore)

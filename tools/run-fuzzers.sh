@@ -30,9 +30,12 @@ for target in "${targets[@]}"; do
   dirs=("$work")
   [ -d "$seeds" ] && dirs+=("$seeds")
   [ -d "$extra" ] && dirs+=("$extra")
+  # A route must end at once: an input slower than this is a finding.
+  limits=()
+  [ "$name" = route ] && limits+=(-timeout=10)
   echo "== $name for ${seconds}s"
   "$target" -max_total_time="$seconds" -artifact_prefix="$work/" -max_len=65536 -rss_limit_mb=2048 \
-      "${dirs[@]}" || failed+=("$name")
+      "${limits[@]}" "${dirs[@]}" || failed+=("$name")
 done
 if [ ${#failed[@]} -gt 0 ]; then
   echo "fuzz findings in: ${failed[*]} (inputs under $build/fuzz-work/)" >&2

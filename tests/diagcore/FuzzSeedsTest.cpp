@@ -120,6 +120,7 @@ TEST(FuzzSeeds, CommittedSeedsOfEachTarget)
           "old-huge-n.bin", "old-negative-d.bin", "old-negative-n.bin", "old-overlap.bin",
           "old-text-without-end.bin", "old-version-3.2.bin"}},
         {"symtext", {}},
+        {"route", {}},
     };
     for (const Target& t : targets)
         CheckTarget(t, std::string(TW_SEED_FOLDER) + "/" + t.name);
