@@ -622,7 +622,7 @@ int KelAutoRouting::CheckImpossibleSituation(Buffer& b)
 
 // ---- Guarded search
 
-BOOL KelAutoRouting::Finish(Buffer& b, const KePoint& turn, BOOL alongX)
+BOOL KelAutoRouting::FinishAlong(Buffer& b, const KePoint& turn, BOOL alongX)
 {
     // alongX: FinishY, the end exit is horizontal and the search runs in x.
     const int dir = m_endDir;
@@ -653,12 +653,12 @@ BOOL KelAutoRouting::Finish(Buffer& b, const KePoint& turn, BOOL alongX)
 
 BOOL KelAutoRouting::FinishY(Buffer& b, const KePoint& turn)
 {
-    return Finish(b, turn, TRUE);
+    return FinishAlong(b, turn, TRUE);
 }
 
 BOOL KelAutoRouting::FinishX(Buffer& b, const KePoint& turn)
 {
-    return Finish(b, turn, FALSE);
+    return FinishAlong(b, turn, FALSE);
 }
 
 int KelAutoRouting::VertFirst(Buffer& b, int heading)

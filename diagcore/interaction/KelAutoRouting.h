@@ -144,7 +144,7 @@ private:
     // Guarded search along one axis: vertical first when vert.
     int GuardedSearch(Buffer& b, int heading, BOOL vert);
     int GuardedCheck(Buffer& b, int heading, BOOL vert, const KePoint& c0, LONG level, LONG& reach);
-    BOOL Finish(Buffer& b, const KePoint& turn, BOOL alongX);
+    BOOL FinishAlong(Buffer& b, const KePoint& turn, BOOL alongX);
     BOOL IsFree(const KePoint& a, const KePoint& b, const Buffer& buffer) const;
     int AppendIfFree(Buffer& b, std::initializer_list<KePoint> path);
     LONG SnapOrdinate(LONG v, BOOL x);
