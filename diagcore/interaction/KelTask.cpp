@@ -552,6 +552,14 @@ void KelTask::DrawGraphics(KelGraphicSelEnc* enc, KelGraphicList* list)
 void KelTask::MaintainRefPoint()
 {
     KelDoc* doc = GetDocument();
+    // Nothing selected needs no walk for the single one.
+    if (doc)
+        MaintainRefPoint(doc->GetSelectionMgr().IsEmpty() ? nullptr : doc->GetSingleSelectedGraphic());
+}
+
+void KelTask::MaintainRefPoint(KelGraphic* single)
+{
+    KelDoc* doc = GetDocument();
     if (!doc)
         return;
     KelGraphicRef& ref = doc->GetRefPoint();
@@ -559,7 +567,7 @@ void KelTask::MaintainRefPoint()
     ref.SetHidden(enc.IsEmpty());
     if (ref.IsHidden())
         return;
-    if (KelGraphic* single = doc->GetSingleSelectedGraphic()) {
+    if (single) {
         ref.SetPosition(single->GetPosition());
         return;
     }

@@ -226,6 +226,9 @@ protected:
     // Hidden with nothing selected; on the single selected graphic; else
     // on the grid point nearest the centre of the selection.
     void MaintainRefPoint();
+    // The same for a caller that has just walked the document's list and
+    // knows its single selected graphic (null when none or several are).
+    void MaintainRefPoint(KelGraphic* single);
     void Completion();
     void GetListOfSelectedGraphicsAndAssociates(KelGraphicList& list);
     // The associates of the list's leaders whose type is in the mask join

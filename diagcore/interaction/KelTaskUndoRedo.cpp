@@ -30,7 +30,13 @@ void KelTaskUndoRedo::DoTask()
     }
 
     CWaitCursor wait;
+    // One walk serves the exchange and what the selection manager's Update
+    // and the reference point would each walk the list again for: the
+    // selected graphics among those now in place.
     KelGraphicList before, after;
+    KeRect selected(0, 0, 0, 0);
+    int selectedCount = 0;
+    KelGraphic* single = nullptr;
     KelGraphicList& graphics = doc->GetGraphicList();
     for (POSITION p = graphics.GetHeadPosition(); p;) {
         const POSITION at = p;
@@ -41,6 +47,12 @@ void KelTaskUndoRedo::DoTask()
             graphics.SetAt(at, version);
             before.AddTail(g);
             after.AddTail(version);
+            g = version;
+        }
+        if (g->IsSelected()) {
+            const KeRect r = g->GetDisplayEnclosure();
+            selected.UnionRect(&selected, &r);
+            single = ++selectedCount == 1 ? g : nullptr;
         }
     }
     doc->GetAssociationMgr().UndoRedo(m_level);
@@ -49,8 +61,9 @@ void KelTaskUndoRedo::DoTask()
     AddEnclosure(before);
     ScheduleSelOutlineRefresh(nullptr);
 
-    doc->GetSelectionMgr().Update();
-    MaintainRefPoint();
+    // The document's own manager, so this is what its Update would set.
+    doc->GetSelectionMgr().SetRect(selected);
+    MaintainRefPoint(single);
     DrawGraphics(nullptr, &after);
     AddEnclosure(after);
     ScheduleSelOutlineRefresh(nullptr);

@@ -81,14 +81,23 @@ void KelUndoManager::DeleteUndoGraphics(KelGraphic* g)
     g->DeleteUndoGraphics();
 }
 
+// Most graphics have no version on the side being freed: reading the link
+// spares them the call and the write, which would dirty every graphic's
+// memory in a long list.
 void KelUndoManager::DeleteAllRedoGraphics()
 {
-    ForEachGraphic([](KelGraphic* g) { g->DeleteRedoGraphics(); });
+    ForEachGraphic([](KelGraphic* g) {
+        if (g->GetGraphicLink_Next())
+            g->DeleteRedoGraphics();
+    });
 }
 
 void KelUndoManager::DeleteAllUndoGraphics()
 {
-    ForEachGraphic([](KelGraphic* g) { g->DeleteUndoGraphics(); });
+    ForEachGraphic([](KelGraphic* g) {
+        if (g->GetGraphicLink_Prev())
+            g->DeleteUndoGraphics();
+    });
 }
 
 void KelUndoManager::DeleteAllLinkedGraphics()

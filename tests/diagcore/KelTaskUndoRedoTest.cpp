@@ -2,7 +2,9 @@
 // over a document: graphics and associations exchanged in place, the
 // selection and reference point after it, and the beep with nothing to do.
 #include "diagcore/interaction/KelTaskUndoRedo.h"
+#include "diagcore/interaction/KelView.h"
 #include "diagcore/model/KelGraphicAssociation.h"
+#include "diagcore/model/KelOptions.h"
 #include "diagcore/model/KelUndoManager.h"
 #include "platform/Caret.h"
 #include "platform/MessageBox.h"
@@ -172,6 +174,52 @@ TEST(KelTaskUndoRedo, ExchangesInPlaceAndUpdatesTheSelection)
         EXPECT_EQ(u.d.doc.GetRefPoint().GetPosition(), KePoint(240, 0));
         EXPECT_TRUE(u.Run(FALSE));   // redo 3
         EXPECT_EQ(u.ShownAssociation(), associated);
+    }
+    EXPECT_EQ(KeTestGraphic::s_alive, 0);
+}
+
+// The exchange's own walk finds the selection of the graphics now in
+// place: an operation that moved graphic 1 and took it out of the
+// selection leaves two selected after its undo and one after its redo,
+// with a graphic between them that has no version.
+TEST(KelTaskUndoRedo, SelectionOfTheVersionsInPlace)
+{
+    FreshBeeps beeps;
+    {
+        UndoDrawing u;
+        u.d.View()->GetOptions()->GetGrid().SetGrid(FALSE);
+        u.Shown(0)->SetSelected(TRUE);
+        u.Shown(1)->SetSelected(TRUE);
+        {
+            RecordingTask task(u.d.View());
+            const DWORD n = task.AllocActionNum();
+            KelGraphic* now = u.Shown(1);
+            now->CreateUndoObject(n);
+            now->Move(KePoint(40, 0));
+            now->SetSelected(FALSE);
+            task.Completion();
+        }
+        struct Step {
+            BOOL undo;
+            const char* rect;
+            KePoint ref;
+        };
+        // Two selected: the centre of 0,0 to 150,50, rounded down to the
+        // pixel left of it; one: its position.
+        const Step steps[] = {
+            {TRUE, "0,0,150,50", KePoint(74, 24)},
+            {FALSE, "0,0,50,50", KePoint(0, 0)},
+            {TRUE, "0,0,150,50", KePoint(74, 24)},
+        };
+        KelGraphicRef& ref = u.d.doc.GetRefPoint();
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.undo ? "undo" : "redo");
+            ref.SetPosition(KePoint(-1, -1));
+            EXPECT_TRUE(u.Run(step.undo));
+            EXPECT_EQ(RectText(u.d.doc.GetSelectionMgr().GetRect()), step.rect);
+            EXPECT_FALSE(ref.IsHidden());
+            EXPECT_EQ(ref.GetPosition(), step.ref);
+        }
     }
     EXPECT_EQ(KeTestGraphic::s_alive, 0);
 }
