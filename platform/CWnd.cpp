@@ -5,8 +5,8 @@
 #include "platform/CMenu.h"
 #include "platform/CWinApp.h"
 #include "platform/MessageBox.h"
-#include "platform/WinCore.h"
-#include "platform/WinSurface.h"
+#include "platform/intern/WinCore.h"
+#include "platform/intern/WinSurface.h"
 
 #include <memory>
 #include <string>

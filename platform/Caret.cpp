@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-#include "platform/QtHost.h"
+#include "platform/intern/QtHost.h"
 #include "platform/UiScript.h"
 
 #include <cmath>

@@ -5,8 +5,8 @@
 #include <QImage>
 
 #include "platform/CDC.h"
-#include "platform/QtDC.h"
-#include "platform/QtHost.h"
+#include "platform/intern/QtDC.h"
+#include "platform/intern/QtHost.h"
 #include "tests/support/MemoryCanvas.h"
 
 #include <map>

@@ -1,4 +1,4 @@
-#include "platform/QtText.h"
+#include "platform/intern/QtText.h"
 
 #include <QList>
 

@@ -1,9 +1,9 @@
-#include "platform/WinSurface.h"
+#include "platform/intern/WinSurface.h"
 
 #include "platform/CDC.h"
 #include "platform/CGdiObject.h"
-#include "platform/QtDC.h"
-#include "platform/QtWindow.h"
+#include "platform/intern/QtDC.h"
+#include "platform/intern/QtWindow.h"
 #include "platform/wingdi.h"
 
 

@@ -10,9 +10,9 @@
 #include <QPainter>
 #include <QRawFont>
 
-#include "platform/GdiInternal.h"
-#include "platform/QtHost.h"
-#include "platform/QtText.h"
+#include "platform/intern/GdiInternal.h"
+#include "platform/intern/QtHost.h"
+#include "platform/intern/QtText.h"
 #include "platform/TextOutRange.h"
 
 #include <cmath>

@@ -10,7 +10,7 @@
 #include <QPainterPath>
 #include <QPainterPathStroker>
 
-#include "platform/GdiInternal.h"
+#include "platform/intern/GdiInternal.h"
 #include "platform/GdiTestHooks.h"
 
 #include <algorithm>

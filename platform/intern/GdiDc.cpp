@@ -3,8 +3,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include "platform/GdiInternal.h"
-#include "platform/QtHost.h"
+#include "platform/intern/GdiInternal.h"
+#include "platform/intern/QtHost.h"
 #include "platform/WinUser.h"
 
 #include <cmath>

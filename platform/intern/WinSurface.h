@@ -3,7 +3,7 @@
 // drawing context's objects.
 #pragma once
 
-#include "platform/WinCore.h"
+#include "platform/intern/WinCore.h"
 
 namespace wincore {
 

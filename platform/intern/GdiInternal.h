@@ -13,7 +13,7 @@
 #include <QRegion>
 #include <QString>
 
-#include "platform/QtDC.h"
+#include "platform/intern/QtDC.h"
 #include "platform/wingdi.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
-#include "platform/QtWindow.h"
+#include "platform/intern/QtWindow.h"
 
-#include "platform/QtHost.h"
-#include "platform/QtText.h"
+#include "platform/intern/QtHost.h"
+#include "platform/intern/QtText.h"
 
 #include <QApplication>
 
@@ -513,7 +513,7 @@ void AdoptInput(QWidget* picture)
 
 } // namespace qtwindow
 
-#include "platform/WinMenu.h"
+#include "platform/intern/WinMenu.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,5 +1,5 @@
 // The handle table, stock objects, pens, brushes, bitmaps and regions.
-#include "platform/GdiInternal.h"
+#include "platform/intern/GdiInternal.h"
 #include "platform/GdiTestHooks.h"
 
 #include <cstring>

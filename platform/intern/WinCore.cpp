@@ -1,11 +1,11 @@
-#include "platform/WinCore.h"
+#include "platform/intern/WinCore.h"
 
 #include "platform/Caret.h"
 #include "platform/LayerClock.h"
-#include "platform/QtHost.h"
-#include "platform/QtWindow.h"
+#include "platform/intern/QtHost.h"
+#include "platform/intern/QtWindow.h"
 #include "platform/UiScript.h"
-#include "platform/WinSurface.h"
+#include "platform/intern/WinSurface.h"
 
 #include <QGuiApplication>
 #include <QScreen>
