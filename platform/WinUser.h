@@ -413,7 +413,7 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint);
 BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint);
 HDC GetWindowDC(HWND hwnd);
 
-// ---- Messages: intern/WinCore.cpp ---------------------------------------
+// ---- Messages: intern/WinQueue.cpp, sending in intern/WinCore.cpp -------
 #define PM_NOREMOVE 0x0000
 #define PM_REMOVE 0x0001
 #define PM_NOYIELD 0x0002
@@ -442,7 +442,7 @@ BOOL InSendMessage();
 // no name.
 UINT RegisterWindowMessage(LPCSTR name);
 
-// ---- Time: LayerClock.cpp, timers in intern/WinCore.cpp -----------------
+// ---- Time: LayerClock.cpp, timers in intern/WinQueue.cpp ----------------
 // Milliseconds on the layer's clock: real time, or in tests a clock that
 // only moves when told (platform/LayerClock.h).
 DWORD GetTickCount();
@@ -451,7 +451,7 @@ DWORD GetTickCount();
 UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc);
 BOOL KillTimer(HWND hwnd, UINT_PTR id);
 
-// ---- Input: intern/WinCore.cpp, intern/Cursors.cpp, Caret.cpp (beep) ------
+// ---- Input: intern/WinQueue.cpp, intern/Cursors.cpp, Caret.cpp (beep) ----
 SHORT GetKeyState(int virtKey);
 SHORT GetAsyncKeyState(int virtKey);
 BOOL GetCursorPos(LPPOINT point);

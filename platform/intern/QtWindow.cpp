@@ -2,6 +2,7 @@
 
 #include "platform/intern/QtHost.h"
 #include "platform/intern/QtText.h"
+#include "platform/intern/WinQueue.h"
 
 #include <QApplication>
 
