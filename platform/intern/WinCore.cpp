@@ -2,6 +2,7 @@
 
 #include "platform/Caret.h"
 #include "platform/LayerClock.h"
+#include "platform/intern/QtDC.h"
 #include "platform/intern/QtHost.h"
 #include "platform/intern/QtWindow.h"
 #include "platform/UiScript.h"
@@ -1248,7 +1249,7 @@ BOOL InvalidateRgn(HWND hwnd, HRGN region, BOOL erase)
     if (!region)
         return InvalidateRect(hwnd, nullptr, erase);
     QRegion r;
-    if (!RegionOfHandle(region, r))
+    if (!QRegionOfRgn(region, r))
         return FALSE;
     QRect client(QPoint(0, 0), w->ClientInWindow().size());
     w->update += r & client;
@@ -1278,7 +1279,7 @@ BOOL ValidateRgn(HWND hwnd, HRGN region)
     if (!region)
         return ValidateRect(hwnd, nullptr);
     QRegion r;
-    if (!RegionOfHandle(region, r))
+    if (!QRegionOfRgn(region, r))
         return FALSE;
     w->update -= r;
     if (w->update.isEmpty())
@@ -1309,7 +1310,7 @@ int GetUpdateRgn(HWND hwnd, HRGN region, BOOL erase)
     if (!w)
         return 0;   // ERROR
     QRegion copy = w->update;
-    int kind = SetRegionOfHandle(region, copy);
+    int kind = SetQRegionOfRgn(region, copy);
     if (erase)
         GetUpdateRect(hwnd, nullptr, TRUE);
     return kind;

@@ -60,17 +60,6 @@ int WindowReleaseDC(HWND hwnd, HDC dc)
     return 1;
 }
 
-bool RegionOfHandle(HRGN region, QRegion& out)
-{
-    return QRegionOfRgn(region, out);
-}
-
-int SetRegionOfHandle(HRGN region, const QRegion& value)
-{
-    int kind = SetQRegionOfRgn(region, value);
-    return kind == ERROR ? 0 : kind;
-}
-
 bool EraseWithClassBrush(Window& w, HDC dc)
 {
     HBRUSH b = w.cls->background;
