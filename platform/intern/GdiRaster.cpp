@@ -7,14 +7,17 @@
 // pixels), and a raster operation must see every pixel once. The sixteen
 // binary operations are those of QPainter's raster-operation modes. Qt
 // still outlines wide pens (QPainterPathStroker) and draws text.
+#include "platform/intern/GdiInternal.h"
+
+#include "platform/GdiTestHooks.h"
+#include "platform/LayerLog.h"
+
 #include <QPainterPath>
 #include <QPainterPathStroker>
 
-#include "platform/intern/GdiInternal.h"
-#include "platform/GdiTestHooks.h"
-
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace gdi {
@@ -956,6 +959,16 @@ bool UsesSource(DWORD rop)
     return rop == SRCCOPY || rop == SRCPAINT || rop == SRCAND || rop == SRCINVERT || rop == NOTSRCCOPY;
 }
 
+// A raster operation the layer lacks: the platform's failure, and a word
+// in the layer's log.
+BOOL Unserved(const char* call, DWORD rop)
+{
+    char what[40];
+    std::snprintf(what, sizeof what, "raster operation 0x%08X", unsigned(rop));
+    LayerLogUnserved(call, what);
+    return FALSE;
+}
+
 DWORD g_windowCopies = 0;   // read by tests through GdiWindowCopyCount
 
 bool UsesPattern(DWORD rop)
@@ -1041,8 +1054,10 @@ BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop)
 {
     Dc* dc = FindDc(hdc);
     uint32_t probe;
-    if (!dc || UsesSource(rop) || !Rop3(rop, 0, 0, 0, probe))
+    if (!dc || UsesSource(rop))
         return FALSE;
+    if (!Rop3(rop, 0, 0, 0, probe))
+        return Unserved("PatBlt", rop);
     const QRect box = BoxOf(ToDevice(*dc, x, y), ToDevice(*dc, Sum(x, width), Sum(y, height)));
     const Target t = MakeTarget(*dc);
     const BrushPaint b = BrushFor(*dc, *dc->s.brush, R2_COPYPEN);
@@ -1066,8 +1081,10 @@ BOOL BitBlt(HDC hdst, int x, int y, int width, int height, HDC hsrc, int xSrc, i
 {
     Dc* dst = FindDc(hdst);
     uint32_t probe;
-    if (!dst || !Rop3(rop, 0, 0, 0, probe))
+    if (!dst)
         return FALSE;
+    if (!Rop3(rop, 0, 0, 0, probe))
+        return Unserved("BitBlt", rop);
     if (!UsesSource(rop))
         return PatBlt(hdst, x, y, width, height, rop);
     Dc* src = FindDc(hsrc);

@@ -13,6 +13,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 #include <map>
 #include <string>
@@ -42,6 +43,32 @@ State& S()
 {
     static State s;
     return s;
+}
+
+// Debug builds check the links around a window after each change to the
+// tree: a child's parent lists it once, each listed child names this
+// window as its parent, and the table and the creation order hold the
+// same windows. A gone window is listed nowhere.
+void CheckLinks([[maybe_unused]] HWND hwnd, [[maybe_unused]] HWND parent)
+{
+#ifndef NDEBUG
+    const State& s = S();
+    assert(s.windows.size() == s.order.size());
+    const Window* p = Find(parent);
+    const Window* w = Find(hwnd);
+    if (p)
+        assert(std::count(p->children.begin(), p->children.end(), hwnd) == (w ? 1 : 0));
+    if (!w) {
+        assert(std::find(s.order.begin(), s.order.end(), hwnd) == s.order.end());
+        return;
+    }
+    assert(w->hwnd == hwnd);
+    assert(!w->IsChild() || w->parent == parent);
+    for (HWND c : w->children) {
+        const Window* child = Find(c);
+        assert(child && child->IsChild() && child->parent == hwnd);
+    }
+#endif
 }
 
 std::string Lower(const char* s)
@@ -149,8 +176,10 @@ void DestroyTree(HWND hwnd)
         p->children.erase(std::remove(p->children.begin(), p->children.end(), hwnd), p->children.end());
     s.order.erase(std::remove(s.order.begin(), s.order.end(), hwnd), s.order.end());
     qtwindow::Destroy(*w);
+    const HWND parent = w->IsChild() ? w->parent : nullptr;
     std::unique_ptr<Window> gone = std::move(s.windows[hwnd]);
     s.windows.erase(hwnd);
+    CheckLinks(hwnd, parent);
 }
 
 } // namespace
@@ -393,6 +422,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     s.order.push_back(hwnd);
     if (Window* p = Find(w.parent))
         p->children.push_back(hwnd);
+    CheckLinks(hwnd, w.IsChild() ? w.parent : nullptr);
     ResizeBacking(w);
     qtwindow::Create(w);
     if (cls->present)
@@ -556,6 +586,8 @@ HWND SetParent(HWND hwnd, HWND parent)
         o->children.erase(std::remove(o->children.begin(), o->children.end(), hwnd), o->children.end());
     w->parent = parent;
     p->children.push_back(hwnd);
+    CheckLinks(hwnd, parent);
+    CheckLinks(old, Find(old) && Find(old)->IsChild() ? Find(old)->parent : nullptr);
     qtwindow::Destroy(*w);
     qtwindow::Create(*w);
     if (w->cls->present)
