@@ -4,7 +4,7 @@
 #include "platform/CWinApp.h"
 #include "platform/CWnd.h"
 
-// ---------------------------------------------------------------- targets
+// ---- Targets
 
 const CRuntimeClass CCmdTarget::s_runtimeClass = {"CCmdTarget", int(sizeof(CCmdTarget)), 0xFFFF, nullptr, nullptr};
 
@@ -79,7 +79,7 @@ void CCmdTarget::RestoreWaitCursor()
         app->DoWaitCursor(0);
 }
 
-// ---------------------------------------------------------------- command UI
+// ---- Command UI
 
 void CCmdUI::Enable(BOOL on)
 {

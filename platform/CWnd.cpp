@@ -61,7 +61,7 @@ public:
 
 } // namespace
 
-// ---------------------------------------------------------------- windows
+// ---- Windows
 
 BEGIN_MESSAGE_MAP(CWnd, CCmdTarget)
     ON_WM_NCDESTROY()
@@ -347,7 +347,7 @@ void CWnd::SendMessageToDescendants(UINT message, WPARAM wParam, LPARAM lParam, 
     }
 }
 
-// ---------------------------------------------------------------- tree
+// ---- Tree
 
 CWnd* CWnd::GetParent() const
 {
@@ -435,7 +435,7 @@ BOOL CWnd::ModifyStyleEx(DWORD remove, DWORD add, UINT flags)
     return TRUE;
 }
 
-// ---------------------------------------------------------------- state
+// ---- State
 
 void CWnd::SetWindowText(LPCSTR text)
 {
@@ -535,7 +535,7 @@ BOOL CWnd::IsZoomed() const
     return ::IsZoomed(m_hWnd);
 }
 
-// ---------------------------------------------------------------- places
+// ---- Places
 
 void CWnd::MoveWindow(int x, int y, int width, int height, BOOL repaint)
 {
@@ -675,7 +675,7 @@ CWnd* CWnd::WindowFromPoint(POINT point)
     return FromHandle(::WindowFromPoint(point));
 }
 
-// ---------------------------------------------------------------- painting
+// ---- Painting
 
 void CWnd::Invalidate(BOOL erase)
 {
@@ -737,7 +737,7 @@ void CWnd::EndPaint(const PAINTSTRUCT* paint)
     ::EndPaint(m_hWnd, paint);
 }
 
-// ---------------------------------------------------------------- timers, menus, help
+// ---- Timers, menus, help
 
 UINT_PTR CWnd::SetTimer(UINT_PTR id, UINT elapse, TIMERPROC proc)
 {
@@ -776,7 +776,7 @@ void CWnd::WinHelp(DWORD_PTR data, UINT command)
     ::WinHelp(top ? top : m_hWnd, app ? app->m_pszHelpFilePath : nullptr, command, data);
 }
 
-// ---------------------------------------------------------------- dialogs' items
+// ---- Dialogs' items
 
 void CWnd::SetDlgItemText(int id, LPCSTR text)
 {
@@ -861,7 +861,7 @@ void CWnd::DoDataExchange(CDataExchange*)
 {
 }
 
-// ---------------------------------------------------------------- handlers
+// ---- Handlers
 
 int CWnd::OnCreate(LPCREATESTRUCT)
 {
@@ -930,7 +930,7 @@ void CWnd::OnSysCommand(UINT, LPARAM) { Default(); }
 BOOL CWnd::OnQueryEndSession() { return BOOL(Default()); }
 void CWnd::OnEndSession(BOOL) { Default(); }
 
-// ---------------------------------------------------------------- classes
+// ---- Classes
 
 LPCSTR AfxRegisterWndClass(UINT classStyle, HCURSOR cursor, HBRUSH background, HICON)
 {

@@ -33,7 +33,7 @@ constexpr double kPi = 3.14159265358979323846;
 // ours.
 constexpr int kMaxExactCurve = 16384;
 
-// ---- The surface, clipped --------------------------------------------------
+// ---- The surface, clipped
 
 struct Target {
     uint32_t* bits = nullptr;
@@ -77,7 +77,7 @@ Target MakeTarget(Dc& dc)
     return t;
 }
 
-// ---- Raster operations -------------------------------------------------------
+// ---- Raster operations
 
 inline uint32_t Rop2(int rop, uint32_t p, uint32_t d)
 {
@@ -103,7 +103,7 @@ inline uint32_t Rop2(int rop, uint32_t p, uint32_t d)
     return r | 0xFF000000u;
 }
 
-// ---- Pens --------------------------------------------------------------------
+// ---- Pens
 
 // The patterns of styled one-pixel pens, in device pixels, on then off.
 struct StylePattern {
@@ -217,7 +217,7 @@ LONGLONG ThinLine(QPoint a, QPoint b, const QRect& box, Visit visit)
     return n;
 }
 
-// ---- Fills -------------------------------------------------------------------
+// ---- Fills
 
 const BYTE kHatches[6][8] = {
     {0xFF, 0, 0, 0, 0, 0, 0, 0},                                    // HS_HORIZONTAL
@@ -409,7 +409,7 @@ std::vector<QPointF> ToF(const std::vector<QPoint>& pts)
     return out;
 }
 
-// ---- Strokes -------------------------------------------------------------------
+// ---- Strokes
 
 // A wide pen: round ends and joins, every pixel of the outline once.
 void StrokeWide(const Target& t, const PenPaint& pen, const QPainterPath& path)
@@ -458,7 +458,7 @@ void Stroke(Dc& dc, const Target& t, const std::vector<QPoint>& pts, bool closed
     StrokeWide(t, pen, path);
 }
 
-// ---- Curves ------------------------------------------------------------------
+// ---- Curves
 
 // The ellipse inscribed in the half-open device box: its outline runs
 // through the box's first and last columns and rows.
@@ -650,7 +650,7 @@ std::vector<QPoint> RectOutline(const QRect& box)
     return {box.topLeft(), box.topRight(), box.bottomRight(), box.bottomLeft()};
 }
 
-// ---- Paths -----------------------------------------------------------------------
+// ---- Paths
 
 Figure* OpenFigure(Dc& dc)
 {
@@ -1145,7 +1145,7 @@ void GdiResetWindowCopyCount()
     g_windowCopies = 0;
 }
 
-// ---- Paths ----------------------------------------------------------------------
+// ---- Paths
 
 BOOL BeginPath(HDC hdc)
 {

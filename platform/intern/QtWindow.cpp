@@ -2,6 +2,7 @@
 
 #include "platform/intern/QtHost.h"
 #include "platform/intern/QtText.h"
+#include "platform/intern/WinMenu.h"
 #include "platform/intern/WinQueue.h"
 
 #include <QApplication>
@@ -513,8 +514,6 @@ void AdoptInput(QWidget* picture)
 }
 
 } // namespace qtwindow
-
-#include "platform/intern/WinMenu.h"
 
 #include <QAction>
 #include <QMenu>

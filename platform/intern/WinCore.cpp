@@ -321,7 +321,7 @@ void SetCreateHook(void (*hook)(HWND))
 
 using namespace wincore;
 
-// ---------------------------------------------------------------- classes
+// ---- Classes
 
 ATOM RegisterClass(const WNDCLASS* wc)
 {
@@ -377,7 +377,7 @@ int GetClassName(HWND hwnd, LPSTR buffer, int bufferMax)
     return n;
 }
 
-// ---------------------------------------------------------------- windows
+// ---- Windows
 
 HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
                     int height, HWND parent, HMENU menuOrId, HINSTANCE instance, LPVOID param)
@@ -1010,7 +1010,7 @@ BOOL GetClientRect(HWND hwnd, LPRECT rect)
     return TRUE;
 }
 
-// ---------------------------------------------------------------- scroll bars
+// ---- Scroll bars
 
 namespace {
 
@@ -1254,7 +1254,7 @@ int GetSystemMetrics(int index)
     return 0;
 }
 
-// ---------------------------------------------------------------- painting
+// ---- Painting
 
 BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase)
 {
@@ -1415,7 +1415,7 @@ BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint)
     return TRUE;
 }
 
-// ---------------------------------------------------------------- sending
+// ---- Sending
 
 LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -1441,7 +1441,7 @@ UINT RegisterWindowMessage(LPCSTR name)
     return it->second;
 }
 
-// ---------------------------------------------------------------- default handling
+// ---- Default handling
 
 LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {

@@ -514,7 +514,7 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
     return TRUE;
 }
 
-// ---------------------------------------------------------------- accelerators
+// ---- Accelerators
 
 HACCEL CreateAcceleratorTable(const ACCEL* accels, int count)
 {

@@ -90,7 +90,7 @@ void ForgetMessagesOf(HWND hwnd)
 
 using namespace wincore;
 
-// ---------------------------------------------------------------- messages
+// ---- Messages
 
 BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -288,7 +288,7 @@ LONG GetMessageTime()
     return LONG(S().last.time);
 }
 
-// ---------------------------------------------------------------- timers
+// ---- Timers
 
 UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc)
 {
@@ -321,7 +321,7 @@ BOOL KillTimer(HWND hwnd, UINT_PTR id)
     return TRUE;
 }
 
-// ---------------------------------------------------------------- input
+// ---- Input
 
 SHORT GetKeyState(int virtKey)
 {
