@@ -1,6 +1,7 @@
 #include "cadimport/DxfCoding.h"
 
 #include "cadimport/CadHelpers.h"
+#include "platform/Cp1252.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -11,15 +12,6 @@
 namespace {
 
 constexpr int kFirstUtf8Version = 1021;
-
-// What Windows-1252 puts at 0x80 to 0x9F; its holes keep the C1 control
-// of the same number, as the platform's conversion of the window texts.
-constexpr WORD kAnsiHigh[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
 
 int HexValue(char c)
 {
@@ -118,12 +110,8 @@ std::string IconvName(const char* codePage)
 
 char AnsiOfCodePoint(DWORD cp)
 {
-    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF))
-        return char(cp);
-    for (int i = 0; i < 32; ++i)
-        if (kAnsiHigh[i] == cp)
-            return char(0x80 + i);
-    return '?';
+    const int b = cp1252::ByteOf(char32_t(cp));
+    return b < 0 ? '?' : char(b);
 }
 
 DxfCoding::~DxfCoding()

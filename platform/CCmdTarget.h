@@ -123,7 +123,7 @@ public:
     UINT m_nIndexMax = 0;
 };
 
-// ---------------------------------------------------------------- maps
+// ---- Maps
 #define DECLARE_MESSAGE_MAP()                            \
 protected:                                               \
     static const AFX_MSGMAP* GetThisMessageMap();        \

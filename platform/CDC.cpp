@@ -208,7 +208,7 @@ CBitmap* CDC::GetCurrentBitmap() const
     return CBitmap::FromHandle(static_cast<HBITMAP>(::GetCurrentObject(m_hDC, OBJ_BITMAP)));
 }
 
-// ---- Mapping -------------------------------------------------------------------
+// ---- Mapping
 
 int CDC::SetMapMode(int mode)
 {
@@ -345,7 +345,7 @@ void CDC::DPtoLP(LPSIZE size) const
     size->cy = p[1].y - p[0].y;
 }
 
-// ---- Attributes ------------------------------------------------------------------
+// ---- Attributes
 
 // State goes to both DCs; the attribute DC's previous value is answered.
 #define TW_SET_BOTH_VALUE(function, value)          \
@@ -366,7 +366,7 @@ int CDC::GetPolyFillMode() const { return ::GetPolyFillMode(m_hAttribDC); }
 UINT CDC::SetTextAlign(UINT align) { TW_SET_BOTH_VALUE(SetTextAlign, align); }
 UINT CDC::GetTextAlign() const { return ::GetTextAlign(m_hAttribDC); }
 
-// ---- Lines and shapes --------------------------------------------------------------
+// ---- Lines and shapes
 
 CPoint CDC::MoveTo(int x, int y)
 {
@@ -401,7 +401,7 @@ BOOL CDC::Arc(int l, int t, int r, int b, int xs, int ys, int xe, int ye)
 COLORREF CDC::SetPixel(int x, int y, COLORREF colour) { return ::SetPixel(m_hDC, x, y, colour); }
 COLORREF CDC::GetPixel(int x, int y) const { return ::GetPixel(m_hDC, x, y); }
 
-// ---- Fills and block transfers ----------------------------------------------------------
+// ---- Fills and block transfers
 
 void CDC::FillRect(const RECT* r, CBrush* brush)
 {
@@ -429,7 +429,7 @@ BOOL CDC::BitBlt(int x, int y, int w, int h, CDC* src, int xSrc, int ySrc, DWORD
     return ::BitBlt(m_hDC, x, y, w, h, src ? src->m_hDC : nullptr, xSrc, ySrc, rop);
 }
 
-// ---- Clipping ---------------------------------------------------------------------------
+// ---- Clipping
 
 int CDC::SelectClipRgn(CRgn* rgn)
 {
@@ -466,7 +466,7 @@ int CDC::GetClipBox(LPRECT box) const { return ::GetClipBox(m_hDC, box); }
 BOOL CDC::PtVisible(int x, int y) const { return ::PtVisible(m_hDC, x, y); }
 BOOL CDC::RectVisible(const RECT* r) const { return ::RectVisible(m_hDC, r); }
 
-// ---- Paths --------------------------------------------------------------------------------
+// ---- Paths
 
 BOOL CDC::BeginPath() { return ::BeginPath(m_hDC); }
 BOOL CDC::EndPath() { return ::EndPath(m_hDC); }
@@ -476,7 +476,7 @@ BOOL CDC::FillPath() { return ::FillPath(m_hDC); }
 BOOL CDC::StrokePath() { return ::StrokePath(m_hDC); }
 BOOL CDC::StrokeAndFillPath() { return ::StrokeAndFillPath(m_hDC); }
 
-// ---- Text ---------------------------------------------------------------------------------
+// ---- Text
 
 BOOL CDC::TextOut(int x, int y, LPCSTR text, int length)
 {

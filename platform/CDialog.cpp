@@ -1,8 +1,8 @@
 #include "platform/CDialog.h"
 
 #include "platform/CWinApp.h"
-#include "platform/WinCore.h"
-#include "platform/WinDialog.h"
+#include "platform/intern/WinCore.h"
+#include "platform/intern/WinDialog.h"
 
 BEGIN_MESSAGE_MAP(CDialog, CWnd)
     ON_COMMAND(IDOK, &CDialog::OnOK)

@@ -2,9 +2,9 @@
 
 #include "platform/CWnd.h"
 #include "platform/FileApi.h"
-#include "platform/QtHost.h"
-#include "platform/QtText.h"
-#include "platform/QtWindow.h"
+#include "platform/intern/QtHost.h"
+#include "platform/intern/QtText.h"
+#include "platform/intern/QtWindow.h"
 #include "platform/UiScript.h"
 #include "platform/WinUser.h"
 

@@ -3,9 +3,9 @@
 #include "platform/CDC.h"
 #include "platform/COleDocument.h"
 #include "platform/FileApi.h"
-#include "platform/GdiInternal.h"
+#include "platform/intern/GdiInternal.h"
 #include "platform/OleItemRecord.h"
-#include "platform/QtHost.h"
+#include "platform/intern/QtHost.h"
 #include "platform/ShellOpen.h"
 
 #include <QBuffer>

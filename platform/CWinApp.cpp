@@ -7,7 +7,7 @@
 #include "platform/CGdiObject.h"
 #include "platform/CMenu.h"
 #include "platform/CWnd.h"
-#include "platform/QtWindow.h"
+#include "platform/intern/QtWindow.h"
 #include "platform/ResourceApi.h"
 
 #include <QGuiApplication>

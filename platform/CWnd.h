@@ -27,7 +27,7 @@ public:
     CWnd(const CWnd&) = delete;
     CWnd& operator=(const CWnd&) = delete;
 
-    // ------------------------------------------------------------ handles
+    // ---- Handles
     HWND m_hWnd = nullptr;
     operator HWND() const { return m_hWnd; }
     HWND GetSafeHwnd() const { return m_hWnd; }
@@ -42,7 +42,7 @@ public:
     BOOL SubclassDlgItem(UINT id, CWnd* parent);
     HWND UnsubclassWindow();
 
-    // ------------------------------------------------------------ making
+    // ---- Making
     BOOL Create(LPCSTR className, LPCSTR windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id,
                 void* context = nullptr);
     BOOL CreateEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
@@ -55,7 +55,7 @@ public:
     // delete themselves.
     virtual void PostNcDestroy();
 
-    // ------------------------------------------------------------ messages
+    // ---- Messages
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
     BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
     void SendMessageToDescendants(UINT message, WPARAM wParam = 0, LPARAM lParam = 0, BOOL deep = TRUE);
@@ -72,7 +72,7 @@ public:
     virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result);
     static const MSG* GetCurrentMessage();
 
-    // ------------------------------------------------------------ tree
+    // ---- Tree
     CWnd* GetParent() const;
     CWnd* GetOwner() const;
     CWnd* GetTopLevelParent() const;
@@ -88,7 +88,7 @@ public:
     BOOL ModifyStyle(DWORD remove, DWORD add, UINT flags = 0);
     BOOL ModifyStyleEx(DWORD remove, DWORD add, UINT flags = 0);
 
-    // ------------------------------------------------------------ state
+    // ---- State
     void SetWindowText(LPCSTR text);
     int GetWindowText(LPSTR buffer, int bufferMax) const;
     void GetWindowText(CString& text) const;
@@ -109,7 +109,7 @@ public:
     BOOL IsIconic() const;
     BOOL IsZoomed() const;
 
-    // ------------------------------------------------------------ places
+    // ---- Places
     void MoveWindow(int x, int y, int width, int height, BOOL repaint = TRUE);
     void MoveWindow(const RECT* rect, BOOL repaint = TRUE);
     BOOL SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, UINT flags);
@@ -130,14 +130,14 @@ public:
     void CenterWindow(CWnd* alternateOwner = nullptr);
     static CWnd* WindowFromPoint(POINT point);
 
-    // ------------------------------------------------------------ scrolling
+    // ---- Scrolling
     void SetScrollRange(int bar, int minPos, int maxPos, BOOL redraw = TRUE);
     void GetScrollRange(int bar, LPINT minPos, LPINT maxPos) const;
     int SetScrollPos(int bar, int pos, BOOL redraw = TRUE);
     int GetScrollPos(int bar) const;
     void ScrollWindow(int dx, int dy, const RECT* rect = nullptr, const RECT* clip = nullptr);
 
-    // ------------------------------------------------------------ painting
+    // ---- Painting
     void Invalidate(BOOL erase = TRUE);
     void InvalidateRect(const RECT* rect, BOOL erase = TRUE);
     void InvalidateRgn(class CRgn* region, BOOL erase = TRUE);
@@ -153,7 +153,7 @@ public:
     CDC* BeginPaint(PAINTSTRUCT* paint);
     void EndPaint(const PAINTSTRUCT* paint);
 
-    // ------------------------------------------------------------ timers, menus, help
+    // ---- Timers, menus, help
     UINT_PTR SetTimer(UINT_PTR id, UINT elapse, TIMERPROC proc);
     BOOL KillTimer(UINT_PTR id);
     CMenu* GetMenu() const;
@@ -163,7 +163,7 @@ public:
     // The application's help file with this window as the caller.
     virtual void WinHelp(DWORD_PTR data, UINT command = HELP_CONTEXT);
 
-    // ------------------------------------------------------------ dialogs' items
+    // ---- Dialogs' items
     void SetDlgItemText(int id, LPCSTR text);
     int GetDlgItemText(int id, LPSTR buffer, int bufferMax) const;
     int GetDlgItemText(int id, CString& text) const;
@@ -179,7 +179,7 @@ public:
     BOOL UpdateData(BOOL saveAndValidate = TRUE);
     virtual void DoDataExchange(CDataExchange* dx);
 
-    // ------------------------------------------------------------ handlers
+    // ---- Handlers
     virtual void OnFinalRelease() {}
     int OnCreate(LPCREATESTRUCT cs);
     void OnDestroy();

@@ -1,9 +1,9 @@
 #include "platform/Caret.h"
 
-#include <QApplication>
-
-#include "platform/QtHost.h"
+#include "platform/intern/QtHost.h"
 #include "platform/UiScript.h"
+
+#include <QApplication>
 
 #include <cmath>
 #include <set>

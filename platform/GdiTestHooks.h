@@ -1,7 +1,7 @@
 // The layer's own seams into the GDI, for tests: a lower bitmap limit to
 // force the paths that work without an off-screen image, and a count of
 // block copies onto windows to see how often the screen changes.
-// Code lives in GdiObjects.cpp and GdiRaster.cpp.
+// Code lives in intern/GdiObjects.cpp and intern/GdiRaster.cpp.
 #pragma once
 
 #include "platform/windef.h"

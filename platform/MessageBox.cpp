@@ -1,9 +1,9 @@
 #include "platform/MessageBox.h"
 
 #include "platform/CString.h"
-#include "platform/QtHost.h"
-#include "platform/QtWindow.h"
-#include "platform/QtText.h"
+#include "platform/intern/QtHost.h"
+#include "platform/intern/QtWindow.h"
+#include "platform/intern/QtText.h"
 #include "platform/ResourceApi.h"
 #include "platform/UiScript.h"
 #include "platform/WinUser.h"

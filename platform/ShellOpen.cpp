@@ -1,6 +1,6 @@
 #include "platform/ShellOpen.h"
 
-#include "platform/QtHost.h"
+#include "platform/intern/QtHost.h"
 
 #include <QProcess>
 #include <QString>

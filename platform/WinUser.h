@@ -39,7 +39,7 @@ constexpr LRESULT MAKELRESULT(WORD lo, WORD hi) { return LRESULT(MAKELONG(lo, hi
 constexpr int GET_X_LPARAM(LPARAM l) { return SHORT(LOWORD(DWORD(l))); }
 constexpr int GET_Y_LPARAM(LPARAM l) { return SHORT(HIWORD(DWORD(l))); }
 
-// ---------------------------------------------------------------- messages
+// ---- Message numbers and notification codes (values only)
 #define WM_NULL 0x0000
 #define WM_CREATE 0x0001
 #define WM_DESTROY 0x0002
@@ -153,7 +153,7 @@ constexpr int GET_Y_LPARAM(LPARAM l) { return SHORT(HIWORD(DWORD(l))); }
 #define HTNOWHERE 0
 #define HTCLIENT 1
 
-// ---------------------------------------------------------------- records
+// ---- Records (types only)
 struct MSG {
     HWND hwnd;
     UINT message;
@@ -233,7 +233,7 @@ struct WINDOWPOS {
     UINT flags;
 };
 
-// ---------------------------------------------------------------- windows
+// ---- Windows: intern/WinCore.cpp
 #define CW_USEDEFAULT (int(0x80000000))
 #define HWND_DESKTOP (HWND(nullptr))
 #define HWND_TOP (HWND(nullptr))
@@ -400,7 +400,7 @@ struct SYSTEM_METRIC {
 };
 void SetSystemMetricsTable(const SYSTEM_METRIC* table, int count);
 
-// ---------------------------------------------------------------- painting
+// ---- Painting: intern/WinCore.cpp
 BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase);
 BOOL InvalidateRgn(HWND hwnd, HRGN region, BOOL erase);
 BOOL ValidateRect(HWND hwnd, const RECT* rect);
@@ -413,7 +413,7 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint);
 BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint);
 HDC GetWindowDC(HWND hwnd);
 
-// ---------------------------------------------------------------- messages
+// ---- Messages: intern/WinQueue.cpp, sending in intern/WinCore.cpp
 #define PM_NOREMOVE 0x0000
 #define PM_REMOVE 0x0001
 #define PM_NOYIELD 0x0002
@@ -442,7 +442,7 @@ BOOL InSendMessage();
 // no name.
 UINT RegisterWindowMessage(LPCSTR name);
 
-// ---------------------------------------------------------------- time
+// ---- Time: LayerClock.cpp, timers in intern/WinQueue.cpp
 // Milliseconds on the layer's clock: real time, or in tests a clock that
 // only moves when told (platform/LayerClock.h).
 DWORD GetTickCount();
@@ -451,7 +451,7 @@ DWORD GetTickCount();
 UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc);
 BOOL KillTimer(HWND hwnd, UINT_PTR id);
 
-// ---------------------------------------------------------------- input
+// ---- Input: intern/WinQueue.cpp, intern/Cursors.cpp, Caret.cpp (beep)
 SHORT GetKeyState(int virtKey);
 SHORT GetAsyncKeyState(int virtKey);
 BOOL GetCursorPos(LPPOINT point);
@@ -478,7 +478,7 @@ UINT GetDoubleClickTime();
 #define IDC_APPSTARTING MAKEINTRESOURCE(32650)
 #define IDI_APPLICATION MAKEINTRESOURCE(32512)
 
-// ---------------------------------------------------------------- dialogs
+// ---- Dialogs: intern/WinDialog.cpp
 #define DM_GETDEFID (WM_USER + 0)
 #define DM_SETDEFID (WM_USER + 1)
 #define DC_HASDEFID 0x534B
@@ -514,7 +514,7 @@ UINT IsDlgButtonChecked(HWND dialog, int id);
 BOOL CheckRadioButton(HWND dialog, int first, int last, int check);
 LRESULT SendDlgItemMessage(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam);
 
-// ---------------------------------------------------------------- controls
+// ---- Controls: intern/Control*.cpp, scroll bars in intern/WinCore.cpp
 #define BM_GETCHECK 0x00F0
 #define BM_SETCHECK 0x00F1
 #define BM_GETSTATE 0x00F2
@@ -684,7 +684,7 @@ int GetScrollPos(HWND hwnd, int bar);
 // moves with the picture.
 BOOL ScrollWindow(HWND hwnd, int dx, int dy, const RECT* rect, const RECT* clip);
 
-// ---------------------------------------------------------------- menus
+// ---- Menus: intern/WinMenu.cpp
 #define MF_INSERT 0x00000000
 #define MF_CHANGE 0x00000080
 #define MF_APPEND 0x00000100
@@ -788,7 +788,7 @@ BOOL DrawMenuBar(HWND hwnd);
 // Modal: in tests the script picks the command (platform/UiScript.h).
 BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner, const RECT* rect);
 
-// ---------------------------------------------------------------- keys
+// ---- Accelerators: intern/WinMenu.cpp
 struct ACCEL {
     BYTE fVirt;
     WORD key;
@@ -804,7 +804,7 @@ HACCEL CreateAcceleratorTable(const ACCEL* accels, int count);
 BOOL DestroyAcceleratorTable(HACCEL table);
 int TranslateAccelerator(HWND hwnd, HACCEL table, LPMSG msg);
 
-// ---------------------------------------------------------------- help
+// ---- Help: intern/WinHelp.cpp
 #define HELP_CONTEXT 0x0001
 #define HELP_QUIT 0x0002
 #define HELP_INDEX 0x0003

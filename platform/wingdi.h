@@ -304,7 +304,7 @@ typedef TEXTMETRIC* LPTEXTMETRIC;
 #define TMPF_VECTOR 0x02
 #define TMPF_TRUETYPE 0x04
 
-// ---- Objects -----------------------------------------------------------
+// ---- Objects: intern/GdiObjects.cpp
 
 HGDIOBJ GetStockObject(int index);
 // FALSE for a handle that names nothing or an object selected into a DC;
@@ -340,7 +340,7 @@ BOOL PtInRegion(HRGN rgn, int x, int y);
 BOOL RectInRegion(HRGN rgn, const RECT* r);
 BOOL EqualRgn(HRGN a, HRGN b);
 
-// ---- Device contexts ---------------------------------------------------
+// ---- Device contexts: intern/GdiDc.cpp
 
 // Null window: the screen (96 dots per inch). A window's DC comes from the
 // window layer.
@@ -386,7 +386,7 @@ int GetPolyFillMode(HDC dc);
 UINT SetTextAlign(HDC dc, UINT align);
 UINT GetTextAlign(HDC dc);
 
-// ---- Drawing -----------------------------------------------------------
+// ---- Drawing: intern/GdiRaster.cpp
 
 BOOL MoveToEx(HDC dc, int x, int y, LPPOINT old);
 BOOL GetCurrentPositionEx(HDC dc, LPPOINT pos);
@@ -408,7 +408,7 @@ BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop);
 BOOL BitBlt(HDC dst, int x, int y, int width, int height,
             HDC src, int xSrc, int ySrc, DWORD rop);
 
-// ---- Clipping ----------------------------------------------------------
+// ---- Clipping: intern/GdiDc.cpp
 
 int SelectClipRgn(HDC dc, HRGN rgn);            // the region is in device units
 int IntersectClipRect(HDC dc, int left, int top, int right, int bottom);
@@ -417,7 +417,7 @@ int GetClipBox(HDC dc, LPRECT box);
 BOOL PtVisible(HDC dc, int x, int y);
 BOOL RectVisible(HDC dc, const RECT* r);
 
-// ---- Paths -------------------------------------------------------------
+// ---- Paths: intern/GdiRaster.cpp
 
 BOOL BeginPath(HDC dc);
 BOOL EndPath(HDC dc);
@@ -427,7 +427,7 @@ BOOL FillPath(HDC dc);
 BOOL StrokePath(HDC dc);
 BOOL StrokeAndFillPath(HDC dc);
 
-// ---- Text (bytes in the Windows-1252 code page) -------------------------
+// ---- Text, bytes in the Windows-1252 code page: intern/GdiText.cpp
 
 BOOL TextOutA(HDC dc, int x, int y, LPCSTR text, int length);
 #define TextOut TextOutA
@@ -463,7 +463,7 @@ int EnumFontFamiliesA(HDC dc, LPCSTR family, FONTENUMPROCA proc, LPARAM data);
 // brings back the installed families.
 void SetEnumeratedFontFamilies(const char* const* faces, int count);
 
-// ---- Helpers -----------------------------------------------------------
+// ---- Helpers: intern/GdiDc.cpp
 
 // a * b / c in 64 bits, halves rounded away from zero; -1 when c is 0 or
 // the result does not fit.

@@ -295,10 +295,6 @@ protected:
     // is deleted.
     void AdoptUsedStyle(KelGraphicStyle* style);
 
-    // The colour rule of graphics drawn in their style's colour (sets the
-    // context's fields): erasing, "Show Color" off and the colour mode off
-    // first, then the temporary colour where the kind honours it, then the
-    // option colours for a selected graphic and one off the draw layer.
     // For Load: a used or base style that is not a T comes from a file we
     // did not write (badClass). A private copy that fails is still ours and
     // goes with us.
@@ -309,6 +305,10 @@ protected:
             ThrowBadStyleClass(ar);
     }
 
+    // The colour rule of graphics drawn in their style's colour (sets the
+    // context's fields): erasing, "Show Color" off and the colour mode off
+    // first, then the temporary colour where the kind honours it, then the
+    // option colours for a selected graphic and one off the draw layer.
     void ChooseStyleOrOptionColor(Kel2Draw* draw, BOOL erase, BOOL honourTempColor, COLORREF selected,
                                   COLORREF inactive) const;
 

@@ -1,11 +1,11 @@
 // Drawing through CDC against the same drawing done straight with QPainter,
 // in one run: a 10,000-segment polyline under an anisotropic mapping, solid
 // and with R2_NOTXORPEN, and 1,000 TextOut calls. Prints each pair's ratio.
+#include "platform/CDC.h"
+
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
-
-#include "platform/CDC.h"
 
 #include <benchmark/benchmark.h>
 

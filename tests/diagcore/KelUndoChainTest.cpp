@@ -1,5 +1,6 @@
 #include "diagcore/model/KelDeletedGraphic.h"
 #include "diagcore/model/KelGrAssociationMgr.h"
+#include "diagcore/model/KelUndoChainCheck.h"
 
 #include "GraphicFixtures.h"
 
@@ -97,6 +98,8 @@ TEST(KelUndoChain, CreateChangeDeleteKill)
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
         step.act();
+        for (POSITION p = doc.GetHeadPosition(); p;)
+            EXPECT_EQ(KelUndoChainFault(*static_cast<KelGraphic*>(doc.GetNext(p))), "");
         const std::string now = Shown(doc);
         for (DWORD n = 6; n <= 9; ++n) {
             SCOPED_TRACE("target " + std::to_string(n));
@@ -116,6 +119,34 @@ TEST(KelUndoChain, CreateChangeDeleteKill)
     }
     FreeChains(doc);
     EXPECT_EQ(KeTestGraphic::s_alive, before);
+}
+
+// The chain check finds a link without its partner and numbers out of
+// order, and passes the chain once mended.
+TEST(KelUndoChain, TheCheckFindsBrokenLinksAndNumbers)
+{
+    KeTestGraphic g;
+    g.SetActionNo(3);
+    g.CreateUndoObject(4);
+    g.CreateUndoObject(6);
+    EXPECT_EQ(KelUndoChainFault(g), "");
+    KelGraphic* middle = g.GetGraphicLink_Prev();
+    ASSERT_NE(middle, nullptr);
+    KelGraphic* oldest = middle->GetGraphicLink_Prev();
+    ASSERT_NE(oldest, nullptr);
+
+    oldest->SetGraphicLink_Next(&g);   // skips the middle one
+    EXPECT_NE(KelUndoChainFault(g), "");
+    EXPECT_NE(KelUndoChainFault(*middle), "");
+    oldest->SetGraphicLink_Next(middle);
+    EXPECT_EQ(KelUndoChainFault(g), "");
+
+    const DWORD n = middle->GetActionNo();
+    middle->SetActionNo(g.GetActionNo() + 1);
+    EXPECT_NE(KelUndoChainFault(*oldest), "");
+    middle->SetActionNo(n);
+    EXPECT_EQ(KelUndoChainFault(*oldest), "");
+    g.DeleteAllLinkedGraphics();
 }
 
 TEST(KelUndoChain, OwnActionNumberAndUnsignedComparisons)

@@ -273,7 +273,7 @@ TEST(CommandRouting, TheMainWindowsEndEndsTheApplication)
     EXPECT_EQ(m.message, UINT(WM_QUIT));
 }
 
-// ---------------------------------------------------------------- the loop
+// ---- The loop
 
 class IdleApp : public CWinApp {
 public:

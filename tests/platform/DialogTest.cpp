@@ -238,7 +238,7 @@ TEST(Dialog, ItemIntegers)
     DestroyWindow(d);
 }
 
-// ---------------------------------------------------------------- help
+// ---- Help
 
 class HelpFile {
 public:
@@ -292,7 +292,7 @@ TEST(WinHelp, TopicsOfTheHelpFileRecorded)
     DestroyWindow(d);
 }
 
-// ---------------------------------------------------------------- menus
+// ---- Menus
 
 TEST(Menu, ItemsByPositionAndCommand)
 {

@@ -9,6 +9,7 @@
 #include "GdiTestSupport.h"
 
 #include "platform/CGdiObject.h"
+#include "platform/LayerLog.h"
 
 #include <QRegion>
 
@@ -171,6 +172,31 @@ TEST(GdiBlitSameScale, EachPixelAsTheRuleGivesIt)
             EXPECT_EQ(differing, 0);
             EXPECT_GT(written, 20);
         }
+}
+
+// A raster operation the layer lacks (MERGECOPY, 0x00C000CA) fails as on
+// the platform, leaves the destination as it was, and is logged once per
+// kind however often it is asked.
+TEST(GdiBlitRefused, UnservedRasterOperationIsLogged)
+{
+    LayerLogClear();
+    ImageDC dst(kW, kH), src(kW, kH);
+    Scramble(dst.image, 3);
+    Scramble(src.image, 5);
+    const QImage before = dst.image.copy();
+    const DWORD mergeCopy = 0x00C000CA;
+    EXPECT_FALSE(dst.dc.BitBlt(0, 0, 10, 10, &src.dc, 0, 0, mergeCopy));
+    EXPECT_FALSE(dst.dc.BitBlt(2, 2, 5, 5, &src.dc, 0, 0, mergeCopy));
+    EXPECT_EQ(dst.image, before);
+    EXPECT_TRUE(dst.dc.BitBlt(0, 0, 4, 4, &src.dc, 0, 0, SRCCOPY));
+
+    const std::vector<LayerLogEntry>& log = LayerLogEntries();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].call, "BitBlt");
+    EXPECT_EQ(log[0].what, "raster operation 0x00C000CA");
+    EXPECT_EQ(log[0].count, 2u);
+    LayerLogClear();
+    EXPECT_TRUE(LayerLogEntries().empty());
 }
 
 } // namespace

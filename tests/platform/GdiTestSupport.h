@@ -2,12 +2,12 @@
 // with a CDC drawing into it, and readable pictures of what was drawn.
 #pragma once
 
-#include <QImage>
-
 #include "platform/CDC.h"
-#include "platform/QtDC.h"
-#include "platform/QtHost.h"
+#include "platform/intern/QtDC.h"
+#include "platform/intern/QtHost.h"
 #include "tests/support/MemoryCanvas.h"
+
+#include <QImage>
 
 #include <map>
 #include <string>

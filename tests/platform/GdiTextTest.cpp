@@ -1,7 +1,7 @@
 // Fonts by LOGFONT, text output and measurement, the Windows-1252 table.
 #include "tests/platform/GdiTestSupport.h"
 
-#include "platform/QtText.h"
+#include "platform/intern/QtText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "platform/LayerClock.h"
-#include "platform/QtWindow.h"
+#include "platform/intern/QtWindow.h"
 #include "platform/UiScript.h"
 #include "platform/WinUser.h"
 

@@ -1,4 +1,4 @@
-#include "platform/QtHost.h"
+#include "platform/intern/QtHost.h"
 
 #include <QApplication>
 

@@ -1,10 +1,13 @@
 #include "tools/rc/RcCompiler.h"
 
 #include "platform/ResourceFormat.h"
+#include "platform/intern/QtText.h"
 #include "tests/support/ScratchDir.h"
 
+#include <QList>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -84,6 +87,62 @@ TEST(ResourceCompiler, StringTablesAsWindows1252)
         const RcEntry* e = Find(rc, rcformat::typeString, r.id);
         ASSERT_NE(e, nullptr);
         EXPECT_EQ(e->bytes, r.bytes);
+    }
+}
+
+// One code page for the layer and the resource compiler. The five bytes
+// Windows-1252 leaves undefined cross to Unicode and back as the C1 control
+// of the same number, so window texts keep them; a resource text cannot
+// write one as a character, only as an escape.
+TEST(ResourceCompiler, CodePageOfTheLayerAndTheCompiler)
+{
+    struct Case {
+        unsigned char byte;
+        char32_t code;
+        const char* utf8;    ///< the character as a resource source writes it
+        bool character;      ///< a character of the code page
+    };
+    const Case cases[] = {
+        {0x81, U'\u0081', "\xC2\x81", false},
+        {0x8D, U'\u008D', "\xC2\x8D", false},
+        {0x8F, U'\u008F', "\xC2\x8F", false},
+        {0x90, U'\u0090', "\xC2\x90", false},
+        {0x9D, U'\u009D', "\xC2\x9D", false},
+        {0x80, U'\u20AC', "\xE2\x82\xAC", true},
+        {0x8E, U'\u017D', "\xC5\xBD", true},
+        {0x9F, U'\u0178', "\xC5\xB8", true},
+        {0xA0, U'\u00A0', "\xC2\xA0", true},
+        {0xE9, U'\u00E9', "\xC3\xA9", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.byte));
+        const char b = char(c.byte);
+        EXPECT_EQ(QtTextFromBytes(&b, 1).toUcs4().value(0), uint(c.code));
+        EXPECT_EQ(QtTextByteOf(c.code), int(c.byte));
+
+        char escape[8];
+        std::snprintf(escape, sizeof escape, "\\x%02X", unsigned(c.byte));
+        Folder f;
+        f.Write("a.rc", std::string("STRINGTABLE\nBEGIN\n 1 \"") + escape + "\"\n 2 \"" + c.utf8 + "\"\nEND\n");
+        RcCompiler rc(TW_SOURCE_DIR);
+        try {
+            rc.CompileFolder(f.Path());
+            EXPECT_TRUE(c.character) << "compiled a character the code page lacks";
+            const RcEntry* written = Find(rc, rcformat::typeString, 2);
+            ASSERT_NE(written, nullptr);
+            EXPECT_EQ(written->bytes, std::string(1, b));
+        } catch (const RcError& e) {
+            EXPECT_FALSE(c.character) << e.message;
+            EXPECT_EQ(e.line, 4);
+            EXPECT_NE(e.message.find("is not in Windows-1252"), std::string::npos) << e.message;
+        }
+        // The escape reaches every byte, the undefined ones too.
+        RcCompiler escaped(TW_SOURCE_DIR);
+        f.Write("a.rc", std::string("STRINGTABLE\nBEGIN\n 1 \"") + escape + "\"\nEND\n");
+        escaped.CompileFolder(f.Path());
+        const RcEntry* e = Find(escaped, rcformat::typeString, 1);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->bytes, std::string(1, b));
     }
 }
 

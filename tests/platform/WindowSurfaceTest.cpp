@@ -1,7 +1,7 @@
 #include "platform/CGdiObject.h"
 #include "platform/CPaintDC.h"
 #include "platform/CView.h"
-#include "platform/QtWindow.h"
+#include "platform/intern/QtWindow.h"
 #include "platform/wingdi.h"
 
 #include <QImage>

@@ -1,5 +1,6 @@
 #include "tools/rc/RcCompiler.h"
 
+#include "platform/Cp1252.h"
 #include "platform/ResourceFormat.h"
 
 #include <algorithm>
@@ -32,25 +33,6 @@ constexpr uint8_t kFAlt = 0x10;
 // the rest ids and keys.
 const char* const kStyleHeader = "platform/WinStyles.h";
 const char* const kSharedHeaders[] = {"platform/AfxRes.h", "platform/VirtualKeys.h"};
-
-// Unicode of the bytes 0x80 to 0x9F; 0 where the code page leaves a hole.
-const uint16_t kCp1252High[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
-};
-
-// -1 when the code point has no byte in Windows-1252.
-int ToCp1252(uint32_t cp)
-{
-    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF))
-        return int(cp);
-    for (int i = 0; i < 32; ++i)
-        if (kCp1252High[i] != 0 && kCp1252High[i] == cp)
-            return 0x80 + i;
-    return -1;
-}
 
 struct ControlClassName {
     const char* keyword;
@@ -403,7 +385,7 @@ RcCompiler::Tokens RcCompiler::Tokenize(const std::string& line)
                     continue;
                 }
                 uint32_t cp = decode(i);
-                int b = ToCp1252(cp);
+                int b = cp1252::CharacterByteOf(cp);
                 if (b < 0) {
                     char u[16];
                     std::snprintf(u, sizeof u, "U+%04X", unsigned(cp));

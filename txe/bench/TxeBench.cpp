@@ -1,11 +1,11 @@
 // A character typed into a text of 40 lines and 2,000 characters (the
 // library's edit and redraw) against one drawing of that text by the
 // drawing context, in one run, at 0 and 30 degrees. Prints the ratios.
-#include <QApplication>
-
 #include "platform/CDC.h"
 #include "txe/txe.h"
 #include "uibase/KeDrawHelpers.h"
+
+#include <QApplication>
 
 #include <benchmark/benchmark.h>
 

@@ -3,7 +3,7 @@
 // input into the layer's messages, posted to the window they concern.
 #pragma once
 
-#include "platform/WinCore.h"
+#include "platform/intern/WinCore.h"
 
 class QWidget;
 

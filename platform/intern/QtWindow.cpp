@@ -1,7 +1,9 @@
-#include "platform/QtWindow.h"
+#include "platform/intern/QtWindow.h"
 
-#include "platform/QtHost.h"
-#include "platform/QtText.h"
+#include "platform/intern/QtHost.h"
+#include "platform/intern/QtText.h"
+#include "platform/intern/WinMenu.h"
+#include "platform/intern/WinQueue.h"
 
 #include <QApplication>
 
@@ -512,8 +514,6 @@ void AdoptInput(QWidget* picture)
 }
 
 } // namespace qtwindow
-
-#include "platform/WinMenu.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,4 +1,4 @@
-#include "platform/QtHost.h"
+#include "platform/intern/QtHost.h"
 #include "platform/ResourceApi.h"
 #include "platform/ResourceModule.h"
 #include "platform/wingdi.h"

@@ -1,7 +1,8 @@
 // The handle table, stock objects, pens, brushes, bitmaps and regions.
-#include "platform/GdiInternal.h"
+#include "platform/intern/GdiInternal.h"
 #include "platform/GdiTestHooks.h"
 
+#include <cassert>
 #include <cstring>
 #include <unordered_map>
 #include <utility>
@@ -32,13 +33,18 @@ HGDIOBJ Register(std::shared_ptr<Object> object)
     t.next += 4;
     auto handle = reinterpret_cast<HGDIOBJ>(id);
     object->handle = handle;
-    t.objects.emplace(id, std::move(object));
+    [[maybe_unused]] const bool fresh = t.objects.emplace(id, std::move(object)).second;
+    assert(fresh && t.objects.at(id)->handle == handle);   // serials are never handed out twice
     return handle;
 }
 
 void Unregister(HGDIOBJ handle)
 {
-    Table().objects.erase(reinterpret_cast<uintptr_t>(handle));
+    auto& objects = Table().objects;
+    [[maybe_unused]] auto it = objects.find(reinterpret_cast<uintptr_t>(handle));
+    // An entry is filed under its own handle; the stock objects are never removed.
+    assert(it == objects.end() || (it->second->handle == handle && !it->second->stock));
+    objects.erase(reinterpret_cast<uintptr_t>(handle));
 }
 
 std::shared_ptr<Object> FindShared(HGDIOBJ handle)

@@ -1,9 +1,9 @@
-#include "platform/WinMenu.h"
+#include "platform/intern/WinMenu.h"
 
-#include "platform/QtWindow.h"
+#include "platform/intern/QtWindow.h"
 #include "platform/ResourceModule.h"
 #include "platform/UiScript.h"
-#include "platform/WinCore.h"
+#include "platform/intern/WinCore.h"
 
 #include <algorithm>
 #include <cstring>
@@ -514,7 +514,7 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
     return TRUE;
 }
 
-// ---------------------------------------------------------------- accelerators
+// ---- Accelerators
 
 HACCEL CreateAcceleratorTable(const ACCEL* accels, int count)
 {

@@ -1,6 +1,6 @@
-#include "platform/Controls.h"
+#include "platform/intern/Controls.h"
 
-#include "platform/QtText.h"
+#include "platform/intern/QtText.h"
 
 #include <QComboBox>
 
@@ -157,6 +157,47 @@ public:
 private:
     QPointer<QComboBox> m_box;
 };
+
+// F4 drops the list down, Enter and Escape end it, and the moving keys
+// step the selection, telling the parent at once while the list is up.
+LRESULT OnComboKeyDown(HWND hwnd, ComboData* d, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    int n = int(SendMessage(d->list, LB_GETCOUNT, 0, 0));
+    int cur = int(SendMessage(d->list, LB_GETCURSEL, 0, 0));
+    switch (wParam) {
+    case VK_F4:
+        ShowDropDown(hwnd, !d->dropped);
+        return 0;
+    case VK_RETURN:
+    case VK_ESCAPE:
+        if (d->dropped)
+            SendMessage(hwnd, ComboListDoneMessage(), wParam == VK_RETURN, 0);
+        return 0;
+    case VK_UP:
+    case VK_DOWN:
+    case VK_HOME:
+    case VK_END:
+    case VK_PRIOR:
+    case VK_NEXT: {
+        if (n == 0)
+            return 0;
+        int to = wParam == VK_UP ? cur - 1 : wParam == VK_DOWN ? cur + 1 : wParam == VK_HOME ? 0
+               : wParam == VK_END ? n - 1 : wParam == VK_PRIOR ? cur - 8 : cur + 8;
+        if (cur < 0)
+            to = 0;
+        to = std::clamp(to, 0, n - 1);
+        if (to != cur) {
+            UserChose(hwnd, to, false);
+            if (!d->dropped)
+                if (wincore::Window* w = wincore::Find(hwnd))
+                    wincore::Notify(*w, CBN_SELENDOK);
+        }
+        return 0;
+    }
+    default:
+        return DefWindowProc(hwnd, message, wParam, lParam);
+    }
+}
 
 } // namespace
 
@@ -416,42 +457,8 @@ LRESULT ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             return 0;
         }
         return DefWindowProc(hwnd, message, wParam, lParam);
-    case WM_KEYDOWN: {
-        int n = int(SendMessage(d->list, LB_GETCOUNT, 0, 0));
-        int cur = int(SendMessage(d->list, LB_GETCURSEL, 0, 0));
-        switch (wParam) {
-        case VK_F4:
-            ShowDropDown(hwnd, !d->dropped);
-            return 0;
-        case VK_RETURN:
-        case VK_ESCAPE:
-            if (d->dropped)
-                SendMessage(hwnd, ComboListDoneMessage(), wParam == VK_RETURN, 0);
-            return 0;
-        case VK_UP:
-        case VK_DOWN:
-        case VK_HOME:
-        case VK_END:
-        case VK_PRIOR:
-        case VK_NEXT: {
-            if (n == 0)
-                return 0;
-            int to = wParam == VK_UP ? cur - 1 : wParam == VK_DOWN ? cur + 1 : wParam == VK_HOME ? 0
-                   : wParam == VK_END ? n - 1 : wParam == VK_PRIOR ? cur - 8 : cur + 8;
-            if (cur < 0)
-                to = 0;
-            to = std::clamp(to, 0, n - 1);
-            if (to != cur) {
-                UserChose(hwnd, to, false);
-                if (!d->dropped && (w = wincore::Find(hwnd)) != nullptr)
-                    wincore::Notify(*w, CBN_SELENDOK);
-            }
-            return 0;
-        }
-        default:
-            return DefWindowProc(hwnd, message, wParam, lParam);
-        }
-    }
+    case WM_KEYDOWN:
+        return OnComboKeyDown(hwnd, d, message, wParam, lParam);
     case WM_CHAR:
         if (!d->edit && (unsigned char)wParam >= 0x20) {
             char ch[2] = {char(wParam), 0};

@@ -1,11 +1,11 @@
-#include "platform/WinDialog.h"
+#include "platform/intern/WinDialog.h"
 
-#include "platform/Controls.h"
-#include "platform/QtHost.h"
-#include "platform/QtWindow.h"
+#include "platform/intern/Controls.h"
+#include "platform/intern/QtHost.h"
+#include "platform/intern/QtWindow.h"
 #include "platform/ResourceModule.h"
 #include "platform/UiScript.h"
-#include "platform/WinSurface.h"
+#include "platform/intern/WinSurface.h"
 #include "platform/wingdi.h"
 
 #include <QFont>

@@ -1,8 +1,8 @@
-#include "platform/QtHost.h"
-#include "platform/QtText.h"
-#include "platform/QtWindow.h"
+#include "platform/intern/QtHost.h"
+#include "platform/intern/QtText.h"
+#include "platform/intern/QtWindow.h"
 #include "platform/UiScript.h"
-#include "platform/WinCore.h"
+#include "platform/intern/WinCore.h"
 
 #include <QApplication>
 #include <QCursor>

@@ -3,7 +3,7 @@
 // drawing context's objects.
 #pragma once
 
-#include "platform/WinCore.h"
+#include "platform/intern/WinCore.h"
 
 namespace wincore {
 
@@ -11,10 +11,6 @@ namespace wincore {
 // when given; null when none can be made.
 HDC MakeWindowDC(Window& w, const QRegion* clip);
 void FreeWindowDC(HWND hwnd, HDC dc);
-// The region behind a region handle; false for a handle that is none.
-bool RegionOfHandle(HRGN region, QRegion& out);
-// Replaces the region of a handle; the platform's region kind, 0 on error.
-int SetRegionOfHandle(HRGN region, const QRegion& value);
 // Fills the DC's clip with the window class's background brush; false
 // when the class has none.
 bool EraseWithClassBrush(Window& w, HDC dc);

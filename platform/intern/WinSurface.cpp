@@ -1,9 +1,9 @@
-#include "platform/WinSurface.h"
+#include "platform/intern/WinSurface.h"
 
 #include "platform/CDC.h"
 #include "platform/CGdiObject.h"
-#include "platform/QtDC.h"
-#include "platform/QtWindow.h"
+#include "platform/intern/QtDC.h"
+#include "platform/intern/QtWindow.h"
 #include "platform/wingdi.h"
 
 
@@ -58,17 +58,6 @@ int WindowReleaseDC(HWND hwnd, HDC dc)
         qtwindow::Repaint(*w, QRegion(QRect(QPoint(0, 0), w->ClientInWindow().size())));
     }
     return 1;
-}
-
-bool RegionOfHandle(HRGN region, QRegion& out)
-{
-    return QRegionOfRgn(region, out);
-}
-
-int SetRegionOfHandle(HRGN region, const QRegion& value)
-{
-    int kind = SetQRegionOfRgn(region, value);
-    return kind == ERROR ? 0 : kind;
 }
 
 bool EraseWithClassBrush(Window& w, HDC dc)

@@ -1,6 +1,6 @@
-#include "platform/Controls.h"
+#include "platform/intern/Controls.h"
 
-#include "platform/QtText.h"
+#include "platform/intern/QtText.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -204,6 +204,128 @@ private:
     QPointer<QPlainTextEdit> m_text;
 };
 
+// Typed characters: the control keys for the clipboard and undo, then
+// what a read-only, numeric or case-folding edit lets through.
+LRESULT OnEditChar(HWND hwnd, wincore::Window* w, EditData* d, WPARAM wParam)
+{
+    const bool readOnly = (w->style & ES_READONLY) != 0;
+    char ch = char(wParam);
+    if (ch == 3) {
+        CopySelection(*w);
+        return 0;
+    }
+    if (ch == 24 && !readOnly) {
+        SendMessage(hwnd, WM_CUT, 0, 0);
+        return 0;
+    }
+    if (ch == 22 && !readOnly) {
+        SendMessage(hwnd, WM_PASTE, 0, 0);
+        return 0;
+    }
+    if (ch == 26) {
+        SendMessage(hwnd, EM_UNDO, 0, 0);
+        return 0;
+    }
+    if (readOnly)
+        return 0;
+    if (ch == '\b') {
+        if (SelStart(*d) == SelEnd(*d)) {
+            if (d->caret == 0)
+                return 0;
+            int back = (d->caret >= 2 && w->text[d->caret - 1] == '\n' && w->text[d->caret - 2] == '\r') ? 2 : 1;
+            d->anchor = d->caret - back;
+        }
+        Replace(hwnd, "", false, true);
+        return 0;
+    }
+    if (ch == '\r') {
+        if (Multiline(*w))
+            Replace(hwnd, "\r\n", true, true);
+        return 0;
+    }
+    if ((unsigned char)ch < 0x20)
+        return 0;
+    if ((w->style & ES_NUMBER) && (ch < '0' || ch > '9')) {
+        MessageBeep(0);
+        return 0;
+    }
+    if (w->style & ES_UPPERCASE)
+        ch = Upper1252(ch);
+    else if (w->style & ES_LOWERCASE)
+        ch = Lower1252(ch);
+    Replace(hwnd, CString(ch), true, true);
+    return 0;
+}
+
+// Caret keys, delete and insert; the keys a combo box owns go to it.
+LRESULT OnEditKeyDown(HWND hwnd, wincore::Window* w, EditData* d, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const bool readOnly = (w->style & ES_READONLY) != 0;
+    bool shift = GetKeyState(VK_SHIFT) < 0;
+    switch (wParam) {
+    case VK_LEFT:
+        MoveCaret(*w, (!shift && d->anchor != d->caret) ? SelStart(*d) : d->caret - 1, shift);
+        return 0;
+    case VK_RIGHT:
+        MoveCaret(*w, (!shift && d->anchor != d->caret) ? SelEnd(*d) : d->caret + 1, shift);
+        return 0;
+    case VK_HOME: {
+        std::vector<int> s = LineStarts(w->text);
+        MoveCaret(*w, Multiline(*w) ? s[size_t(LineOf(w->text, d->caret))] : 0, shift);
+        return 0;
+    }
+    case VK_END: {
+        int line = LineOf(w->text, d->caret);
+        MoveCaret(*w, Multiline(*w) ? LineStarts(w->text)[size_t(line)] + LineLength(w->text, line)
+                                    : w->text.GetLength(), shift);
+        return 0;
+    }
+    case VK_UP:
+    case VK_DOWN: {
+        if (HWND combo = ComboOf(*w))
+            return SendMessage(combo, message, wParam, lParam);
+        if (!Multiline(*w))
+            return 0;
+        std::vector<int> s = LineStarts(w->text);
+        int line = LineOf(w->text, d->caret), col = d->caret - s[size_t(line)];
+        int to = line + (wParam == VK_UP ? -1 : 1);
+        if (to >= 0 && size_t(to) < s.size())
+            MoveCaret(*w, s[size_t(to)] + std::min(col, LineLength(w->text, to)), shift);
+        return 0;
+    }
+    case VK_F4:
+    case VK_PRIOR:
+    case VK_NEXT:
+        if (HWND combo = ComboOf(*w))
+            return SendMessage(combo, message, wParam, lParam);
+        return 0;
+    case VK_DELETE:
+        if (readOnly)
+            return 0;
+        if (shift) {
+            SendMessage(hwnd, WM_CUT, 0, 0);
+            return 0;
+        }
+        if (SelStart(*d) == SelEnd(*d)) {
+            if (d->caret >= w->text.GetLength())
+                return 0;
+            bool pair = w->text[d->caret] == '\r' && d->caret + 1 < w->text.GetLength() &&
+                        w->text[d->caret + 1] == '\n';
+            d->anchor = d->caret + (pair ? 2 : 1);
+        }
+        Replace(hwnd, "", false, true);
+        return 0;
+    case VK_INSERT:
+        if (shift && !readOnly)
+            SendMessage(hwnd, WM_PASTE, 0, 0);
+        else if (GetKeyState(VK_CONTROL) < 0)
+            CopySelection(*w);
+        return 0;
+    default:
+        return DefWindowProc(hwnd, message, wParam, lParam);
+    }
+}
+
 } // namespace
 
 wincore::Presenter* PresentEdit(wincore::Window& w)
@@ -328,119 +450,10 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case EM_SCROLLCARET:
         return TRUE;
-    case WM_CHAR: {
-        char ch = char(wParam);
-        if (ch == 3) {
-            CopySelection(*w);
-            return 0;
-        }
-        if (ch == 24 && !readOnly) {
-            SendMessage(hwnd, WM_CUT, 0, 0);
-            return 0;
-        }
-        if (ch == 22 && !readOnly) {
-            SendMessage(hwnd, WM_PASTE, 0, 0);
-            return 0;
-        }
-        if (ch == 26) {
-            SendMessage(hwnd, EM_UNDO, 0, 0);
-            return 0;
-        }
-        if (readOnly)
-            return 0;
-        if (ch == '\b') {
-            if (SelStart(*d) == SelEnd(*d)) {
-                if (d->caret == 0)
-                    return 0;
-                int back = (d->caret >= 2 && w->text[d->caret - 1] == '\n' && w->text[d->caret - 2] == '\r') ? 2 : 1;
-                d->anchor = d->caret - back;
-            }
-            Replace(hwnd, "", false, true);
-            return 0;
-        }
-        if (ch == '\r') {
-            if (Multiline(*w))
-                Replace(hwnd, "\r\n", true, true);
-            return 0;
-        }
-        if ((unsigned char)ch < 0x20)
-            return 0;
-        if ((w->style & ES_NUMBER) && (ch < '0' || ch > '9')) {
-            MessageBeep(0);
-            return 0;
-        }
-        if (w->style & ES_UPPERCASE)
-            ch = Upper1252(ch);
-        else if (w->style & ES_LOWERCASE)
-            ch = Lower1252(ch);
-        Replace(hwnd, CString(ch), true, true);
-        return 0;
-    }
-    case WM_KEYDOWN: {
-        bool shift = GetKeyState(VK_SHIFT) < 0;
-        switch (wParam) {
-        case VK_LEFT:
-            MoveCaret(*w, (!shift && d->anchor != d->caret) ? SelStart(*d) : d->caret - 1, shift);
-            return 0;
-        case VK_RIGHT:
-            MoveCaret(*w, (!shift && d->anchor != d->caret) ? SelEnd(*d) : d->caret + 1, shift);
-            return 0;
-        case VK_HOME: {
-            std::vector<int> s = LineStarts(w->text);
-            MoveCaret(*w, Multiline(*w) ? s[size_t(LineOf(w->text, d->caret))] : 0, shift);
-            return 0;
-        }
-        case VK_END: {
-            int line = LineOf(w->text, d->caret);
-            MoveCaret(*w, Multiline(*w) ? LineStarts(w->text)[size_t(line)] + LineLength(w->text, line)
-                                        : w->text.GetLength(), shift);
-            return 0;
-        }
-        case VK_UP:
-        case VK_DOWN: {
-            if (HWND combo = ComboOf(*w))
-                return SendMessage(combo, message, wParam, lParam);
-            if (!Multiline(*w))
-                return 0;
-            std::vector<int> s = LineStarts(w->text);
-            int line = LineOf(w->text, d->caret), col = d->caret - s[size_t(line)];
-            int to = line + (wParam == VK_UP ? -1 : 1);
-            if (to >= 0 && size_t(to) < s.size())
-                MoveCaret(*w, s[size_t(to)] + std::min(col, LineLength(w->text, to)), shift);
-            return 0;
-        }
-        case VK_F4:
-        case VK_PRIOR:
-        case VK_NEXT:
-            if (HWND combo = ComboOf(*w))
-                return SendMessage(combo, message, wParam, lParam);
-            return 0;
-        case VK_DELETE:
-            if (readOnly)
-                return 0;
-            if (shift) {
-                SendMessage(hwnd, WM_CUT, 0, 0);
-                return 0;
-            }
-            if (SelStart(*d) == SelEnd(*d)) {
-                if (d->caret >= w->text.GetLength())
-                    return 0;
-                bool pair = w->text[d->caret] == '\r' && d->caret + 1 < w->text.GetLength() &&
-                            w->text[d->caret + 1] == '\n';
-                d->anchor = d->caret + (pair ? 2 : 1);
-            }
-            Replace(hwnd, "", false, true);
-            return 0;
-        case VK_INSERT:
-            if (shift && !readOnly)
-                SendMessage(hwnd, WM_PASTE, 0, 0);
-            else if (GetKeyState(VK_CONTROL) < 0)
-                CopySelection(*w);
-            return 0;
-        default:
-            return DefWindowProc(hwnd, message, wParam, lParam);
-        }
-    }
+    case WM_CHAR:
+        return OnEditChar(hwnd, w, d, wParam);
+    case WM_KEYDOWN:
+        return OnEditKeyDown(hwnd, w, d, message, wParam, lParam);
     case WM_SYSKEYDOWN:
         if (wParam == VK_DOWN || wParam == VK_UP)
             if (HWND combo = ComboOf(*w))

@@ -126,19 +126,15 @@ HWND TopLevelOf(HWND hwnd);
 // The built-in control classes: registered before the first window is made.
 void RegisterControlClasses();
 
-// Posts a message that the window system delivered.
-void PostInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, QPoint screen);
-// Key state as the last retrieved input left it.
-void SetKeyDown(int vk, bool down);
-// Point of the mouse on the screen, kept from the last mouse input.
-void SetCursorScreenPos(QPoint p);
+// Whether a message for hwnd passes a queue's window filter: null takes
+// every window, (HWND)-1 only messages for no window.
+bool MatchesWindow(HWND hwnd, HWND filter);
+// The first window, in creation order, with something to paint and shown
+// to the screen; null when none waits.
+HWND WindowToPaint(HWND filter);
 
 // The help file request and the modal loop of dialogs use the script.
 bool ScriptRunning();
-
-// The layer's own message: the window system activated this window.
-// DispatchMessage makes it the active window; no window procedure sees it.
-UINT ActivateMessage();
 
 // Called for every new window before its first message, so the framework
 // can attach the object that is making it.

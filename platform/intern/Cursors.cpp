@@ -1,5 +1,5 @@
-#include "platform/QtHost.h"
-#include "platform/QtWindow.h"
+#include "platform/intern/QtHost.h"
+#include "platform/intern/QtWindow.h"
 #include "platform/ResourceModule.h"
 
 #include <QApplication>

@@ -7,14 +7,17 @@
 // pixels), and a raster operation must see every pixel once. The sixteen
 // binary operations are those of QPainter's raster-operation modes. Qt
 // still outlines wide pens (QPainterPathStroker) and draws text.
+#include "platform/intern/GdiInternal.h"
+
+#include "platform/GdiTestHooks.h"
+#include "platform/LayerLog.h"
+
 #include <QPainterPath>
 #include <QPainterPathStroker>
 
-#include "platform/GdiInternal.h"
-#include "platform/GdiTestHooks.h"
-
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace gdi {
@@ -30,7 +33,7 @@ constexpr double kPi = 3.14159265358979323846;
 // ours.
 constexpr int kMaxExactCurve = 16384;
 
-// ---- The surface, clipped --------------------------------------------------
+// ---- The surface, clipped
 
 struct Target {
     uint32_t* bits = nullptr;
@@ -74,7 +77,7 @@ Target MakeTarget(Dc& dc)
     return t;
 }
 
-// ---- Raster operations -------------------------------------------------------
+// ---- Raster operations
 
 inline uint32_t Rop2(int rop, uint32_t p, uint32_t d)
 {
@@ -100,7 +103,7 @@ inline uint32_t Rop2(int rop, uint32_t p, uint32_t d)
     return r | 0xFF000000u;
 }
 
-// ---- Pens --------------------------------------------------------------------
+// ---- Pens
 
 // The patterns of styled one-pixel pens, in device pixels, on then off.
 struct StylePattern {
@@ -214,7 +217,7 @@ LONGLONG ThinLine(QPoint a, QPoint b, const QRect& box, Visit visit)
     return n;
 }
 
-// ---- Fills -------------------------------------------------------------------
+// ---- Fills
 
 const BYTE kHatches[6][8] = {
     {0xFF, 0, 0, 0, 0, 0, 0, 0},                                    // HS_HORIZONTAL
@@ -406,7 +409,7 @@ std::vector<QPointF> ToF(const std::vector<QPoint>& pts)
     return out;
 }
 
-// ---- Strokes -------------------------------------------------------------------
+// ---- Strokes
 
 // A wide pen: round ends and joins, every pixel of the outline once.
 void StrokeWide(const Target& t, const PenPaint& pen, const QPainterPath& path)
@@ -455,7 +458,7 @@ void Stroke(Dc& dc, const Target& t, const std::vector<QPoint>& pts, bool closed
     StrokeWide(t, pen, path);
 }
 
-// ---- Curves ------------------------------------------------------------------
+// ---- Curves
 
 // The ellipse inscribed in the half-open device box: its outline runs
 // through the box's first and last columns and rows.
@@ -647,7 +650,7 @@ std::vector<QPoint> RectOutline(const QRect& box)
     return {box.topLeft(), box.topRight(), box.bottomRight(), box.bottomLeft()};
 }
 
-// ---- Paths -----------------------------------------------------------------------
+// ---- Paths
 
 Figure* OpenFigure(Dc& dc)
 {
@@ -956,6 +959,16 @@ bool UsesSource(DWORD rop)
     return rop == SRCCOPY || rop == SRCPAINT || rop == SRCAND || rop == SRCINVERT || rop == NOTSRCCOPY;
 }
 
+// A raster operation the layer lacks: the platform's failure, and a word
+// in the layer's log.
+BOOL Unserved(const char* call, DWORD rop)
+{
+    char what[40];
+    std::snprintf(what, sizeof what, "raster operation 0x%08X", unsigned(rop));
+    LayerLogUnserved(call, what);
+    return FALSE;
+}
+
 DWORD g_windowCopies = 0;   // read by tests through GdiWindowCopyCount
 
 bool UsesPattern(DWORD rop)
@@ -1041,8 +1054,10 @@ BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop)
 {
     Dc* dc = FindDc(hdc);
     uint32_t probe;
-    if (!dc || UsesSource(rop) || !Rop3(rop, 0, 0, 0, probe))
+    if (!dc || UsesSource(rop))
         return FALSE;
+    if (!Rop3(rop, 0, 0, 0, probe))
+        return Unserved("PatBlt", rop);
     const QRect box = BoxOf(ToDevice(*dc, x, y), ToDevice(*dc, Sum(x, width), Sum(y, height)));
     const Target t = MakeTarget(*dc);
     const BrushPaint b = BrushFor(*dc, *dc->s.brush, R2_COPYPEN);
@@ -1066,8 +1081,10 @@ BOOL BitBlt(HDC hdst, int x, int y, int width, int height, HDC hsrc, int xSrc, i
 {
     Dc* dst = FindDc(hdst);
     uint32_t probe;
-    if (!dst || !Rop3(rop, 0, 0, 0, probe))
+    if (!dst)
         return FALSE;
+    if (!Rop3(rop, 0, 0, 0, probe))
+        return Unserved("BitBlt", rop);
     if (!UsesSource(rop))
         return PatBlt(hdst, x, y, width, height, rop);
     Dc* src = FindDc(hsrc);
@@ -1128,7 +1145,7 @@ void GdiResetWindowCopyCount()
     g_windowCopies = 0;
 }
 
-// ---- Paths ----------------------------------------------------------------------
+// ---- Paths
 
 BOOL BeginPath(HDC hdc)
 {

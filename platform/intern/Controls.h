@@ -4,7 +4,7 @@
 // comes through its messages.
 #pragma once
 
-#include "platform/WinCore.h"
+#include "platform/intern/WinCore.h"
 
 class QWidget;
 

@@ -1,18 +1,20 @@
-#include "platform/WinCore.h"
+#include "platform/intern/WinCore.h"
 
 #include "platform/Caret.h"
 #include "platform/LayerClock.h"
-#include "platform/QtHost.h"
-#include "platform/QtWindow.h"
+#include "platform/intern/QtDC.h"
+#include "platform/intern/QtHost.h"
+#include "platform/intern/QtWindow.h"
 #include "platform/UiScript.h"
-#include "platform/WinSurface.h"
+#include "platform/intern/WinQueue.h"
+#include "platform/intern/WinSurface.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
-#include <deque>
 #include <map>
 #include <string>
 #include <unistd.h>
@@ -22,33 +24,17 @@ namespace wincore {
 
 namespace {
 
-struct Timer {
-    HWND hwnd;
-    UINT_PTR id;
-    UINT elapse;
-    TIMERPROC proc;
-    DWORD due;
-};
-
 struct State {
     std::unordered_map<HWND, std::unique_ptr<Window>> windows;
     std::vector<HWND> order;                       ///< live windows, creation order
     ULONG_PTR nextHandle = 0x10000;
     std::vector<std::unique_ptr<WindowClass>> classes;
     ATOM nextAtom = 0xC000;
-    std::deque<MSG> queue;
-    bool quit = false;
-    int quitCode = 0;
     HWND focus = nullptr;
     HWND active = nullptr;
     HWND capture = nullptr;
     std::map<std::string, UINT> registered;
     UINT nextRegistered = 0xC000;
-    std::vector<Timer> timers;
-    UINT_PTR nextTimerId = 1;
-    BYTE keys[256] = {};
-    QPoint cursor;
-    MSG last{};                                    ///< the message last retrieved
     int sending = 0;
     void (*createHook)(HWND) = nullptr;
 };
@@ -57,6 +43,32 @@ State& S()
 {
     static State s;
     return s;
+}
+
+// Debug builds check the links around a window after each change to the
+// tree: a child's parent lists it once, each listed child names this
+// window as its parent, and the table and the creation order hold the
+// same windows. A gone window is listed nowhere.
+void CheckLinks([[maybe_unused]] HWND hwnd, [[maybe_unused]] HWND parent)
+{
+#ifndef NDEBUG
+    const State& s = S();
+    assert(s.windows.size() == s.order.size());
+    const Window* p = Find(parent);
+    const Window* w = Find(hwnd);
+    if (p)
+        assert(std::count(p->children.begin(), p->children.end(), hwnd) == (w ? 1 : 0));
+    if (!w) {
+        assert(std::find(s.order.begin(), s.order.end(), hwnd) == s.order.end());
+        return;
+    }
+    assert(w->hwnd == hwnd);
+    assert(!w->IsChild() || w->parent == parent);
+    for (HWND c : w->children) {
+        const Window* child = Find(c);
+        assert(child && child->IsChild() && child->parent == hwnd);
+    }
+#endif
 }
 
 std::string Lower(const char* s)
@@ -68,17 +80,6 @@ std::string Lower(const char* s)
     return out;
 }
 
-bool InRange(UINT message, UINT lo, UINT hi)
-{
-    return (lo == 0 && hi == 0) || (message >= lo && message <= hi);
-}
-
-bool MatchesWindow(HWND m, HWND filter)
-{
-    if (filter == reinterpret_cast<HWND>(-1))
-        return m == nullptr;
-    return filter == nullptr || m == filter;
-}
 
 int Border(const Window& w)
 {
@@ -132,12 +133,6 @@ void InvalidateAll(Window& w, bool erase)
     w.erase = w.erase || erase;
 }
 
-void KillTimersOf(HWND hwnd)
-{
-    auto& t = S().timers;
-    t.erase(std::remove_if(t.begin(), t.end(), [hwnd](const Timer& x) { return x.hwnd == hwnd; }), t.end());
-}
-
 bool IsInTree(HWND root, HWND hwnd)
 {
     for (Window* w = Find(hwnd); w; w = w->IsChild() ? Find(w->parent) : nullptr)
@@ -170,9 +165,7 @@ void DestroyTree(HWND hwnd)
     // A window's menu bar goes with it.
     if (!w->IsChild() && w->menu && IsMenu(w->menu))
         DestroyMenu(w->menu);
-    KillTimersOf(hwnd);
-    s.queue.erase(std::remove_if(s.queue.begin(), s.queue.end(), [hwnd](const MSG& m) { return m.hwnd == hwnd; }),
-                  s.queue.end());
+    ForgetMessagesOf(hwnd);
     if (s.focus == hwnd)
         s.focus = nullptr;
     if (s.capture == hwnd)
@@ -183,8 +176,10 @@ void DestroyTree(HWND hwnd)
         p->children.erase(std::remove(p->children.begin(), p->children.end(), hwnd), p->children.end());
     s.order.erase(std::remove(s.order.begin(), s.order.end(), hwnd), s.order.end());
     qtwindow::Destroy(*w);
+    const HWND parent = w->IsChild() ? w->parent : nullptr;
     std::unique_ptr<Window> gone = std::move(s.windows[hwnd]);
     s.windows.erase(hwnd);
+    CheckLinks(hwnd, parent);
 }
 
 } // namespace
@@ -294,34 +289,27 @@ HWND TopLevelOf(HWND hwnd)
     return w ? w->hwnd : nullptr;
 }
 
-void PostInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, QPoint screen)
-{
-    MSG m{hwnd, message, wParam, lParam, GetTickCount(), POINT{screen.x(), screen.y()}};
-    S().queue.push_back(m);
-}
-
-void SetKeyDown(int vk, bool down)
-{
-    BYTE& k = S().keys[vk & 0xFF];
-    if (down && !(k & 0x80))
-        k ^= 0x01;                  // toggled on each press
-    k = BYTE(down ? (k | 0x80) : (k & ~0x80));
-}
-
-void SetCursorScreenPos(QPoint p)
-{
-    S().cursor = p;
-}
-
 bool ScriptRunning()
 {
     return UiScript::Running() != FALSE;
 }
 
-UINT ActivateMessage()
+bool MatchesWindow(HWND hwnd, HWND filter)
 {
-    static const UINT m = RegisterWindowMessage("layer: window activated");
-    return m;
+    if (filter == reinterpret_cast<HWND>(-1))
+        return hwnd == nullptr;
+    return filter == nullptr || hwnd == filter;
+}
+
+HWND WindowToPaint(HWND filter)
+{
+    for (HWND h : S().order) {
+        Window* w = Find(h);
+        if (w->update.isEmpty() || !w->redraw || w->painting || !Visible(w) || !MatchesWindow(h, filter))
+            continue;
+        return h;
+    }
+    return nullptr;
 }
 
 void SetCreateHook(void (*hook)(HWND))
@@ -333,7 +321,7 @@ void SetCreateHook(void (*hook)(HWND))
 
 using namespace wincore;
 
-// ---------------------------------------------------------------- classes
+// ---- Classes
 
 ATOM RegisterClass(const WNDCLASS* wc)
 {
@@ -389,7 +377,7 @@ int GetClassName(HWND hwnd, LPSTR buffer, int bufferMax)
     return n;
 }
 
-// ---------------------------------------------------------------- windows
+// ---- Windows
 
 HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
                     int height, HWND parent, HMENU menuOrId, HINSTANCE instance, LPVOID param)
@@ -434,6 +422,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     s.order.push_back(hwnd);
     if (Window* p = Find(w.parent))
         p->children.push_back(hwnd);
+    CheckLinks(hwnd, w.IsChild() ? w.parent : nullptr);
     ResizeBacking(w);
     qtwindow::Create(w);
     if (cls->present)
@@ -597,6 +586,8 @@ HWND SetParent(HWND hwnd, HWND parent)
         o->children.erase(std::remove(o->children.begin(), o->children.end(), hwnd), o->children.end());
     w->parent = parent;
     p->children.push_back(hwnd);
+    CheckLinks(hwnd, parent);
+    CheckLinks(old, Find(old) && Find(old)->IsChild() ? Find(old)->parent : nullptr);
     qtwindow::Destroy(*w);
     qtwindow::Create(*w);
     if (w->cls->present)
@@ -1019,7 +1010,7 @@ BOOL GetClientRect(HWND hwnd, LPRECT rect)
     return TRUE;
 }
 
-// ---------------------------------------------------------------- scroll bars
+// ---- Scroll bars
 
 namespace {
 
@@ -1263,7 +1254,7 @@ int GetSystemMetrics(int index)
     return 0;
 }
 
-// ---------------------------------------------------------------- painting
+// ---- Painting
 
 BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase)
 {
@@ -1290,7 +1281,7 @@ BOOL InvalidateRgn(HWND hwnd, HRGN region, BOOL erase)
     if (!region)
         return InvalidateRect(hwnd, nullptr, erase);
     QRegion r;
-    if (!RegionOfHandle(region, r))
+    if (!QRegionOfRgn(region, r))
         return FALSE;
     QRect client(QPoint(0, 0), w->ClientInWindow().size());
     w->update += r & client;
@@ -1320,7 +1311,7 @@ BOOL ValidateRgn(HWND hwnd, HRGN region)
     if (!region)
         return ValidateRect(hwnd, nullptr);
     QRegion r;
-    if (!RegionOfHandle(region, r))
+    if (!QRegionOfRgn(region, r))
         return FALSE;
     w->update -= r;
     if (w->update.isEmpty())
@@ -1351,7 +1342,7 @@ int GetUpdateRgn(HWND hwnd, HRGN region, BOOL erase)
     if (!w)
         return 0;   // ERROR
     QRegion copy = w->update;
-    int kind = SetRegionOfHandle(region, copy);
+    int kind = SetQRegionOfRgn(region, copy);
     if (erase)
         GetUpdateRect(hwnd, nullptr, TRUE);
     return kind;
@@ -1424,7 +1415,7 @@ BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint)
     return TRUE;
 }
 
-// ---------------------------------------------------------------- messages
+// ---- Sending
 
 LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -1432,205 +1423,6 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     if (!w)
         return 0;
     return CallWindowProc(w->proc, hwnd, message, wParam, lParam);
-}
-
-BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (hwnd && !Find(hwnd))
-        return FALSE;
-    MSG m{hwnd, message, wParam, lParam, GetTickCount(), POINT{S().cursor.x(), S().cursor.y()}};
-    S().queue.push_back(m);
-    return TRUE;
-}
-
-BOOL PostThreadMessage(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (threadId != GetCurrentThreadId())
-        return FALSE;
-    return PostMessage(nullptr, message, wParam, lParam);
-}
-
-void PostQuitMessage(int exitCode)
-{
-    S().quit = true;
-    S().quitCode = exitCode;
-}
-
-namespace {
-
-void Retrieved(const MSG& m)
-{
-    State& s = S();
-    s.last = m;
-    switch (m.message) {
-    case WM_KEYDOWN:
-    case WM_SYSKEYDOWN:
-        SetKeyDown(int(m.wParam), true);
-        break;
-    case WM_KEYUP:
-    case WM_SYSKEYUP:
-        SetKeyDown(int(m.wParam), false);
-        break;
-    default:
-        // Mouse messages carry the buttons' state (MK_ flags).
-        if (m.message >= WM_MOUSEFIRST && m.message <= WM_MBUTTONDBLCLK) {
-            SetKeyDown(VK_LBUTTON, (m.wParam & MK_LBUTTON) != 0);
-            SetKeyDown(VK_RBUTTON, (m.wParam & MK_RBUTTON) != 0);
-            SetKeyDown(VK_MBUTTON, (m.wParam & MK_MBUTTON) != 0);
-        }
-        break;
-    }
-}
-
-bool FindPaint(MSG& out, HWND filter)
-{
-    for (HWND h : S().order) {
-        Window* w = Find(h);
-        if (w->update.isEmpty() || !w->redraw || w->painting || !Visible(w) || !MatchesWindow(h, filter))
-            continue;
-        out = MSG{h, WM_PAINT, 0, 0, GetTickCount(), POINT{S().cursor.x(), S().cursor.y()}};
-        return true;
-    }
-    return false;
-}
-
-bool FindTimer(MSG& out, HWND filter, bool remove)
-{
-    DWORD now = GetTickCount();
-    Timer* best = nullptr;
-    for (Timer& t : S().timers) {
-        if (LONG(now - t.due) < 0 || !MatchesWindow(t.hwnd, filter))
-            continue;
-        if (!best || LONG(t.due - best->due) < 0)
-            best = &t;
-    }
-    if (!best)
-        return false;
-    out = MSG{best->hwnd, WM_TIMER, WPARAM(best->id), LPARAM(reinterpret_cast<LONG_PTR>(best->proc)), now,
-              POINT{S().cursor.x(), S().cursor.y()}};
-    // However many periods went by, one message: the next falls due one
-    // period from now.
-    if (remove)
-        best->due = now + best->elapse;
-    return true;
-}
-
-} // namespace
-
-BOOL PeekMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remove)
-{
-    qtwindow::PumpEvents();
-    State& s = S();
-    bool take = (remove & PM_REMOVE) != 0;
-    MSG m{};
-    for (auto it = s.queue.begin(); it != s.queue.end(); ++it) {
-        if (MatchesWindow(it->hwnd, hwnd) && InRange(it->message, filterMin, filterMax)) {
-            m = *it;
-            if (take)
-                s.queue.erase(it);
-            if (msg)
-                *msg = m;
-            if (take)
-                Retrieved(m);
-            return TRUE;
-        }
-    }
-    if (s.quit) {
-        m = MSG{nullptr, WM_QUIT, WPARAM(s.quitCode), 0, GetTickCount(), POINT{s.cursor.x(), s.cursor.y()}};
-        if (take)
-            s.quit = false;
-    } else if (!(InRange(WM_PAINT, filterMin, filterMax) && FindPaint(m, hwnd)) &&
-               !(InRange(WM_TIMER, filterMin, filterMax) && FindTimer(m, hwnd, take))) {
-        return FALSE;
-    }
-    if (msg)
-        *msg = m;
-    if (take)
-        Retrieved(m);
-    return TRUE;
-}
-
-namespace {
-
-int MillisecondsToNextTimer()
-{
-    DWORD now = GetTickCount();
-    int best = -1;
-    for (const Timer& t : S().timers) {
-        LONG d = LONG(t.due - now);
-        int ms = d < 0 ? 0 : int(d);
-        if (best < 0 || ms < best)
-            best = ms;
-    }
-    return best;
-}
-
-} // namespace
-
-BOOL WaitMessage()
-{
-    if (PeekMessage(nullptr, nullptr, 0, 0, PM_NOREMOVE))
-        return TRUE;
-    if (ScriptRunning() || LayerClockIsStepped()) {
-        UiScript::Fail("the program waits for a message, but nothing can arrive: "
-                       "the queue is empty and the clock only moves when the test steps it");
-        return FALSE;
-    }
-    qtwindow::WaitEvents(MillisecondsToNextTimer());
-    return TRUE;
-}
-
-BOOL GetMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax)
-{
-    for (;;) {
-        MSG m;
-        if (PeekMessage(&m, hwnd, filterMin, filterMax, PM_REMOVE)) {
-            if (msg)
-                *msg = m;
-            return m.message != WM_QUIT;
-        }
-        if (!WaitMessage()) {
-            if (msg)
-                *msg = MSG{nullptr, WM_QUIT, 0, 0, GetTickCount(), POINT{0, 0}};
-            return FALSE;
-        }
-    }
-}
-
-BOOL TranslateMessage(const MSG* msg)
-{
-    // The window system's key events come with their characters already
-    // (see QtWindow.cpp): nothing is left to translate.
-    return msg && (msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN);
-}
-
-LRESULT DispatchMessage(const MSG* msg)
-{
-    if (!msg)
-        return 0;
-    if (msg->message == WM_TIMER && msg->lParam) {
-        auto proc = reinterpret_cast<TIMERPROC>(msg->lParam);
-        proc(msg->hwnd, WM_TIMER, UINT_PTR(msg->wParam), GetTickCount());
-        return 0;
-    }
-    if (!msg->hwnd)
-        return 0;
-    if (msg->message == ActivateMessage()) {
-        SetActiveWindow(msg->hwnd);
-        return 0;
-    }
-    return SendMessage(msg->hwnd, msg->message, msg->wParam, msg->lParam);
-}
-
-DWORD GetMessagePos()
-{
-    const MSG& m = S().last;
-    return MAKELONG(WORD(SHORT(m.pt.x)), WORD(SHORT(m.pt.y)));
-}
-
-LONG GetMessageTime()
-{
-    return LONG(S().last.time);
 }
 
 UINT RegisterWindowMessage(LPCSTR name)
@@ -1649,76 +1441,7 @@ UINT RegisterWindowMessage(LPCSTR name)
     return it->second;
 }
 
-// ---------------------------------------------------------------- timers
-
-UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc)
-{
-    State& s = S();
-    if (hwnd && !Find(hwnd))
-        return 0;
-    elapse = std::clamp<UINT>(elapse, USER_TIMER_MINIMUM, USER_TIMER_MAXIMUM);
-    DWORD due = GetTickCount() + elapse;
-    for (Timer& t : s.timers) {
-        if (t.hwnd == hwnd && t.id == id && (hwnd || id)) {
-            t.elapse = elapse;
-            t.proc = proc;
-            t.due = due;
-            return hwnd ? (id ? id : 1) : id;
-        }
-    }
-    if (!hwnd)
-        id = s.nextTimerId++;
-    s.timers.push_back(Timer{hwnd, id, elapse, proc, due});
-    return hwnd ? (id ? id : 1) : id;
-}
-
-BOOL KillTimer(HWND hwnd, UINT_PTR id)
-{
-    auto& t = S().timers;
-    auto it = std::find_if(t.begin(), t.end(), [&](const Timer& x) { return x.hwnd == hwnd && x.id == id; });
-    if (it == t.end())
-        return FALSE;
-    t.erase(it);
-    return TRUE;
-}
-
-// ---------------------------------------------------------------- input
-
-SHORT GetKeyState(int virtKey)
-{
-    BYTE k = S().keys[virtKey & 0xFF];
-    if (virtKey == VK_SHIFT || virtKey == VK_CONTROL || virtKey == VK_MENU) {
-        int l = virtKey == VK_SHIFT ? VK_LSHIFT : virtKey == VK_CONTROL ? VK_LCONTROL : VK_LMENU;
-        k |= (S().keys[l] | S().keys[l + 1]) & 0x80;
-    }
-    return SHORT((k & 0x80 ? 0x8000 : 0) | (k & 0x01));
-}
-
-SHORT GetAsyncKeyState(int virtKey)
-{
-    return SHORT(GetKeyState(virtKey) & 0x8000);
-}
-
-BOOL GetCursorPos(LPPOINT point)
-{
-    if (!point)
-        return FALSE;
-    *point = POINT{S().cursor.x(), S().cursor.y()};
-    return TRUE;
-}
-
-BOOL SetCursorPos(int x, int y)
-{
-    S().cursor = QPoint(x, y);
-    return TRUE;
-}
-
-UINT GetDoubleClickTime()
-{
-    return 500;
-}
-
-// ---------------------------------------------------------------- default handling
+// ---- Default handling
 
 LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -1773,8 +1496,8 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_KEYDOWN:
         if (wParam == VK_F1 && GetKeyState(VK_SHIFT) >= 0 && GetKeyState(VK_CONTROL) >= 0) {
-            HELPINFO hi{sizeof(HELPINFO), HELPINFO_WINDOW, GetDlgCtrlID(hwnd), hwnd, 0,
-                        POINT{S().cursor.x(), S().cursor.y()}};
+            HELPINFO hi{sizeof(HELPINFO), HELPINFO_WINDOW, GetDlgCtrlID(hwnd), hwnd, 0, POINT{}};
+            GetCursorPos(&hi.MousePos);
             SendMessage(hwnd, WM_HELP, 0, LPARAM(&hi));
         } else if (wParam == VK_APPS) {
             SendMessage(hwnd, WM_CONTEXTMENU, WPARAM(hwnd), LPARAM(-1));

@@ -1,7 +1,7 @@
-#include "platform/Controls.h"
+#include "platform/intern/Controls.h"
 
-#include "platform/QtWindow.h"
-#include "platform/WinSurface.h"
+#include "platform/intern/QtWindow.h"
+#include "platform/intern/WinSurface.h"
 
 #include <QWidget>
 

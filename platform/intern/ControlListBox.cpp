@@ -1,6 +1,6 @@
-#include "platform/Controls.h"
+#include "platform/intern/Controls.h"
 
-#include "platform/QtText.h"
+#include "platform/intern/QtText.h"
 
 #include <QListWidget>
 #include <QScrollBar>

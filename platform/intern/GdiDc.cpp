@@ -1,11 +1,11 @@
 // Device contexts: making them, their state, the mapping of logical to
 // device units, saved states and clipping.
+#include "platform/intern/GdiInternal.h"
+#include "platform/intern/QtHost.h"
+#include "platform/WinUser.h"
+
 #include <QGuiApplication>
 #include <QScreen>
-
-#include "platform/GdiInternal.h"
-#include "platform/QtHost.h"
-#include "platform/WinUser.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -452,7 +452,7 @@ HGDIOBJ GetCurrentObject(HDC hdc, UINT type)
     return nullptr;
 }
 
-// ---- Mapping -------------------------------------------------------------
+// ---- Mapping
 
 int SetMapMode(HDC hdc, int mode)
 {
@@ -630,7 +630,7 @@ BOOL DPtoLP(HDC hdc, LPPOINT points, int count)
     return TRUE;
 }
 
-// ---- Attributes -------------------------------------------------------------
+// ---- Attributes
 
 COLORREF SetBkColor(HDC hdc, COLORREF colour)
 {
@@ -728,7 +728,7 @@ UINT GetTextAlign(HDC hdc)
     return dc ? dc->s.textAlign : GDI_ERROR;
 }
 
-// ---- Clipping --------------------------------------------------------------
+// ---- Clipping
 
 int SelectClipRgn(HDC hdc, HRGN rgn)
 {
@@ -807,7 +807,7 @@ BOOL RectVisible(HDC hdc, const RECT* r)
     return !d.isEmpty() && EffectiveClip(*dc).intersects(d);
 }
 
-// ---- Helpers ------------------------------------------------------------------
+// ---- Helpers
 
 int MulDiv(int a, int b, int c)
 {

@@ -2,6 +2,11 @@
 // Debian, so text measures the same on every machine; metrics come from the
 // fonts' design (no hinting), so a measurement on a 300-dpi attribute DC and
 // the drawing on a 96-dpi screen agree in logical units.
+#include "platform/intern/GdiInternal.h"
+#include "platform/intern/QtHost.h"
+#include "platform/intern/QtText.h"
+#include "platform/TextOutRange.h"
+
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
@@ -9,11 +14,6 @@
 #include <QHash>
 #include <QPainter>
 #include <QRawFont>
-
-#include "platform/GdiInternal.h"
-#include "platform/QtHost.h"
-#include "platform/QtText.h"
-#include "platform/TextOutRange.h"
 
 #include <cmath>
 #include <cstdio>

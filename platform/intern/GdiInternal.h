@@ -7,14 +7,14 @@
 // deleting a handle never pulls data from under a drawing or a saved state.
 #pragma once
 
+#include "platform/intern/QtDC.h"
+#include "platform/wingdi.h"
+
 #include <QFont>
 #include <QImage>
 #include <QRawFont>
 #include <QRegion>
 #include <QString>
-
-#include "platform/QtDC.h"
-#include "platform/wingdi.h"
 
 #include <algorithm>
 #include <memory>
@@ -147,7 +147,7 @@ inline void ClipChanged(Dc& dc)
     dc.clipValid = false;
 }
 
-// ---- The handle table --------------------------------------------------
+// ---- The handle table
 
 HGDIOBJ Register(std::shared_ptr<Object> object);
 void Unregister(HGDIOBJ handle);
@@ -177,7 +177,7 @@ void Reselect(std::shared_ptr<T>& slot, std::shared_ptr<T> next)
 void ReleaseSelections(Dc& dc);
 void AcquireSelections(Dc& dc);
 
-// ---- Shared helpers ------------------------------------------------------
+// ---- Shared helpers
 
 // Device rectangles are QRects, whose arithmetic must stay inside an int:
 // their corners are held within +-(2^30 - 1), far beyond any surface, so
