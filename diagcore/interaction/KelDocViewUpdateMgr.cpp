@@ -161,3 +161,9 @@ void KelDocViewUpdateMgr::AdoptMemDC(CDC* dc)
 {
     m_pDraw->SetDC(dc);
 }
+
+void KelDocViewUpdateMgr::PostBitBlt()
+{
+    if (m_pDocView)
+        m_pDocView->RefreshActiveTaskDisplays();
+}
