@@ -9,8 +9,10 @@
 #include "diagcore/interaction/KelViewIds.h"
 #include "diagcore/model/Kel2Draw.h"
 #include "diagcore/model/KelGraphic.h"
+#include "diagcore/model/KelGraphicText.h"
 #include "diagcore/model/KelOptions.h"
 #include "diagcore/shell/KelDoc.h"
+#include "diagcore/shell/KelNameDlg.h"
 #include "platform/CCmdTarget.h"
 #include "platform/VirtualKeys.h"
 #include "platform/WinUser.h"
@@ -89,6 +91,9 @@ BOOL KelTaskMgr::OnCommandMsg(UINT id)
     case toolEditSnapNums:
     case 32917:
     case 32918:
+        return TRUE;
+    case ID_KEL_FIND_TEXT:
+        FindText();
         return TRUE;
     case ID_KEL_ORTHO_LINES:
         if (KelOptions* options = m_pView ? m_pView->GetOptions() : nullptr) {
@@ -373,6 +378,30 @@ void KelTaskMgr::Select(KelGraphic* graphic, BOOL target, BOOL keepOthers)
 {
     if (m_pView && graphic)
         StartNewTask(new KelTaskSelect(m_pView, graphic, target, keepOthers));
+}
+
+void KelTaskMgr::FindText()
+{
+    if (!m_pView || !m_pDoc)
+        return;
+    KelNameDlg dlg("Please enter text to find", m_pView);
+    if (dlg.DoModal() != IDOK || dlg.GetText().IsEmpty())
+        return;
+    const KeString wanted(dlg.GetText());
+    KelGraphicList found;
+    KelGraphicList& graphics = m_pDoc->GetGraphicList();
+    for (POSITION p = graphics.GetHeadPosition(); p;) {
+        auto* g = static_cast<KelGraphic*>(graphics.GetNext(p));
+        if (g && g->IsType(KelGraphic::typeText) && static_cast<KelGraphicText*>(g)->GetText() == wanted)
+            found.AddTail(g);
+    }
+    if (found.GetCount() == 0)
+        return;
+    // The list form only selects: in the Set mode exactly the matches,
+    // in the others the matches join what is selected.
+    KelOptions* options = m_pView->GetOptions();
+    const BOOL keepOthers = !(options && options->IsSelectMode_Set());
+    StartNewTask(new KelTaskSelect(m_pView, found, keepOthers));
 }
 
 UINT KelTaskMgr::GetTaskFinishMessage()

@@ -101,6 +101,9 @@ public:
     void SelectAllObjectsByType();
     void DeselectAllObjects();
     void Select(KelGraphic* graphic, BOOL target, BOOL keepOthers);
+    // Asks for a text and selects the texts that read exactly so, by the
+    // drawing's select mode.
+    void FindText();
     // Asks the view to finish the active task once this message is done.
     void PostMsgTaskFinish();
     static UINT GetTaskFinishMessage();

@@ -32,6 +32,7 @@ enum : unsigned {
     ID_KEL_ZOOM_IN = 60101,
     ID_KEL_ZOOM_OUT = 60102,
     ID_KEL_COORD_PANE = 60008,
+    ID_KEL_FIND_TEXT = 32904,
     ID_KEL_AUTOROUTING = 60111,
 };
 

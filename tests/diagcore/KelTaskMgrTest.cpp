@@ -11,7 +11,11 @@
 #include "diagcore/model/KelLayerMgr.h"
 #include "diagcore/model/KelLayerView.h"
 #include "diagcore/model/KelOptions.h"
+#include "diagcore/model/KelClassCreate.h"
+#include "diagcore/model/KelGraphicText.h"
+#include "diagcore/shell/KelNameDlg.h"
 #include "platform/CCmdTarget.h"
+#include "platform/UiScript.h"
 #include "platform/VirtualKeys.h"
 #include "tests/diagcore/TaskFixtures.h"
 
@@ -572,4 +576,53 @@ TEST(KelTaskMgr, CoordinatePaneInMillimetres)
     d.TaskMgr()->OnUpdateCoordPane(&ui);
     std::setlocale(LC_NUMERIC, saved.c_str());
     EXPECT_EQ(ui.text, "-123.2,56.8");
+}
+
+// Find Text by the name dialog: exact, case-sensitive matches selected by
+// the select mode; nothing for a case variant or an empty text.
+TEST(KelTaskMgr, FindText)
+{
+    struct Case {
+        const char* name;
+        const char* typed;
+        BOOL addMode;
+        BOOL firstSelected, secondSelected, symbolSelected;
+    };
+    const Case cases[] = {
+        {"Set mode: exactly the two", "P-101", FALSE, TRUE, TRUE, FALSE},
+        {"Add mode: the two join", "P-101", TRUE, TRUE, TRUE, TRUE},
+        {"a case variant finds none", "p-101", FALSE, FALSE, TRUE, TRUE},
+        {"empty text", "", FALSE, FALSE, TRUE, TRUE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TaskDrawing d;
+        Queue q{d};
+        auto text = [&](const char* s, LONG x) {
+            KelGraphicText* t = GetLibClassCreate()->CreateText();
+            t->SetText(KeString(s));
+            t->SetDisplayEnclosure(KeRect(x, 0, x + 100, 50));
+            return d.Add(t);
+        };
+        KelGraphic* symbol = d.Add(Boxed(KeRect(0, 0, 100, 100)).release());
+        KelGraphic* first = text("P-101", 200);
+        KelGraphic* other = text("P-102", 400);
+        KelGraphic* second = text("P-101", 600);
+        d.Select({symbol, second});
+        if (c.addMode)
+            d.View()->GetOptions()->SetSelectMode_Add();
+        UiScript::AnswerDialog(KelNameDlg::IDD, {
+            UiStep::SetText(KelNameDlg::IDC_NAME, c.typed),
+            UiStep::Press(IDOK),
+        });
+        const size_t asked = UiScript::Requests().size();
+        q.Command(ID_KEL_FIND_TEXT);
+        ASSERT_EQ(UiScript::Requests().size(), asked + 1);
+        EXPECT_STREQ(UiScript::Requests().back().caption, "Please enter text to find");
+        EXPECT_EQ(first->IsSelected(), bool(c.firstSelected));
+        EXPECT_EQ(second->IsSelected(), bool(c.secondSelected));
+        EXPECT_EQ(symbol->IsSelected(), bool(c.symbolSelected));
+        EXPECT_FALSE(other->IsSelected());
+        EXPECT_EQ(d.TaskMgr()->GetActiveTask(), nullptr);
+    }
 }
