@@ -1,5 +1,6 @@
 #include "diagcore/interaction/KelTaskMgr.h"
 
+#include "diagcore/interaction/KelContextMenu.h"
 #include "diagcore/interaction/KelHitTest.h"
 #include "diagcore/interaction/KelTask.h"
 #include "diagcore/interaction/KelTaskSelect.h"
@@ -10,7 +11,10 @@
 #include "diagcore/model/Kel2Draw.h"
 #include "diagcore/model/KelGraphic.h"
 #include "diagcore/model/KelGraphicText.h"
+#include "diagcore/model/KelGlobalOptions.h"
 #include "diagcore/model/KelOptions.h"
+#include "diagcore/model/KelSymLibMgr.h"
+#include "diagcore/model/KelSymbolLibrary.h"
 #include "diagcore/shell/KelDoc.h"
 #include "diagcore/shell/KelNameDlg.h"
 #include "platform/CCmdTarget.h"
@@ -27,6 +31,13 @@ constexpr UINT kTipTimer = 101;
 constexpr UINT kTipDelay = 300;
 // Device pixels the cursor may wander from the press on either axis.
 constexpr int kJitter = 2;
+// The build command takes library ids 60 to 79.
+constexpr UINT kFirstLibraryId = 60;
+constexpr UINT kLibraryIds = 20;
+constexpr UINT kIdBreakSymbol = 32858;
+constexpr UINT kIdRecreateSymbol = 32853;
+constexpr UINT kIdProperties = 32917;
+constexpr UINT kIdTextStyle = 32907;
 
 // Registered once, when the library starts.
 [[maybe_unused]] const UINT s_taskFinish = KelTaskMgr::GetTaskFinishMessage();
@@ -736,4 +747,92 @@ void KelTaskMgr::OnUpdateCoordPane(CCmdUI* ui)
     AppendTenth(p, end, m_cursorLP.y * 0.1);
     *p = '\0';
     ui->SetText(text);
+}
+
+// ---- The context menu
+
+BOOL KelTaskMgr::IsSymBuildOffered() const
+{
+    KelOptions* options = m_pView ? m_pView->GetOptions() : nullptr;
+    return options && (options->IsSymGenMode() || !options->IsFormalSymGen());
+}
+
+void KelTaskMgr::OnRButtonDown(UINT, KePoint& pointDP)
+{
+    if (!m_pView)
+        return;
+    KelContextMenu menu;
+    EditContextMenu(menu);
+    POINT screen{pointDP.x, pointDP.y};
+    m_pView->ClientToScreen(&screen);
+    KePoint at(screen.x, screen.y);
+    menu.TrackMenu(at);
+}
+
+void KelTaskMgr::EditContextMenu(KelContextMenu& menu)
+{
+    if (!menu.GetSafeHmenu())
+        return;
+    CString popupText;
+    popupText.LoadString(IDS_KEL_BUILD_SYMBOL_IN);
+    UINT pos = 0;
+    const BOOL anything = m_pDoc && m_pDoc->IsAnythingSelected();
+    if (IsSymBuildOffered()) {
+        BOOL symbol = FALSE;
+        if (m_pDoc) {
+            KelGraphicList& graphics = m_pDoc->GetGraphicList();
+            for (POSITION p = graphics.GetHeadPosition(); p && !symbol;) {
+                auto* g = static_cast<KelGraphic*>(graphics.GetNext(p));
+                symbol = g && g->IsSelected() && g->IsType(KelGraphic::typeSymbol);
+            }
+        }
+        if (!symbol)
+            menu.DeleteItemByID(kIdBreakSymbol, TRUE);
+        if (menu.GetItemPos(popupText, pos)) {
+            if (anything) {
+                RefreshBuildSymMenu(menu.GetSubMenu(int(pos)));
+                menu.InsertMenu(pos, MF_BYPOSITION | MF_SEPARATOR);
+            } else {
+                menu.DeleteItemFromPos(pos, TRUE);
+            }
+        }
+    } else {
+        menu.DeleteItemByID(kIdRecreateSymbol, TRUE);
+        if (menu.GetItemPos(popupText, pos))
+            menu.DeleteItemFromPos(pos, TRUE);
+    }
+    menu.DeleteItemByID(kIdProperties, TRUE);
+    menu.DeleteItemByID(kIdTextStyle, TRUE);
+    for (UINT tool : {UINT(toolSelect), UINT(toolRotate), UINT(toolSymbol), UINT(toolArrow), UINT(toolStream),
+                      UINT(toolText)})
+        if (tool == m_tool)
+            menu.DeleteItemByID(tool, TRUE);
+    if (m_pActiveTask) {
+        m_pActiveTask->SetupMenu(menu);
+    } else {
+        menu.DeleteItemByID(ID_KEL_CANCEL_TASK, TRUE);
+        menu.DeleteItemByID(ID_KEL_END_TASK, TRUE);
+    }
+}
+
+void KelTaskMgr::RefreshBuildSymMenu(CMenu* popup)
+{
+    if (!popup)
+        return;
+    while (popup->GetMenuItemCount() > 0)
+        popup->DeleteMenu(0, MF_BYPOSITION);
+    if (!m_pDoc || !m_pDoc->IsAnythingSelected() || !IsSymBuildOffered())
+        return;
+    KelOptions* options = m_pView->GetOptions();
+    KelGlobalOptions* global = options ? options->GetGlobalOptions() : nullptr;
+    KelSymLibMgr* libs = global ? global->GetSymLibMgr() : nullptr;
+    if (!libs)
+        return;
+    // Ids past 79 belong to other commands: the first twenty only.
+    UINT index = 0;
+    KeObjList<KelSymbolLibrary>& list = libs->GetLibraryList();
+    for (POSITION p = list.GetHeadPosition(); p && index < kLibraryIds; ++index) {
+        auto* lib = static_cast<KelSymbolLibrary*>(list.GetNext(p));
+        popup->AppendMenu(MF_STRING, kFirstLibraryId + index, lib ? lib->GetName().GetString() : "");
+    }
 }

@@ -14,6 +14,8 @@
 #include "uibase/KeString.h"
 
 class CCmdUI;
+class CMenu;
+class KelContextMenu;
 class CString;
 class KelDoc;
 class KelGraphic;
@@ -65,6 +67,12 @@ public:
     void OnLButtonUp(UINT flags, KePoint& pointDP);
     void OnMouseMove(UINT flags, KePoint& pointDP);
     void OnLButtonDblClk(UINT flags, KePoint& pointDP);
+    // Tracks the context menu, edited for the mode and the task.
+    void OnRButtonDown(UINT flags, KePoint& pointDP);
+    void EditContextMenu(KelContextMenu& menu);
+    // One item per library of the program's manager, ids 60 on, at most
+    // twenty (the ids the build command takes).
+    void RefreshBuildSymMenu(CMenu* popup);
     void OnKeyDown(UINT ch, UINT repeat, UINT flags);
     void OnKeyUp(UINT ch, UINT repeat, UINT flags);
     void OnChar(UINT ch, UINT repeat, UINT flags);
@@ -191,6 +199,8 @@ private:
     // The hit graphic's layer becomes the draw layer when the view takes it.
     void AttemptSwitchToObjectLayer(KelGraphic* graphic);
     void ShowSnapPointsForTool(WORD tool);
+    // Symbol generation on, or the formal switch off: building is offered.
+    BOOL IsSymBuildOffered() const;
 
     KelView* m_pView = nullptr;
     KelDoc* m_pDoc = nullptr;

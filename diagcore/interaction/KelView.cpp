@@ -131,6 +131,7 @@ BEGIN_MESSAGE_MAP(KelView, CView)
     ON_WM_KEYUP()
     ON_WM_KILLFOCUS()
     ON_UPDATE_COMMAND_UI(ID_KEL_COORD_PANE, &KelView::OnUpdateCoordPane)
+    ON_WM_RBUTTONDOWN()
     ON_WM_CLOSE()
     ON_WM_TIMER()
     ON_COMMAND(ID_KEL_SELECT_ALL, &KelView::OnSelectApply)
@@ -451,6 +452,14 @@ void KelView::OnLButtonDblClk(UINT flags, CPoint point)
     if (m_pTaskMgr) {
         KePoint p(point.x, point.y);
         m_pTaskMgr->OnLButtonDblClk(flags, p);
+    }
+}
+
+void KelView::OnRButtonDown(UINT flags, CPoint point)
+{
+    if (m_pTaskMgr) {
+        KePoint p(point.x, point.y);
+        m_pTaskMgr->OnRButtonDown(flags, p);
     }
 }
 

@@ -131,6 +131,7 @@ public:
     void OnLButtonDown(UINT flags, CPoint point);
     void OnLButtonUp(UINT flags, CPoint point);
     void OnLButtonDblClk(UINT flags, CPoint point);
+    void OnRButtonDown(UINT flags, CPoint point);
     void OnKeyDown(UINT ch, UINT repeat, UINT flags);
     void OnKeyUp(UINT ch, UINT repeat, UINT flags);
     void OnChar(UINT ch, UINT repeat, UINT flags);

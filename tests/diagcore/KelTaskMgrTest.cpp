@@ -1,5 +1,6 @@
 // The task manager driven through the layer's queue: messages posted to
 // the view, then the queue pumped.
+#include "diagcore/interaction/KelContextMenu.h"
 #include "diagcore/interaction/KelHitTest.h"
 #include "diagcore/interaction/KelTaskMgr.h"
 #include "diagcore/interaction/KelTaskSelect.h"
@@ -11,16 +12,21 @@
 #include "diagcore/model/KelLayerMgr.h"
 #include "diagcore/model/KelLayerView.h"
 #include "diagcore/model/KelOptions.h"
+#include "diagcore/model/KelSymLibMgr.h"
+#include "diagcore/model/KelSymbolLibrary.h"
 #include "diagcore/model/KelClassCreate.h"
+#include "diagcore/model/KelGlobalOptions.h"
 #include "diagcore/model/KelGraphicText.h"
 #include "diagcore/shell/KelNameDlg.h"
 #include "platform/CCmdTarget.h"
+#include "platform/CWinApp.h"
 #include "platform/UiScript.h"
 #include "platform/VirtualKeys.h"
 #include "tests/diagcore/TaskFixtures.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <string>
 #include <vector>
@@ -624,5 +630,124 @@ TEST(KelTaskMgr, FindText)
         EXPECT_EQ(symbol->IsSelected(), bool(c.symbolSelected));
         EXPECT_FALSE(other->IsSelected());
         EXPECT_EQ(d.TaskMgr()->GetActiveTask(), nullptr);
+    }
+}
+
+namespace {
+
+// The global options' symbol-generation switches for one test.
+struct SymGen {
+    KelGlobalOptions* global;
+    BOOL mode, formal;
+    SymGen(KelView* view, BOOL on, BOOL formalOn) : global(view->GetOptions()->GetGlobalOptions())
+    {
+        mode = global->IsSymGenMode();
+        formal = global->IsFormalSymGen();
+        global->SetSymGenMode(on);
+        global->SetFormalSymGen(formalOn);
+    }
+    ~SymGen()
+    {
+        global->SetSymGenMode(mode);
+        global->SetFormalSymGen(formal);
+    }
+};
+
+} // namespace
+
+// The context menu by symbol-generation mode, selection and task, as the
+// right button shows it.
+TEST(KelTaskMgr, ContextMenuByModeSelectionAndTask)
+{
+    struct Case {
+        const char* name;
+        BOOL gen, formal;
+        int selected;   // 0 nothing, 1 a symbol, 2 a text
+        BOOL task;
+        WORD tool;
+        const char* items;
+    };
+    const Case cases[] = {
+        {"formal, generation off", FALSE, TRUE, 1, FALSE, KelTaskMgr::toolSelect,
+         "-|&Rotate|S&ymbol|&Arrow|Str&eam|&Text|-|&Break Symbol"},
+        {"informal, a symbol", FALSE, FALSE, 1, FALSE, KelTaskMgr::toolSelect,
+         "-|&Rotate|S&ymbol|&Arrow|Str&eam|&Text|-|&Break Symbol|Re&create Symbol|-|&Build Symbol in"},
+        {"informal, a text", FALSE, FALSE, 2, FALSE, KelTaskMgr::toolSymbol,
+         "-|&Select|&Rotate|&Arrow|Str&eam|&Text|-|Re&create Symbol|-|&Build Symbol in"},
+        {"generation on, nothing", TRUE, TRUE, 0, FALSE, KelTaskMgr::toolSelect,
+         "-|&Rotate|S&ymbol|&Arrow|Str&eam|&Text|-|Re&create Symbol"},
+        {"a task", FALSE, TRUE, 0, TRUE, KelTaskMgr::toolArrow,
+         "Cancel Task|End Task|-|&Select|&Rotate|S&ymbol|Str&eam|&Text|-|&Break Symbol"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The menu wants a main window to own it.
+        CWinApp app("Context menu test");
+        TaskDrawing d;
+        Queue q{d};
+        app.m_pMainWnd = d.framed->frame;
+        SymGen gen(d.View(), c.gen, c.formal);
+        if (c.selected) {
+            KelGraphic* g = d.Add(Boxed(KeRect(0, 0, 100, 100), c.selected == 1 ? KelGraphic::typeSymbol
+                                                                                 : KelGraphic::typeText)
+                                      .release());
+            d.Select({g});
+        }
+        if (c.tool != KelTaskMgr::toolSelect)
+            q.Command(c.tool);
+        if (c.task) {
+            ASSERT_TRUE(d.TaskMgr()->StartNewTask(new ToolTask(d.View(), FALSE)));
+        }
+        UiScript::AnswerMenu(0);
+        q.Run(WM_RBUTTONDOWN, MK_RBUTTON, At(100, 100));
+        ASSERT_FALSE(UiScript::Requests().empty());
+        EXPECT_EQ(UiScript::Requests().back().kind, UiRequest::menu);
+        EXPECT_STREQ(UiScript::Requests().back().text, c.items);
+        app.m_pMainWnd = nullptr;
+    }
+}
+
+// The build-symbol popup: one item per library from id 60, and no more
+// than the twenty ids the build command takes.
+TEST(KelTaskMgr, BuildSymbolPopupHoldsTwentyLibraries)
+{
+    for (int count : {3, 25}) {
+        SCOPED_TRACE(count);
+        TaskDrawing d;
+        SymGen gen(d.View(), TRUE, TRUE);
+        d.Select({d.Add(Boxed(KeRect(0, 0, 100, 100)).release())});
+        KelSymLibMgr* libs = d.View()->GetOptions()->GetGlobalOptions()->GetSymLibMgr();
+        ASSERT_TRUE(libs);
+        KeObjList<KelSymbolLibrary>& list = libs->GetLibraryList();
+        const int before = list.GetCount();
+        std::vector<KelSymbolLibrary*> added;
+        for (int i = 0; i < count; ++i) {
+            auto* lib = new KelSymbolLibrary;
+            lib->SetName(KeString(("Lib " + std::to_string(i)).c_str()));
+            list.AddTail(lib);
+            added.push_back(lib);
+        }
+        KelContextMenu menu;
+        d.TaskMgr()->EditContextMenu(menu);
+        CString build;
+        ASSERT_TRUE(build.LoadString(IDS_KEL_BUILD_SYMBOL_IN));
+        UINT pos = 0;
+        ASSERT_TRUE(menu.GetItemPos(build, pos));
+        CMenu* popup = menu.GetSubMenu(int(pos));
+        ASSERT_TRUE(popup);
+        const int shown = std::min(before + count, 20);
+        ASSERT_EQ(int(popup->GetMenuItemCount()), shown);
+        for (int i = 0; i < shown; ++i) {
+            EXPECT_EQ(popup->GetMenuItemID(i), UINT(60 + i));
+            if (i >= before) {
+                CString text;
+                popup->GetMenuString(UINT(i), text, MF_BYPOSITION);
+                EXPECT_EQ(text, CString(("Lib " + std::to_string(i - before)).c_str()));
+            }
+        }
+        for (KelSymbolLibrary* lib : added) {
+            list.Remove(lib);
+            delete lib;
+        }
     }
 }
