@@ -2,7 +2,9 @@
 
 #include "diagcore/interaction/KelContextMenu.h"
 #include "diagcore/interaction/KelHitTest.h"
+#include "diagcore/interaction/KelSelectMgr.h"
 #include "diagcore/interaction/KelTask.h"
+#include "diagcore/interaction/KelTaskPlain.h"
 #include "diagcore/interaction/KelTaskSelect.h"
 #include "diagcore/interaction/KelTaskUndoRedo.h"
 #include "diagcore/interaction/KelTaskZoom.h"
@@ -413,6 +415,55 @@ void KelTaskMgr::FindText()
     KelOptions* options = m_pView->GetOptions();
     const BOOL keepOthers = !(options && options->IsSelectMode_Set());
     StartNewTask(new KelTaskSelect(m_pView, found, keepOthers));
+}
+
+short KelTaskMgr::FoldOrientation(int degrees)
+{
+    // Adding or taking 360 once leaves angles past one turn out of range.
+    int folded = (degrees + 179) % 360;
+    if (folded < 0)
+        folded += 360;
+    return short(folded - 179);
+}
+
+void KelTaskMgr::ChangeRuvexSize(KelGraphic* graphic, RECT rect, short orientation)
+{
+    if (!m_pView || !graphic)
+        return;
+    auto* task = new KelTaskPlain(m_pView);
+    if (!task->GetDraw()) {
+        delete task;
+        return;
+    }
+    if (!StartSubTaskHelper(task))
+        return;   // the stack was full: gone with a beep
+    KelGraphicList list;
+    list.AddTail(graphic);
+    task->SetGraphicList(list);
+    task->EraseGraphics();
+    task->ScheduleGraphicsRefresh();
+    graphic->CreateUndoObject(task->AllocActionNum());
+
+    const KeRect before = graphic->GetDisplayEnclosure();
+    const short turned = FoldOrientation(orientation);
+    graphic->SetOrientation(turned);
+    // A flat axis has no ratio: its scale stays.
+    const LONG encW = before.right - before.left, encH = before.bottom - before.top;
+    const double widthRatio = encW ? double(rect.right - rect.left) / double(encW) : 1.0;
+    const double heightRatio = encH ? double(rect.bottom - rect.top) / double(encH) : 1.0;
+    const BOOL across = turned != 0 && turned != 180;
+    const double horizontal = across ? heightRatio : widthRatio;
+    const double vertical = across ? widthRatio : heightRatio;
+    graphic->SetScale(float(graphic->GetHorizontalScale() * horizontal),
+                      float(graphic->GetVerticalScale() * vertical));
+    graphic->CalcAndUpdateDisplayEnclosure(task->GetDraw());
+    if (KelSelectMgr* enc = task->GetSelectionMgr())
+        enc->Update();
+    task->MaintainRefPoint();
+    task->DrawGraphics();
+    task->ScheduleGraphicsRefresh();
+    task->Completion();
+    PostActionMaintenance();
 }
 
 UINT KelTaskMgr::GetTaskFinishMessage()

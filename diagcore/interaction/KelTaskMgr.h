@@ -112,6 +112,12 @@ public:
     // Asks for a text and selects the texts that read exactly so, by the
     // drawing's select mode.
     void FindText();
+    // graphic turned to orientation (brought into -179..180) and scaled so
+    // that its enclosure gets rect's width and height, as one undo step;
+    // an axis with no extent keeps its scale.
+    void ChangeRuvexSize(KelGraphic* graphic, RECT rect, short orientation);
+    // Any angle in degrees brought into -179..180.
+    static short FoldOrientation(int degrees);
     // Asks the view to finish the active task once this message is done.
     void PostMsgTaskFinish();
     static UINT GetTaskFinishMessage();

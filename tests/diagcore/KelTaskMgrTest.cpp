@@ -751,3 +751,42 @@ TEST(KelTaskMgr, BuildSymbolPopupHoldsTwentyLibraries)
         }
     }
 }
+
+// ChangeRuvexSize: the angle folded into -179..180 whatever its size, the
+// ratios crossed for a turned graphic, and a flat axis keeps its scale.
+TEST(KelTaskMgr, ChangeRuvexSize)
+{
+    struct Case {
+        const char* name;
+        KeRect enclosure;
+        short orientation;
+        short folded;
+        float horizontal, vertical;
+    };
+    const Case cases[] = {
+        {"upright", KeRect(0, 0, 100, 50), 0, 0, 3.0f, 2.0f},
+        {"turned", KeRect(0, 0, 100, 50), 90, 90, 2.0f, 3.0f},
+        {"past a turn", KeRect(0, 0, 100, 50), 400, 40, 2.0f, 3.0f},
+        {"past two turns", KeRect(0, 0, 100, 50), 900, 180, 3.0f, 2.0f},
+        {"below", KeRect(0, 0, 100, 50), -540, 180, 3.0f, 2.0f},
+        {"flat", KeRect(0, 0, 100, 0), 0, 0, 3.0f, 1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TaskDrawing d;
+        KelGraphic* g = d.Add(Boxed(c.enclosure).release());
+        g->SetDisplayEnclosure(c.enclosure);
+        d.doc.SetModifiedFlag(FALSE);
+        d.TaskMgr()->ChangeRuvexSize(g, RECT{0, 0, 300, 100}, c.orientation);
+        EXPECT_EQ(g->GetOrientation(), c.folded);
+        EXPECT_EQ(g->GetHorizontalScale(), c.horizontal);
+        EXPECT_EQ(g->GetVerticalScale(), c.vertical);
+        EXPECT_EQ(d.TaskMgr()->GetActiveTask(), nullptr);
+        EXPECT_EQ(d.TaskMgr()->GetActionUsers(), 0u);
+        EXPECT_TRUE(d.doc.IsModified());
+    }
+    EXPECT_EQ(KelTaskMgr::FoldOrientation(180), 180);
+    EXPECT_EQ(KelTaskMgr::FoldOrientation(-179), -179);
+    EXPECT_EQ(KelTaskMgr::FoldOrientation(-180), 180);
+    EXPECT_EQ(KelTaskMgr::FoldOrientation(181), -179);
+}
