@@ -164,6 +164,9 @@ void KelDocViewUpdateMgr::AdoptMemDC(CDC* dc)
 
 void KelDocViewUpdateMgr::PostBitBlt()
 {
-    if (m_pDocView)
-        m_pDocView->RefreshActiveTaskDisplays();
+    if (!m_pDocView)
+        return;
+    const KeRect& copied = GetUpdateRect();
+    RECT r{copied.left, copied.top, copied.right, copied.bottom};
+    m_pDocView->RefreshActiveTaskDisplays(&r);
 }

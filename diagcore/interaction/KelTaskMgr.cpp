@@ -23,6 +23,7 @@
 #include "platform/VirtualKeys.h"
 #include "platform/WinUser.h"
 #include "uibase/KeClientDC.h"
+#include "uibase/KeRgn.h"
 
 #include <charconv>
 #include <cstdlib>
@@ -780,10 +781,21 @@ void KelTaskMgr::OnChangeDCAttrib()
         m_pActiveTask->OnChangeDCAttrib();
 }
 
-void KelTaskMgr::RefreshActiveTaskDisplays()
+void KelTaskMgr::RefreshActiveTaskDisplays(const RECT* copiedDP)
 {
-    if (m_pActiveTask)
+    if (!m_pActiveTask)
+        return;
+    Kel2Draw* draw = m_pActiveTask->GetDraw();
+    CDC* dc = draw ? draw->GetDC() : nullptr;
+    if (!copiedDP || !dc) {
         m_pActiveTask->Draw();
+        return;
+    }
+    KeRgn clip;
+    clip.CreateRectRgn(copiedDP->left, copiedDP->top, copiedDP->right, copiedDP->bottom);
+    dc->SelectClipRgn(&clip);
+    m_pActiveTask->Draw();
+    dc->SelectClipRgn(nullptr);
 }
 
 void KelTaskMgr::OnUpdateCoordPane(CCmdUI* ui)

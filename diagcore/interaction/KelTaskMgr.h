@@ -81,8 +81,10 @@ public:
     void OnKillFocus();
     // After a scroll or zoom: the active task prepares its context again.
     void OnChangeDCAttrib();
-    // After a repaint copied the image: the active task's feedback again.
-    void RefreshActiveTaskDisplays();
+    // After a repaint copied the image: the active task's feedback again,
+    // only where the copy went (device units; null: everywhere), for
+    // elsewhere the feedback is still on the screen.
+    void RefreshActiveTaskDisplays(const RECT* copiedDP = nullptr);
     // The cursor in millimetres, "%.1lf,%.1lf" in the C locale.
     void OnUpdateCoordPane(CCmdUI* ui);
     // Finishes the active task, and with all every task resumed after it.

@@ -529,10 +529,10 @@ BOOL KelView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pH
     return CView::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
-void KelView::RefreshActiveTaskDisplays()
+void KelView::RefreshActiveTaskDisplays(const RECT* copiedDP)
 {
     if (m_pTaskMgr)
-        m_pTaskMgr->RefreshActiveTaskDisplays();
+        m_pTaskMgr->RefreshActiveTaskDisplays(copiedDP);
 }
 
 // ---- Tools and the task manager's commands

@@ -124,7 +124,8 @@ public:
     // Commands go to the task manager first, then the view's map.
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     // The active task draws its feedback over a repainted image.
-    void RefreshActiveTaskDisplays();
+    // copiedDP: where the repaint copied its image; null everywhere.
+    void RefreshActiveTaskDisplays(const RECT* copiedDP = nullptr);
 
     // ---- Handlers
     int OnCreate(LPCREATESTRUCT cs);

@@ -790,3 +790,31 @@ TEST(KelTaskMgr, ChangeRuvexSize)
     EXPECT_EQ(KelTaskMgr::FoldOrientation(-180), 180);
     EXPECT_EQ(KelTaskMgr::FoldOrientation(181), -179);
 }
+
+// A repaint of part of the window during a band: the band is drawn again
+// only where the repaint copied, so ending it leaves the window as the same
+// repaint leaves it without a band.
+TEST(KelTaskMgr, PartialRepaintUnderTheBand)
+{
+    TaskDrawing d;
+    Queue q{d};
+    d.Stream({{40, 40}, {400, 40}});
+    d.View()->ScheduleFullBkgndRefresh();
+    d.framed->Pump();
+    auto repaintPart = [&] {
+        CArray<KeRect, KeRect&> rects;
+        KeRect part(20, 100, 90, 180);
+        rects.Add(part);
+        d.View()->InvalidateRectList(rects);
+        d.framed->Pump();
+    };
+    repaintPart();
+    const Image expected = WindowImage(d.View());
+    q.Run(WM_LBUTTONDOWN, MK_LBUTTON, At(0, 300));
+    q.Run(WM_MOUSEMOVE, MK_LBUTTON, At(600, -200));
+    ASSERT_NE(WindowImage(d.View()), expected);
+    repaintPart();
+    q.Key(VK_ESCAPE);
+    EXPECT_EQ(d.TaskMgr()->GetActiveTask(), nullptr);
+    EXPECT_EQ(WindowImage(d.View()), expected);
+}
