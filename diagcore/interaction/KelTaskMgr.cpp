@@ -348,20 +348,13 @@ void KelTaskMgr::ShowSnapPointsForTool(WORD tool)
 
 // ---- Commands that start a task
 
-void KelTaskMgr::Undo()
+void KelTaskMgr::UndoRedo(BOOL undo)
 {
     if (!m_pView || !IsTaskEnabled())
         return;
+    // The step taken back is a whole one: no task half done on top.
     Finish(TRUE);
-    StartNewTask(new KelTaskUndoRedo(m_pView, TRUE));
-}
-
-void KelTaskMgr::Redo()
-{
-    if (!m_pView || !IsTaskEnabled())
-        return;
-    Finish(TRUE);
-    StartNewTask(new KelTaskUndoRedo(m_pView, FALSE));
+    StartNewTask(new KelTaskUndoRedo(m_pView, undo));
 }
 
 void KelTaskMgr::ZoomIn()

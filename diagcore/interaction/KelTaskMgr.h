@@ -104,8 +104,9 @@ public:
     void OnToolId(WORD tool);
 
     // ---- Commands that start a task
-    void Undo();
-    void Redo();
+    // Only when IsTaskEnabled, every task finished first.
+    void Undo() { UndoRedo(TRUE); }
+    void Redo() { UndoRedo(FALSE); }
     void ZoomIn();
     void ZoomOut();
     void SelectAllObjectsByType();
@@ -200,6 +201,7 @@ public:
     WORD GetPausedCount() const { return m_pausedCount; }
 
 private:
+    void UndoRedo(BOOL undo);
     void PressLogic(UINT flags, KePoint& pointLP);
     void ReleaseLogic(UINT flags, KePoint& pointLP);
     // Starts a select task and gives it the press where it all began.
