@@ -161,3 +161,12 @@ void KelDocViewUpdateMgr::AdoptMemDC(CDC* dc)
 {
     m_pDraw->SetDC(dc);
 }
+
+void KelDocViewUpdateMgr::PostBitBlt()
+{
+    if (!m_pDocView)
+        return;
+    const KeRect& copied = GetUpdateRect();
+    RECT r{copied.left, copied.top, copied.right, copied.bottom};
+    m_pDocView->RefreshActiveTaskDisplays(&r);
+}

@@ -38,6 +38,8 @@ public:
     void PreDraw() override;
     void PostDraw() override;
     void DoALittleMoreUpdate() override;
+    // The active task's feedback over the copied image.
+    void PostBitBlt() override;
     BOOL IsEverythingDrawn() override;
     void AdoptMemDC(CDC* dc) override;
 

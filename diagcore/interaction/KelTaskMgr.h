@@ -14,8 +14,11 @@
 #include "uibase/KeString.h"
 
 class CCmdUI;
+class CMenu;
+class KelContextMenu;
 class CString;
 class KelDoc;
+class KelGraphic;
 class KelHitTest;
 class KelTask;
 class KelUndoManager;
@@ -58,6 +61,100 @@ public:
     // Consulted before new streams, lines, symbols and arrows are drawn
     // and before cut, undo and redo.
     virtual BOOL IsTaskEnabled() { return TRUE; }
+
+    // ---- Messages of the view, device points
+    void OnLButtonDown(UINT flags, KePoint& pointDP);
+    void OnLButtonUp(UINT flags, KePoint& pointDP);
+    void OnMouseMove(UINT flags, KePoint& pointDP);
+    void OnLButtonDblClk(UINT flags, KePoint& pointDP);
+    // Tracks the context menu, edited for the mode and the task.
+    void OnRButtonDown(UINT flags, KePoint& pointDP);
+    void EditContextMenu(KelContextMenu& menu);
+    // One item per library of the program's manager, ids 60 on, at most
+    // twenty (the ids the build command takes).
+    void RefreshBuildSymMenu(CMenu* popup);
+    void OnKeyDown(UINT ch, UINT repeat, UINT flags);
+    void OnKeyUp(UINT ch, UINT repeat, UINT flags);
+    void OnChar(UINT ch, UINT repeat, UINT flags);
+    void OnTimer(UINT id);
+    void OnSetFocus();
+    void OnKillFocus();
+    // After a scroll or zoom: the active task prepares its context again.
+    void OnChangeDCAttrib();
+    // After a repaint copied the image: the active task's feedback again,
+    // only where the copy went (device units; null: everywhere), for
+    // elsewhere the feedback is still on the screen.
+    void RefreshActiveTaskDisplays(const RECT* copiedDP = nullptr);
+    // The cursor in millimetres, "%.1lf,%.1lf" in the C locale.
+    void OnUpdateCoordPane(CCmdUI* ui);
+    // Finishes the active task, and with all every task resumed after it.
+    void Finish(BOOL all);
+    void Terminate(BOOL flag);
+
+    // ---- Tools
+    void OnUserChangeTool(WORD tool);
+    void ChangeTool(WORD tool);
+    void RevertToPreviousTool() { ChangeTool(m_previousTool); }
+    // The auto-revert option of tool: the drawing option of its kind.
+    BOOL IsSelectToolReversion(WORD tool) const;
+    // Records the option for tool; Shift held inverts it.
+    void SetupSelectToolReversion(WORD tool);
+    BOOL IsRevertToSelect() const { return m_bRevertToSelect; }
+    // The tool commands: each records the reversion, then changes.
+    void OnToolId(WORD tool);
+
+    // ---- Commands that start a task
+    // Only when IsTaskEnabled, every task finished first.
+    void Undo() { UndoRedo(TRUE); }
+    void Redo() { UndoRedo(FALSE); }
+    void ZoomIn();
+    void ZoomOut();
+    void SelectAllObjectsByType();
+    void DeselectAllObjects();
+    void Select(KelGraphic* graphic, BOOL target, BOOL keepOthers);
+    // Asks for a text and selects the texts that read exactly so, by the
+    // drawing's select mode.
+    void FindText();
+    // graphic turned to orientation (brought into -179..180) and scaled so
+    // that its enclosure gets rect's width and height, as one undo step;
+    // an axis with no extent keeps its scale.
+    void ChangeRuvexSize(KelGraphic* graphic, RECT rect, short orientation);
+    // Any angle in degrees brought into -179..180.
+    static short FoldOrientation(int degrees);
+    // Asks the view to finish the active task once this message is done.
+    void PostMsgTaskFinish();
+    static UINT GetTaskFinishMessage();
+
+    // ---- Starting and upkeep
+    // Pushes the active task, makes task active and starts it. A task
+    // without a drawing context, or one that finds the stack full, is
+    // deleted unstarted; FALSE then.
+    BOOL StartNewTask(KelTask* task);
+    // With an active task its DoTask and upkeep; with none, a paused task
+    // resumes.
+    void StartTaskHelper();
+    // Pushes the active task and makes task active; the caller starts it.
+    // Null (task deleted) when the stack is full.
+    KelTask* StartSubTaskHelper(KelTask* task);
+    // FALSE, pushing nothing, without an active task or with a full stack.
+    BOOL PushTask();
+    void PopTask();
+    void SaveCurrentTask() { PushTask(); }
+    // After every message a task handled: a completed task goes.
+    void PostActionMaintenance();
+    void PostTaskMaintenance();
+
+    // ---- Conversions and the mouse
+    // The forced point once after a keyboard move, else pointDP converted.
+    KePoint GetMsePosLP(const KePoint& pointDP);
+    void DPtoLP(KePoint& point);
+    void LPtoDP(KePoint& point);
+    void CaptureMouse();
+    void ReleaseOurMouseCapture();
+    BOOL IsCaptured() const;
+    // One logical unit in the arrow's direction.
+    void KbrdCursorCtrl(UINT key);
+    BOOL IsIgnoringUntilPress() const { return m_bIgnoreUntilPress; }
 
     // The view and its document; a new hit-test object on the document.
     void SetView(KelView* view);
@@ -104,6 +201,17 @@ public:
     WORD GetPausedCount() const { return m_pausedCount; }
 
 private:
+    void UndoRedo(BOOL undo);
+    void PressLogic(UINT flags, KePoint& pointLP);
+    void ReleaseLogic(UINT flags, KePoint& pointLP);
+    // Starts a select task and gives it the press where it all began.
+    void StartSelectWithPress(UINT flags);
+    // The hit graphic's layer becomes the draw layer when the view takes it.
+    void AttemptSwitchToObjectLayer(KelGraphic* graphic);
+    void ShowSnapPointsForTool(WORD tool);
+    // Symbol generation on, or the formal switch off: building is offered.
+    BOOL IsSymBuildOffered() const;
+
     KelView* m_pView = nullptr;
     KelDoc* m_pDoc = nullptr;
     KelTask* m_pActiveTask = nullptr;                    ///< owned

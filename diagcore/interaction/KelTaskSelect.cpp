@@ -182,10 +182,7 @@ void KelTaskSelect::OnLButtonUp(UINT flags, KePoint& pointLP)
     const DWORD filter = options->GetSelectTypeFlags();
     KelGraphicList candidates;
     if (m_bBandMode) {
-        EndBand();
-        m_current = pointLP;
-        m_bandRect = KeRect(m_anchor.x, m_anchor.y, m_current.x, m_current.y);
-        m_bandRect.NormalizeRect();
+        FinishBand(pointLP);
         GetListOfEnclosedGraphicsByType(candidates, m_bandRect, filter, !options->IsTouchMode());
     } else {
         KelTaskMgr* mgr = GetTaskMgr();
@@ -242,6 +239,16 @@ void KelTaskSelect::DrawBand(const KePoint& corner)
     dc->SetBkMode(oldBk);
     dc->SetROP2(oldRop);
     dc->SelectObject(oldPen);
+}
+
+KeRect KelTaskSelect::FinishBand(const KePoint& corner)
+{
+    if (m_bBandMode)
+        EndBand();
+    m_current = corner;
+    m_bandRect = KeRect(m_anchor.x, m_anchor.y, m_current.x, m_current.y);
+    m_bandRect.NormalizeRect();
+    return m_bandRect;
 }
 
 void KelTaskSelect::EndBand()

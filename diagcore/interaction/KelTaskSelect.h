@@ -55,6 +55,10 @@ protected:
     // The reference point and the enclosure, and the graphics of a list
     // short enough to be drawn one by one.
     void EraseBeforeChange(KelGraphicList& list);
+    // The band from at, on the screen at once.
+    void StartBandAt(const KePoint& at) { StartBand(at); }
+    // Erases the band and keeps its rectangle to corner, normalized.
+    KeRect FinishBand(const KePoint& corner);
 
 private:
     void StartBand(const KePoint& at);

@@ -26,6 +26,7 @@ IMPLEMENT_DYNCREATE(KelView, CView)
 namespace {
 
 const UINT s_promptUpdateLib = KelPromptUpdateLibMessage();
+const UINT s_taskFinish = KelTaskMgr::GetTaskFinishMessage();
 
 constexpr WORD kPlacementLength = sizeof(WINDOWPLACEMENT);
 // Window coordinates beyond this are no place a frame was ever shown.
@@ -109,7 +110,31 @@ BEGIN_MESSAGE_MAP(KelView, CView)
     ON_WM_PAINT()
     ON_COMMAND(ID_KEL_REDRAW, &KelView::OnRedraw)
     ON_WM_SIZE()
+    ON_WM_SETFOCUS()
     ON_WM_MOUSEMOVE()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONUP()
+    ON_WM_CHAR()
+    ON_WM_KEYDOWN()
+    ON_COMMAND(ID_KEL_ZOOM, &KelView::OnZoomTool)
+    ON_COMMAND(ID_KEL_ZOOM_IN, &KelView::OnZoomIn)
+    ON_COMMAND(ID_KEL_ZOOM_OUT, &KelView::OnZoomOut)
+    ON_COMMAND_RANGE(KelTaskMgr::toolSymbol, KelTaskMgr::toolLine, &KelView::OnToolRange)
+    ON_COMMAND_RANGE(KelTaskMgr::toolRotate, KelTaskMgr::toolRotate, &KelView::OnToolRange)
+    ON_COMMAND_RANGE(KelTaskMgr::toolRectangle, KelTaskMgr::toolTriangle, &KelView::OnToolRange)
+    ON_COMMAND(KelTaskMgr::toolSelect, &KelView::OnToolSelect)
+    ON_COMMAND(KelTaskMgr::toolText, &KelView::OnToolText)
+    ON_WM_LBUTTONDBLCLK()
+    ON_COMMAND(ID_KEL_DESELECT_ALL, &KelView::OnOptionsDeselectall)
+    ON_COMMAND(ID_KEL_UNDO, &KelView::OnEditUndo)
+    ON_COMMAND(ID_KEL_REDO, &KelView::OnEditRedo)
+    ON_WM_KEYUP()
+    ON_WM_KILLFOCUS()
+    ON_UPDATE_COMMAND_UI(ID_KEL_COORD_PANE, &KelView::OnUpdateCoordPane)
+    ON_WM_RBUTTONDOWN()
+    ON_WM_CLOSE()
+    ON_WM_TIMER()
+    ON_COMMAND(ID_KEL_SELECT_ALL, &KelView::OnSelectApply)
     ON_WM_HSCROLL()
     ON_WM_VSCROLL()
     ON_WM_CREATE()
@@ -139,6 +164,7 @@ BEGIN_MESSAGE_MAP(KelView, CView)
     ON_CBN_SELENDCANCEL(ID_KEL_TOOL_COMBO, &KelView::OnNothing)
     ON_CBN_SELCHANGE(ID_KEL_COMBO_60023, &KelView::OnNothing)
     ON_REGISTERED_MESSAGE(s_promptUpdateLib, &KelView::OnPromptUpdateLib)
+    ON_REGISTERED_MESSAGE(s_taskFinish, &KelView::OnTaskFinish)
 END_MESSAGE_MAP()
 
 KelView::KelView() : m_pOptions(GetLibClassCreate()->CreateViewOptions())
@@ -379,21 +405,202 @@ void KelView::OnSize(UINT type, int cx, int cy)
 
 void KelView::OnHScroll(UINT code, UINT pos, CScrollBar* bar)
 {
-    // The task manager's OnChangeDCAttrib comes with the task manager.
-    if (m_pViewport && m_pViewport->OnHScroll(code, int(pos), bar))
+    if (m_pViewport && m_pViewport->OnHScroll(code, int(pos), bar)) {
         UpdateRulers();
+        if (m_pTaskMgr)
+            m_pTaskMgr->OnChangeDCAttrib();
+    }
 }
 
 void KelView::OnVScroll(UINT code, UINT pos, CScrollBar* bar)
 {
-    if (m_pViewport && m_pViewport->OnVScroll(code, int(pos), bar))
+    if (m_pViewport && m_pViewport->OnVScroll(code, int(pos), bar)) {
         UpdateRulers();
+        if (m_pTaskMgr)
+            m_pTaskMgr->OnChangeDCAttrib();
+    }
 }
 
-void KelView::OnMouseMove(UINT, CPoint point)
+void KelView::OnMouseMove(UINT flags, CPoint point)
 {
     if (m_pRulerMgr)
         m_pRulerMgr->OnMouseMove(point.x, point.y);
+    if (m_pTaskMgr) {
+        KePoint p(point.x, point.y);
+        m_pTaskMgr->OnMouseMove(flags, p);
+    }
+}
+
+void KelView::OnLButtonDown(UINT flags, CPoint point)
+{
+    if (m_pTaskMgr) {
+        KePoint p(point.x, point.y);
+        m_pTaskMgr->OnLButtonDown(flags, p);
+    }
+}
+
+void KelView::OnLButtonUp(UINT flags, CPoint point)
+{
+    if (m_pTaskMgr) {
+        KePoint p(point.x, point.y);
+        m_pTaskMgr->OnLButtonUp(flags, p);
+    }
+}
+
+void KelView::OnLButtonDblClk(UINT flags, CPoint point)
+{
+    if (m_pTaskMgr) {
+        KePoint p(point.x, point.y);
+        m_pTaskMgr->OnLButtonDblClk(flags, p);
+    }
+}
+
+void KelView::OnRButtonDown(UINT flags, CPoint point)
+{
+    if (m_pTaskMgr) {
+        KePoint p(point.x, point.y);
+        m_pTaskMgr->OnRButtonDown(flags, p);
+    }
+}
+
+void KelView::OnKeyDown(UINT ch, UINT repeat, UINT flags)
+{
+    if (m_pTaskMgr)
+        m_pTaskMgr->OnKeyDown(ch, repeat, flags);
+    CView::OnKeyDown(ch, repeat, flags);
+}
+
+void KelView::OnKeyUp(UINT ch, UINT repeat, UINT flags)
+{
+    if (m_pTaskMgr)
+        m_pTaskMgr->OnKeyUp(ch, repeat, flags);
+    CView::OnKeyUp(ch, repeat, flags);
+}
+
+void KelView::OnChar(UINT ch, UINT repeat, UINT flags)
+{
+    if (m_pTaskMgr)
+        m_pTaskMgr->OnChar(ch, repeat, flags);
+    CView::OnChar(ch, repeat, flags);
+}
+
+void KelView::OnTimer(UINT_PTR id)
+{
+    if (m_pTaskMgr)
+        m_pTaskMgr->OnTimer(UINT(id));
+    CView::OnTimer(id);
+}
+
+void KelView::OnSetFocus(CWnd* oldWnd)
+{
+    if (m_pTaskMgr)
+        m_pTaskMgr->OnSetFocus();
+    CView::OnSetFocus(oldWnd);
+}
+
+void KelView::OnKillFocus(CWnd* newWnd)
+{
+    CView::OnKillFocus(newWnd);
+    if (m_pTaskMgr)
+        m_pTaskMgr->OnKillFocus();
+}
+
+void KelView::OnClose()
+{
+    if (m_pTaskMgr)
+        m_pTaskMgr->Finish(TRUE);
+}
+
+LRESULT KelView::OnTaskFinish(WPARAM, LPARAM)
+{
+    if (m_pTaskMgr)
+        m_pTaskMgr->Finish(FALSE);
+    return 0;
+}
+
+BOOL KelView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    if (m_pTaskMgr && !pHandlerInfo) {
+        if (nCode == CN_COMMAND && m_pTaskMgr->OnCommandMsg(nID))
+            return TRUE;
+        if (nCode == CN_UPDATE_COMMAND_UI && m_pTaskMgr->OnCommandUpdate(nID, static_cast<CCmdUI*>(pExtra)))
+            return TRUE;
+    }
+    return CView::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
+void KelView::RefreshActiveTaskDisplays(const RECT* copiedDP)
+{
+    if (m_pTaskMgr)
+        m_pTaskMgr->RefreshActiveTaskDisplays(copiedDP);
+}
+
+// ---- Tools and the task manager's commands
+
+void KelView::OnToolSelect()
+{
+    if (m_pTaskMgr)
+        m_pTaskMgr->OnUserChangeTool(KelTaskMgr::toolSelect);
+}
+
+void KelView::OnToolText()
+{
+    if (m_pTaskMgr)
+        m_pTaskMgr->OnToolId(KelTaskMgr::toolText);
+}
+
+void KelView::OnToolRange(UINT id)
+{
+    if (m_pTaskMgr)
+        m_pTaskMgr->OnToolId(WORD(id));
+}
+
+void KelView::OnZoomTool()
+{
+    if (m_pTaskMgr)
+        m_pTaskMgr->OnUserChangeTool(KelTaskMgr::toolZoomArea);
+}
+
+void KelView::OnZoomIn()
+{
+    if (m_pTaskMgr)
+        m_pTaskMgr->ZoomIn();
+}
+
+void KelView::OnZoomOut()
+{
+    if (m_pTaskMgr)
+        m_pTaskMgr->ZoomOut();
+}
+
+void KelView::OnEditUndo()
+{
+    if (m_pTaskMgr)
+        m_pTaskMgr->Undo();
+}
+
+void KelView::OnEditRedo()
+{
+    if (m_pTaskMgr)
+        m_pTaskMgr->Redo();
+}
+
+void KelView::OnSelectApply()
+{
+    if (m_pTaskMgr)
+        m_pTaskMgr->SelectAllObjectsByType();
+}
+
+void KelView::OnOptionsDeselectall()
+{
+    if (m_pTaskMgr)
+        m_pTaskMgr->DeselectAllObjects();
+}
+
+void KelView::OnUpdateCoordPane(CCmdUI* ui)
+{
+    if (m_pTaskMgr)
+        m_pTaskMgr->OnUpdateCoordPane(ui);
 }
 
 // ---- Geometry

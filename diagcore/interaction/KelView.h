@@ -121,8 +121,37 @@ public:
     // length, a show command that shows, ordered rectangles on the screen.
     static BOOL IsPlacementSound(const WINDOWPLACEMENT& placement);
 
+    // Commands go to the task manager first, then the view's map.
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+    // The active task draws its feedback over a repainted image.
+    // copiedDP: where the repaint copied its image; null everywhere.
+    void RefreshActiveTaskDisplays(const RECT* copiedDP = nullptr);
+
     // ---- Handlers
     int OnCreate(LPCREATESTRUCT cs);
+    void OnLButtonDown(UINT flags, CPoint point);
+    void OnLButtonUp(UINT flags, CPoint point);
+    void OnLButtonDblClk(UINT flags, CPoint point);
+    void OnRButtonDown(UINT flags, CPoint point);
+    void OnKeyDown(UINT ch, UINT repeat, UINT flags);
+    void OnKeyUp(UINT ch, UINT repeat, UINT flags);
+    void OnChar(UINT ch, UINT repeat, UINT flags);
+    void OnTimer(UINT_PTR id);
+    void OnSetFocus(CWnd* oldWnd);
+    void OnKillFocus(CWnd* newWnd);
+    void OnClose();
+    LRESULT OnTaskFinish(WPARAM, LPARAM);
+    void OnToolSelect();
+    void OnToolText();
+    void OnToolRange(UINT id);
+    void OnZoomTool();
+    void OnZoomIn();
+    void OnZoomOut();
+    void OnEditUndo();
+    void OnEditRedo();
+    void OnSelectApply();
+    void OnOptionsDeselectall();
+    void OnUpdateCoordPane(CCmdUI* ui);
     void OnDestroy();
     void OnPaint();
     void OnSize(UINT type, int cx, int cy);
