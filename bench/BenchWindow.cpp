@@ -25,7 +25,18 @@ void PumpBench()
     }
 }
 
-BenchWindow::BenchWindow(KelDoc* document, int width, int height, CRuntimeClass* viewClass)
+void PumpBenchAndIdle(KelDocTemplate& docTemplate)
+{
+    for (int round = 0; round < 1000; ++round) {
+        PumpBench();
+        docTemplate.OnIdle();
+        MSG msg;
+        if (!::PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE))
+            return;
+    }
+}
+
+BenchWindow::BenchWindow(KelDoc* document, int width, int height, const CRuntimeClass* viewClass)
     : docTemplate(0, nullptr, RUNTIME_CLASS(BenchWindowFrame), viewClass ? viewClass : RUNTIME_CLASS(KelView)),
       doc(document)
 {

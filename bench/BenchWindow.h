@@ -13,6 +13,9 @@ class CFrameWnd;
 
 // Dispatches what the queue holds.
 void PumpBench();
+// Until the queue stays empty: what it holds, then the template's idle
+// work (repaints).
+void PumpBenchAndIdle(KelDocTemplate& docTemplate);
 
 // doc in a frame of width by height, a view of viewClass (KelView unless
 // told); the frame goes with the window, the document stays the caller's.
@@ -22,7 +25,7 @@ struct BenchWindow {
     CFrameWnd* frame = nullptr;
     KelView* view = nullptr;
 
-    BenchWindow(KelDoc* document, int width, int height, CRuntimeClass* viewClass = nullptr);
+    BenchWindow(KelDoc* document, int width, int height, const CRuntimeClass* viewClass = nullptr);
     ~BenchWindow();
     BenchWindow(const BenchWindow&) = delete;
     BenchWindow& operator=(const BenchWindow&) = delete;

@@ -11,13 +11,12 @@
 // time and for the thread's CPU time.
 #include "BenchDrawing.h"
 #include "BenchTimes.h"
+#include "BenchWindow.h"
 
 #include "diagcore/interaction/KelTaskUndoRedo.h"
 #include "diagcore/interaction/KelView.h"
 #include "diagcore/model/KelLayerMgr.h"
 #include "diagcore/model/KelUndoManager.h"
-#include "diagcore/shell/KelDocTemplate.h"
-#include "platform/CFrameWnd.h"
 #include "platform/WinUser.h"
 
 #include <benchmark/benchmark.h>
@@ -31,26 +30,11 @@
 
 namespace {
 
-class BenchFrame : public CFrameWnd {
-    DECLARE_DYNCREATE(BenchFrame)
-};
-IMPLEMENT_DYNCREATE(BenchFrame, CFrameWnd)
-
-void Pump()
-{
-    MSG msg;
-    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessage(&msg);
-    }
-}
-
 // The drawing in a view, with one change made: a symbol moved under
 // action 1.
 struct Scene {
-    KelDocTemplate docTemplate{0, nullptr, RUNTIME_CLASS(BenchFrame), RUNTIME_CLASS(KelView)};
     std::unique_ptr<KelDoc> doc;
-    CFrameWnd* frame = nullptr;
+    std::unique_ptr<BenchWindow> window;
     KelView* view = nullptr;
     POSITION changed = nullptr;
 
@@ -58,25 +42,11 @@ struct Scene {
     {
         KelLayerMgr* layers = doc->GetLayerMgr();
         layers->SetActiveView(layers->GetAllLayerView());
-        docTemplate.AddDocument(doc.get());
-        frame = docTemplate.CreateNewFrame(doc.get(), nullptr);
-        if (!frame) {
-            std::fprintf(stderr, "no frame\n");
-            std::exit(1);
-        }
-        frame->MoveWindow(0, 0, 400, 300);
-        frame->ShowWindow(SW_SHOW);
-        view = static_cast<KelView*>(frame->GetDlgItem(AFX_IDW_PANE_FIRST));
-        Pump();
+        window = std::make_unique<BenchWindow>(doc.get(), 400, 300);
+        view = window->view;
         KelGraphicList& list = doc->GetGraphicList();
         changed = list.FindIndex(int(list.GetCount() / 2));
         Change(doc->GetUndoMgr().GetActionNo());
-    }
-    ~Scene()
-    {
-        frame->DestroyWindow();
-        Pump();
-        docTemplate.RemoveDocument(doc.get());
     }
     void Change(DWORD n)
     {

@@ -9,6 +9,7 @@
 // as a drawing read from a file has them.
 #include "BenchDrawing.h"
 #include "BenchTimes.h"
+#include "BenchWindow.h"
 
 #include "diagcore/interaction/KelDocViewUpdateMgr.h"
 #include "diagcore/interaction/KelView.h"
@@ -60,23 +61,9 @@ public:
 IMPLEMENT_DYNCREATE(FitView, KelView)
 KeRect FitView::s_fit(0, 0, 1, 1);
 
-class BenchFrame : public CFrameWnd {
-    DECLARE_DYNCREATE(BenchFrame)
-};
-IMPLEMENT_DYNCREATE(BenchFrame, CFrameWnd)
-
-void Pump()
-{
-    MSG msg;
-    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessage(&msg);
-    }
-}
-
 struct Scene {
-    KelDocTemplate docTemplate{0, nullptr, RUNTIME_CLASS(BenchFrame), RUNTIME_CLASS(FitView)};
     std::unique_ptr<KelDoc> doc = MakeBenchDrawing(kCount);
+    std::unique_ptr<BenchWindow> window;
     CFrameWnd* frame = nullptr;
     FitView* view = nullptr;
     KelGraphicSymbol* moved = nullptr;   ///< the symbol nearest the middle
@@ -87,15 +74,9 @@ struct Scene {
         layers->SetActiveView(layers->GetAllLayerView());
         FitView::s_fit = EncloseBenchDrawing(*doc);
         FindMiddleSymbol();
-        docTemplate.AddDocument(doc.get());
-        frame = docTemplate.CreateNewFrame(doc.get(), nullptr);
-        if (!frame) {
-            std::fprintf(stderr, "no frame\n");
-            std::exit(1);
-        }
-        frame->MoveWindow(0, 0, kWidth, kHeight);
-        frame->RecalcLayout();
-        view = static_cast<FitView*>(frame->GetDlgItem(AFX_IDW_PANE_FIRST));
+        window = std::make_unique<BenchWindow>(doc.get(), kWidth, kHeight, RUNTIME_CLASS(FitView));
+        frame = window->frame;
+        view = static_cast<FitView*>(window->view);
         // The frame's borders: the view's client is to be the window's size.
         RECT client{};
         view->GetClientRect(&client);
@@ -106,16 +87,9 @@ struct Scene {
             std::fprintf(stderr, "view of %ldx%ld\n", long(client.right), long(client.bottom));
             std::exit(1);
         }
-        frame->ShowWindow(SW_SHOW);
-        Pump();
+        PumpBench();
         while (view->DoUpdate()) {
         }
-    }
-    ~Scene()
-    {
-        frame->DestroyWindow();
-        Pump();
-        docTemplate.RemoveDocument(doc.get());
     }
 
     // The symbol nearest the middle.

@@ -5,6 +5,7 @@
 // the rulers' are done, beside a full repaint of the window at that zoom.
 #include "bench/BenchDrawing.h"
 #include "bench/BenchTimes.h"
+#include "bench/BenchWindow.h"
 #include "diagcore/interaction/KelView.h"
 #include "diagcore/interaction/KelViewport.h"
 #include "diagcore/model/KelLayerMgr.h"
@@ -17,31 +18,12 @@
 
 namespace {
 
-class BenchFrame : public CFrameWnd {
-    DECLARE_DYNCREATE(BenchFrame)
-};
-IMPLEMENT_DYNCREATE(BenchFrame, CFrameWnd)
-
-void Pump(KelDocTemplate& docTemplate)
-{
-    for (int round = 0; round < 1000; ++round) {
-        MSG msg;
-        while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessage(&msg);
-        }
-        docTemplate.OnIdle();
-        if (!::PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE))
-            return;
-    }
-}
-
 constexpr int kWidth = 1280, kHeight = 1024;
 constexpr double kZoom = 4.0;
 
 struct Scene {
     std::unique_ptr<KelDoc> doc = MakeBenchDrawing(10000);
-    KelDocTemplate docTemplate{0, nullptr, RUNTIME_CLASS(BenchFrame), RUNTIME_CLASS(KelView)};
+    std::unique_ptr<BenchWindow> window;
     CFrameWnd* frame = nullptr;
     KelView* view = nullptr;
     Scene()
@@ -49,20 +31,19 @@ struct Scene {
         EncloseBenchDrawing(*doc);
         KelLayerMgr* layers = doc->GetLayerMgr();
         layers->SetActiveView(layers->GetAllLayerView());
-        docTemplate.AddDocument(doc.get());
-        frame = docTemplate.CreateNewFrame(doc.get(), nullptr);
-        frame->MoveWindow(0, 0, kWidth, kHeight);
-        view = dynamic_cast<KelView*>(frame->GetDlgItem(AFX_IDW_PANE_FIRST));
+        window = std::make_unique<BenchWindow>(doc.get(), kWidth, kHeight);
+        frame = window->frame;
+        view = window->view;
         frame->InitialUpdateFrame(doc.get(), TRUE);
         view->GetViewport()->SetZoom(kZoom, 0, 0);
-        Pump(docTemplate);
+        PumpBenchAndIdle(window->docTemplate);
         // Rulers, edge and bars take their room: the view's client is to
         // be the window's size.
         RECT client{};
         view->GetClientRect(&client);
         frame->MoveWindow(0, 0, 2 * kWidth - client.right, 2 * kHeight - client.bottom);
         view->GetViewport()->SetZoom(kZoom, 0, 0);
-        Pump(docTemplate);
+        PumpBenchAndIdle(window->docTemplate);
         view->GetClientRect(&client);
         if (client.right != kWidth || client.bottom != kHeight || view->GetViewport()->GetZoom() != kZoom) {
             std::fprintf(stderr, "view of %dx%d at zoom %g\n", int(client.right), int(client.bottom),
@@ -86,7 +67,7 @@ void BM_LineScroll(benchmark::State& state)
     for (auto _ : state) {
         // Back and forth, so every scroll has room.
         s.view->SendMessage(WM_HSCROLL, right ? SB_LINERIGHT : SB_LINELEFT);
-        Pump(s.docTemplate);
+        PumpBenchAndIdle(s.window->docTemplate);
         right = !right;
     }
 }
@@ -98,7 +79,7 @@ void BM_FullRepaint(benchmark::State& state)
     for (auto _ : state) {
         s.view->ScheduleFullBkgndRefresh();
         s.view->UpdateRulers();
-        Pump(s.docTemplate);
+        PumpBenchAndIdle(s.window->docTemplate);
     }
 }
 BENCHMARK(BM_FullRepaint)->Unit(benchmark::kMillisecond);
