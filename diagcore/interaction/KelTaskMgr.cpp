@@ -122,15 +122,6 @@ BOOL KelTaskMgr::OnCommandMsg(UINT id)
     }
 }
 
-BOOL KelTaskMgr::OnCommandUpdate(UINT, CCmdUI*)
-{
-    return FALSE;
-}
-
-void KelTaskMgr::GetMessageString(UINT, CString&)
-{
-}
-
 void KelTaskMgr::SetView(KelView* view)
 {
     m_pView = view;
@@ -269,8 +260,8 @@ void KelTaskMgr::PostTaskMaintenance()
     if (signal && m_pActiveTask) {
         m_pActiveTask->Signal();
         PostActionMaintenance();
-    } else if (m_pActiveTask) {
-        m_pActiveTask->UpdateCursor(m_cursorLP);
+    } else {
+        UpdateCursor(m_cursorDP);
     }
 }
 
@@ -596,7 +587,9 @@ void KelTaskMgr::OnLButtonDown(UINT flags, KePoint& pointDP)
     CaptureMouse();
     KePoint lp = GetMsePosLP(pointDP);
     m_cursorLP = lp;
+    TipKillLastHit();
     PressLogic(flags, lp);
+    UpdateCursor(pointDP);
 }
 
 void KelTaskMgr::PressLogic(UINT flags, KePoint& pointLP)
@@ -647,8 +640,10 @@ void KelTaskMgr::OnLButtonUp(UINT flags, KePoint& pointDP)
     m_bBeyondJitter = FALSE;
     KePoint lp = GetMsePosLP(pointDP);
     m_cursorLP = lp;
+    TipKillLastHit();
     ReleaseLogic(flags, lp);
     ReleaseOurMouseCapture();
+    UpdateCursor(pointDP);
 }
 
 void KelTaskMgr::ReleaseLogic(UINT flags, KePoint& pointLP)
@@ -690,6 +685,8 @@ void KelTaskMgr::OnMouseMove(UINT flags, KePoint& pointDP)
         m_pActiveTask->OnMouseMove(flags, lp);
         PostActionMaintenance();
     }
+    TipReChkLastHit(lp);
+    UpdateCursor(pointDP);
 }
 
 void KelTaskMgr::OnLButtonDblClk(UINT flags, KePoint& pointDP)
@@ -746,8 +743,10 @@ void KelTaskMgr::OnTimer(UINT id)
         m_pActiveTask->OnTimer(id);
         PostActionMaintenance();
     }
-    if (id == kTipTimer && m_pView)
+    if (id == kTipTimer && m_pView) {
         m_pView->KillTimer(kTipTimer);
+        TipChkForNewHit(m_cursorLP);
+    }
 }
 
 void KelTaskMgr::OnSetFocus()
