@@ -1149,7 +1149,8 @@ void KelTaskMgr::TipChkForNewHit(KePoint pointLP)
         list.AddTail(symbols);
         KelSnap snap(&draw, m_pDoc->GetGraphicList(), &list);
         KePoint at = pointLP;
-        if (snap.Snap(at, 0)) {
+        // No axis is free: only a symbol's snap point itself is taken.
+        if (snap.SnapToSymbol(at, 0, symbols)) {
             if (auto* action = dynamic_cast<KelActionSnapSymbol*>(snap.GetSingleAction())) {
                 m_pTipGraphic = action->GetObjectA();
                 m_tipSnapIndex = action->GetSnapIndex();

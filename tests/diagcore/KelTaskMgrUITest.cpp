@@ -293,7 +293,13 @@ TEST(TaskMgrUI, TheIdlePassSetsTheBarsButtonsThroughTheTaskManager)
     ASSERT_TRUE(b.built);
     KelToolBar* drawing = b.Set().drawingBar;
     b.d.TaskMgr()->ChangeTool(KelTaskMgr::toolStream);
-    b.Idle();
+    // The application's own idle pass, over its main window.
+    {
+        CWinApp app("Idle pass test");
+        app.m_pMainWnd = b.Frame();
+        app.OnIdle(0);
+        app.m_pMainWnd = nullptr;
+    }
     const int stream = drawing->CommandToIndex(32896);
     ASSERT_GE(stream, 0);
     EXPECT_TRUE(drawing->GetButtonStyle(stream) & TBBS_CHECKED);
@@ -317,6 +323,9 @@ TEST(TaskMgrUI, TheCursorFollowsToolTaskLockAndHit)
     KelTaskMgr* tm = d.TaskMgr();
     KelGraphicLine* line = d.Stream({{200, 200}, {600, 600}});
     d.Select({line});
+    // The reference point apart from the line, shown.
+    d.doc.GetRefPoint().SetHidden(FALSE);
+    d.doc.GetRefPoint().SetPosition(KePoint(800, 0));
     // Handle 3 and the reference point, found by the hit test itself.
     KePoint handle3(-1, -1), refPoint(-1, -1), nothing(290, 250);
     {
@@ -363,7 +372,8 @@ TEST(TaskMgrUI, TheCursorFollowsToolTaskLockAndHit)
         {"text", KelTaskMgr::toolText, FALSE, FALSE, nothing, ::LoadCursor(nullptr, IDC_IBEAM)},
         {"rectangle", KelTaskMgr::toolRectangle, FALSE, FALSE, nothing, ::LoadCursor(nullptr, IDC_ARROW)},
     };
-    if (refPoint.x >= 0) {
+    ASSERT_GE(refPoint.x, 0);
+    {
         ::SetCursor(wait);
         tm->ChangeTool(KelTaskMgr::toolSelect);
         ::PostMessage(d.View()->m_hWnd, WM_MOUSEMOVE, 0, At(refPoint.x, refPoint.y));
@@ -659,9 +669,10 @@ TEST(TaskMgrUI, LayerAndViewCombosChooseTheDrawLayerAndTheView)
     b.Idle();
     EXPECT_EQ(Text(viewCombo), "[None]");
 
-    // The menu's commands 20 on reach the same.
-    d.framed->frame->SendMessage(WM_COMMAND, 20 + 0, 0);
-    EXPECT_NE(layers->GetDrawLayer(), nullptr);
+    // The menu's commands 20 on reach the same: 21 is the second layer.
+    ASSERT_EQ(layers->GetDrawLayer(), d.layer);
+    d.framed->frame->SendMessage(WM_COMMAND, 21, 0);
+    EXPECT_EQ(layers->GetDrawLayer(), second);
 }
 
 TEST(TaskMgrUI, TheSampleShowsOnlyWithTheSymbolToolAndItsDefaultDefinition)
@@ -706,11 +717,15 @@ TEST(TaskMgrUI, EnteringSymbolGenerationShowsShapesOnceAndLeavingGivesSelect)
     options->SetFormalSymGen(TRUE);
     app->WriteProfileInt("Layout\\SymGen", "SymGenInit", 1);
     ASSERT_FALSE(b.shapes.IsVisible());
+    // The program's extra bar goes whenever a layout comes back.
+    KelToolBar extra;
+    ASSERT_TRUE(extra.CreateEx(b.Frame(), TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, CRect(0, 1, 0, 1), 32911));
 
     tm->ChangeTool(KelTaskMgr::toolLine);
     tm->ToggleSymGenMode();
     EXPECT_TRUE(options->IsSymGenMode());
     EXPECT_TRUE(b.shapes.IsVisible());
+    EXPECT_FALSE(extra.IsVisible());
     EXPECT_FALSE(options->IsNeedSymGenInit());
     // The default line now draws in a symbol style.
     KelGraphicLine* defaultLine = options->GetDefaultLine();
@@ -775,6 +790,19 @@ TEST(TaskMgrUI, HitTipsWaitForTheirSwitchAndThenFollowTheGraphicUnderTheCursor)
     ASSERT_NE(tm->GetTipId(), -1);
     tm->TipKillLastHit();
     EXPECT_EQ(tm->GetTipId(), -1);
+    // With snap points shown, a symbol's snap point under the cursor gives
+    // a snap-point tip.
+    auto def = Definition("Nozzle", 1);
+    KelGraphicSymbol* symbol = PlaceSymbol(d, def.get(), KePoint(400, 400));
+    d.View()->GetOptions()->SetShowSnapPoints(TRUE);
+    tm->TipKillLastHit();
+    ::PostMessage(d.View()->m_hWnd, WM_MOUSEMOVE, 0, At(10 + 400 / 4, 200 - 400 / 4));
+    ::PostMessage(d.View()->m_hWnd, WM_TIMER, 101, 0);
+    d.framed->Pump();
+    EXPECT_EQ(tm->GetTipId(), -2);
+    EXPECT_EQ(tm->GetTipGraphic(), symbol);
+    d.View()->GetOptions()->SetShowSnapPoints(FALSE);
+    tm->TipKillLastHit();
     // The manager answers tip-text requests with FALSE.
     NMHDR hdr{};
     LRESULT result = 0;
