@@ -15,7 +15,7 @@
 #include "diagcore/shell/KelSampleWnd.h"
 #include "platform/CFrameWnd.h"
 #include "platform/CToolBar.h"
-#include "uibase/KeComboBox.h"
+#include "tests/support/CountingCombo.h"
 
 #include <benchmark/benchmark.h>
 
@@ -27,18 +27,6 @@ namespace {
 // Half symbols, half streams.
 constexpr int kGraphics = 10000;
 constexpr int kSelectedEvery = 10;
-
-// Counts its refills: each empties the list first.
-class CountingCombo : public KeComboBox {
-public:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
-    {
-        if (message == CB_RESETCONTENT)
-            ++resets;
-        return KeComboBox::WindowProc(message, wParam, lParam);
-    }
-    int resets = 0;
-};
 
 struct Scene {
     std::unique_ptr<KelDoc> doc;

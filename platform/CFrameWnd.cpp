@@ -159,6 +159,15 @@ void CFrameWnd::RecalcLayout(BOOL)
         bar->MoveWindow(int(x), int(y), size.cx, size.cy);
         along += horizontal ? size.cx : size.cy;
     };
+    // What a row of that thickness takes from the room.
+    auto take = [&room](UINT side, LONG thick) {
+        switch (side) {
+        case AFX_IDW_DOCKBAR_TOP: room.top += thick; break;
+        case AFX_IDW_DOCKBAR_BOTTOM: room.bottom -= thick; break;
+        case AFX_IDW_DOCKBAR_LEFT: room.left += thick; break;
+        default: room.right -= thick; break;
+        }
+    };
     for (UINT side : sides) {
         std::vector<Row*> ofSide;
         for (Row& r : rows)
@@ -178,12 +187,7 @@ void CFrameWnd::RecalcLayout(BOOL)
             LONG along = horizontal ? room.left : room.top;
             for (CControlBar* bar : r->bars)
                 place(bar, side, along, thick);
-            switch (side) {
-            case AFX_IDW_DOCKBAR_TOP: room.top += thick; break;
-            case AFX_IDW_DOCKBAR_BOTTOM: room.bottom -= thick; break;
-            case AFX_IDW_DOCKBAR_LEFT: room.left += thick; break;
-            default: room.right -= thick; break;
-            }
+            take(side, thick);
         }
     }
     for (CControlBar* bar : loose) {
@@ -200,12 +204,7 @@ void CFrameWnd::RecalcLayout(BOOL)
         const LONG thick = horizontal ? size.cy : size.cx;
         LONG along = horizontal ? room.left : room.top;
         place(bar, side, along, thick);
-        switch (side) {
-        case AFX_IDW_DOCKBAR_TOP: room.top += thick; break;
-        case AFX_IDW_DOCKBAR_BOTTOM: room.bottom -= thick; break;
-        case AFX_IDW_DOCKBAR_LEFT: room.left += thick; break;
-        default: room.right -= thick; break;
-        }
+        take(side, thick);
     }
     // The first pane keeps what it needs for itself (a view's rulers).
     CWnd* pane = GetDlgItem(AFX_IDW_PANE_FIRST);
@@ -275,11 +274,18 @@ CControlBar* CFrameWnd::GetControlBar(UINT id) const
 }
 
 namespace {
-CString BarSection(LPCSTR profileName, UINT id)
+// Each bar with a window and its section "<profile>-Bar<id>".
+template <class F>
+void ForEachBarSection(const std::vector<CControlBar*>& bars, LPCSTR profileName, F f)
 {
-    CString section;
-    section.Format("%s-Bar%u", profileName ? profileName : "", id);
-    return section;
+    for (CControlBar* bar : bars) {
+        if (!bar->m_hWnd)
+            continue;
+        const UINT id = UINT(bar->GetDlgCtrlID());
+        CString section;
+        section.Format("%s-Bar%u", profileName ? profileName : "", id);
+        f(bar, id, section);
+    }
 }
 } // namespace
 
@@ -288,17 +294,13 @@ void CFrameWnd::SaveBarState(LPCSTR profileName) const
     CWinApp* app = AfxGetApp();
     if (!app)
         return;
-    for (CControlBar* bar : m_controlBars) {
-        if (!bar->m_hWnd)
-            continue;
-        const UINT id = UINT(bar->GetDlgCtrlID());
-        const CString section = BarSection(profileName, id);
+    ForEachBarSection(m_controlBars, profileName, [app](CControlBar* bar, UINT id, const CString& section) {
         app->WriteProfileInt(section, "BarID", int(id));
         app->WriteProfileInt(section, "Visible", bar->IsVisible() ? 1 : 0);
         app->WriteProfileInt(section, "Side", int(bar->GetDockSide()));
         app->WriteProfileInt(section, "Row", bar->GetDockRow());
         app->WriteProfileInt(section, "Position", bar->GetDockPosition());
-    }
+    });
 }
 
 void CFrameWnd::LoadBarState(LPCSTR profileName)
@@ -306,20 +308,16 @@ void CFrameWnd::LoadBarState(LPCSTR profileName)
     CWinApp* app = AfxGetApp();
     if (!app)
         return;
-    for (CControlBar* bar : m_controlBars) {
-        if (!bar->m_hWnd)
-            continue;
-        const UINT id = UINT(bar->GetDlgCtrlID());
-        const CString section = BarSection(profileName, id);
+    ForEachBarSection(m_controlBars, profileName, [app](CControlBar* bar, UINT id, const CString& section) {
         if (app->GetProfileInt(section, "BarID", 0) != id)
-            continue;   // nothing saved for it: it stays as it is
+            return;   // nothing saved for it: it stays as it is
         const UINT side = app->GetProfileInt(section, "Side", 0);
         const BOOL known = side == 0 || (side >= AFX_IDW_DOCKBAR_TOP && side <= AFX_IDW_DOCKBAR_BOTTOM);
         if (known)
             bar->SetDock(side, int(app->GetProfileInt(section, "Row", 0)),
                          int(app->GetProfileInt(section, "Position", 0)));
         bar->ShowWindow(app->GetProfileInt(section, "Visible", 1) ? SW_SHOWNOACTIVATE : SW_HIDE);
-    }
+    });
     RecalcLayout();
 }
 

@@ -99,6 +99,23 @@ BOOL MakeBar(CToolBar* bar, CFrameWnd* frame, CWnd* owner, DWORD style, const CR
     return TRUE;
 }
 
+// One of the set's bars, hidden while active in place; null when it could
+// not be made whole (a bar made but not filled stays, to end with the frame).
+KelToolBar* MakeSetBar(FrameSet* set, KelToolBar*& slot, CFrameWnd* frame, CWnd* owner, UINT id, UINT bitmap,
+                       const UINT* buttons, int count)
+{
+    auto* bar = new SetPiece<KelToolBar>(set);
+    slot = bar;
+    if (MakeBar(bar, frame, owner, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP | CBRS_HIDE_INPLACE, CRect(0, 1, 0, 1), id,
+                bitmap, buttons, count))
+        return bar;
+    if (!bar->m_hWnd) {
+        set->Gone(bar);   // never made: no window to end it
+        delete bar;
+    }
+    return nullptr;
+}
+
 void Dock(CFrameWnd* frame, CToolBar* bar, const char* title, UINT dockBar)
 {
     bar->EnableDocking(CBRS_ALIGN_ANY);
@@ -152,33 +169,17 @@ BOOL CreateFrameToolBars(CFrameWnd* frame, CWnd* owner, CToolBar* standardBar, C
     auto* set = new FrameSet;
     set->frame = frame->m_hWnd;
     Sets().push_back(set);
-    auto* drawing = new SetPiece<KelToolBar>(set);
-    set->pieces.drawingBar = drawing;
     const CRect thin(0, 1, 0, 1);
-    const DWORD inPlaceHidden = WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP | CBRS_HIDE_INPLACE;
-    if (!drawing->CreateEx(frame, TBSTYLE_FLAT, inPlaceHidden, thin, kIdDrawingBar)) {
-        set->Gone(drawing);   // never made: no window to end it
-        delete drawing;
+    KelToolBar* drawing = MakeSetBar(set, set->pieces.drawingBar, frame, owner, kIdDrawingBar, kBitmapDrawing,
+                                     kDrawingButtons, int(std::size(kDrawingButtons)));
+    if (!drawing)
         return FALSE;
-    }
-    if (!drawing->LoadBitmap(kBitmapDrawing) || !drawing->SetButtons(kDrawingButtons, int(std::size(kDrawingButtons))))
-        return FALSE;
-    drawing->SetOwner(owner);
-    AddBarStyles(drawing);
     if (docked)
         Dock(frame, drawing, "Drawing", AFX_IDW_DOCKBAR_TOP);
-
-    auto* layers = new SetPiece<KelToolBar>(set);
-    set->pieces.layersBar = layers;
-    if (!layers->CreateEx(frame, TBSTYLE_FLAT, inPlaceHidden, thin, kIdLayersBar)) {
-        set->Gone(layers);
-        delete layers;
+    KelToolBar* layers = MakeSetBar(set, set->pieces.layersBar, frame, owner, kIdLayersBar, kBitmapLayers,
+                                    kLayersButtons, int(std::size(kLayersButtons)));
+    if (!layers)
         return FALSE;
-    }
-    if (!layers->LoadBitmap(kBitmapLayers) || !layers->SetButtons(kLayersButtons, int(std::size(kLayersButtons))))
-        return FALSE;
-    layers->SetOwner(owner);
-    AddBarStyles(layers);
     if (docked)
         Dock(frame, layers, "Layers and Views", AFX_IDW_DOCKBAR_TOP);
 

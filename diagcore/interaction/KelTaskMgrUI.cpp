@@ -437,18 +437,26 @@ void KelTaskMgr::OnSelectLayerOrView(UINT id)
         OnSelectView(view);
 }
 
+namespace {
+// After the layer manager reports a change of draw layer or view: the
+// history starts afresh, nothing stays selected, the view repaints and
+// the active definition follows the layer.
+void AfterLayerChange(KelView* view, KelDoc* doc, KelOptions* options)
+{
+    doc->GetUndoMgr().SetUndoStartAsCurrentActionNo();
+    doc->GetGraphicList().SetSelected(FALSE);
+    doc->GetSelectionMgr().Update();
+    view->RefreshDisplay();
+    options->UpdateActiveSymDef();
+}
+} // namespace
+
 void KelTaskMgr::OnSelectLayer(KelLayer* layer)
 {
     KelOptions* options = m_pView ? m_pView->GetOptions() : nullptr;
     KelLayerMgr* layers = options ? options->GetLayerMgr() : nullptr;
-    if (layers && layers->SetDrawLayer(layer)) {
-        if (KelUndoManager* undo = GetUndoMgr())
-            undo->SetUndoStartAsCurrentActionNo();
-        m_pDoc->GetGraphicList().SetSelected(FALSE);
-        m_pDoc->GetSelectionMgr().Update();
-        m_pView->RefreshDisplay();
-        options->UpdateActiveSymDef();
-    }
+    if (layers && m_pDoc && layers->SetDrawLayer(layer))
+        AfterLayerChange(m_pView, m_pDoc, options);
     UpdateTimeStamp();
 }
 
@@ -456,14 +464,8 @@ void KelTaskMgr::OnSelectView(KelLayerView* view)
 {
     KelOptions* options = m_pView ? m_pView->GetOptions() : nullptr;
     KelLayerMgr* layers = options ? options->GetLayerMgr() : nullptr;
-    if (layers && layers->ChangeView(view)) {
-        if (KelUndoManager* undo = GetUndoMgr())
-            undo->SetUndoStartAsCurrentActionNo();
-        m_pDoc->GetGraphicList().SetSelected(FALSE);
-        m_pDoc->GetSelectionMgr().Update();
-        m_pView->RefreshDisplay();
-        options->UpdateActiveSymDef();
-    }
+    if (layers && m_pDoc && layers->ChangeView(view))
+        AfterLayerChange(m_pView, m_pDoc, options);
     UpdateTimeStamp();
 }
 
@@ -641,60 +643,63 @@ void KelTaskMgr::ChangeTextStyle(DWORD_PTR)
 {
 }
 
-void KelTaskMgr::UpdateToolbarComboLineStyles(KeComboBox* combo, int)
+namespace {
+// The styles of a manager's list, less those hidden in the mode.
+template <class Style>
+void AddModeStyles(KeComboBox* combo, KeObjList<Style>* list, BOOL symGen)
 {
-    if (!combo || combo->GetTimeStamp() == m_timeStamp)
+    if (!list)
+        return;
+    for (POSITION p = list->GetHeadPosition(); p;) {
+        auto* style = static_cast<Style*>(list->GetNext(p));
+        if (style && !(symGen ? style->IsHiddenInSymGenMode() : style->IsHiddenOutofSymGenMode()))
+            combo->AddItem(style->GetName(), reinterpret_cast<DWORD_PTR>(style));
+    }
+}
+} // namespace
+
+namespace {
+// Only on a stale stamp: emptied, filled by add, and the stamp kept.
+template <class F>
+void Refill(KeComboBox* combo, DWORD stamp, F add)
+{
+    if (!combo || combo->GetTimeStamp() == stamp)
         return;
     EmptyCombo(combo);
+    add();
+    combo->SetTimeStamp(stamp);
+}
+} // namespace
+
+void KelTaskMgr::UpdateToolbarComboLineStyles(KeComboBox* combo, int)
+{
     KelOptions* options = m_pView ? m_pView->GetOptions() : nullptr;
-    KelLineStyleMgr* lines = options ? options->GetLineStyleMgr() : nullptr;
-    const BOOL symGen = options && options->IsSymGenMode();
-    if (lines) {
-        KeObjList<KelLineStyle>& list = lines->GetLineStyleList();
-        for (POSITION p = list.GetHeadPosition(); p;) {
-            auto* style = static_cast<KelLineStyle*>(list.GetNext(p));
-            if (!style || (symGen ? style->IsHiddenInSymGenMode() : style->IsHiddenOutofSymGenMode()))
-                continue;
-            combo->AddItem(style->GetName(), reinterpret_cast<DWORD_PTR>(style));
-        }
-    }
-    combo->SetTimeStamp(m_timeStamp);
+    Refill(combo, m_timeStamp, [&] {
+        KelLineStyleMgr* lines = options ? options->GetLineStyleMgr() : nullptr;
+        AddModeStyles(combo, lines ? &lines->GetLineStyleList() : nullptr, options && options->IsSymGenMode());
+    });
 }
 
 void KelTaskMgr::UpdateToolbarComboTextStyles(KeComboBox* combo, int)
 {
-    if (!combo || combo->GetTimeStamp() == m_timeStamp)
-        return;
-    EmptyCombo(combo);
     KelOptions* options = m_pView ? m_pView->GetOptions() : nullptr;
-    KelTextStyleMgr* texts = options ? options->GetTextStyleMgr() : nullptr;
-    const BOOL symGen = options && options->IsSymGenMode();
-    if (texts) {
-        KeObjList<KelTextStyle>& list = texts->GetTextStyleList();
-        for (POSITION p = list.GetHeadPosition(); p;) {
-            auto* style = static_cast<KelTextStyle*>(list.GetNext(p));
-            if (!style || (symGen ? style->IsHiddenInSymGenMode() : style->IsHiddenOutofSymGenMode()))
-                continue;
-            combo->AddItem(style->GetName(), reinterpret_cast<DWORD_PTR>(style));
-        }
-    }
-    combo->SetTimeStamp(m_timeStamp);
+    Refill(combo, m_timeStamp, [&] {
+        KelTextStyleMgr* texts = options ? options->GetTextStyleMgr() : nullptr;
+        AddModeStyles(combo, texts ? &texts->GetTextStyleList() : nullptr, options && options->IsSymGenMode());
+    });
 }
 
 void KelTaskMgr::UpdateToolbarCombo_Symbols(KeComboBox* combo, int)
 {
-    if (!combo || combo->GetTimeStamp() == m_timeStamp)
-        return;
-    EmptyCombo(combo);
     KelOptions* options = m_pView ? m_pView->GetOptions() : nullptr;
-    KelLayerMgr* layers = options ? options->GetLayerMgr() : nullptr;
-    if (KelLayer* layer = layers ? layers->GetDrawLayer() : nullptr) {
-        KelSymDefList* defs = layer->GetSymDefList();
-        for (POSITION p = defs->GetHeadPosition(); p;)
+    Refill(combo, m_timeStamp, [&] {
+        KelLayerMgr* layers = options ? options->GetLayerMgr() : nullptr;
+        KelLayer* layer = layers ? layers->GetDrawLayer() : nullptr;
+        KelSymDefList* defs = layer ? layer->GetSymDefList() : nullptr;
+        for (POSITION p = defs ? defs->GetHeadPosition() : nullptr; p;)
             if (auto* def = static_cast<KelSymDef*>(defs->GetNext(p)))
                 combo->AddItem(def->GetName(), reinterpret_cast<DWORD_PTR>(def));
-    }
-    combo->SetTimeStamp(m_timeStamp);
+    });
 }
 
 void KelTaskMgr::OnUpdateToolCombo(CCmdUI* ui)
@@ -830,21 +835,32 @@ void KelTaskMgr::OnUpdateToolSymView(CCmdUI* ui)
     }
 }
 
-void KelTaskMgr::OnUpdatecboLayers(CCmdUI* ui)
+namespace {
+// The layer combos' common part: enabled, refilled by the layer manager
+// on a stale stamp; null without a combo or while its list is dropped.
+KeComboBox* UpdateLayerCombo(CCmdUI* ui, KelLayerMgr* layers, DWORD stamp,
+                             void (KelLayerMgr::*refresh)(KeComboBox*) const)
 {
     auto* combo = dynamic_cast<KeComboBox*>(ui->m_pOther);
     if (!combo)
-        return;
+        return nullptr;
     if (!combo->IsWindowEnabled())
         ui->Enable(TRUE);
+    if (layers && combo->GetTimeStamp() != stamp) {
+        (layers->*refresh)(combo);
+        SetLastMatched(combo, -1);
+        combo->SetTimeStamp(stamp);
+    }
+    return combo->GetDroppedState() ? nullptr : combo;
+}
+} // namespace
+
+void KelTaskMgr::OnUpdatecboLayers(CCmdUI* ui)
+{
     KelOptions* options = m_pView ? m_pView->GetOptions() : nullptr;
     KelLayerMgr* layers = options ? options->GetLayerMgr() : nullptr;
-    if (layers && combo->GetTimeStamp() != m_timeStamp) {
-        layers->RefreshcboLayer(combo);
-        SetLastMatched(combo, -1);
-        combo->SetTimeStamp(m_timeStamp);
-    }
-    if (combo->GetDroppedState())
+    KeComboBox* combo = UpdateLayerCombo(ui, layers, m_timeStamp, &KelLayerMgr::RefreshcboLayer);
+    if (!combo)
         return;
     if (KelLayer* layer = layers ? layers->GetDrawLayer() : nullptr)
         SetTextIfChanged(combo, layer->GetName());
@@ -852,19 +868,10 @@ void KelTaskMgr::OnUpdatecboLayers(CCmdUI* ui)
 
 void KelTaskMgr::OnUpdatecboLayerViews(CCmdUI* ui)
 {
-    auto* combo = dynamic_cast<KeComboBox*>(ui->m_pOther);
-    if (!combo)
-        return;
-    if (!combo->IsWindowEnabled())
-        ui->Enable(TRUE);
     KelOptions* options = m_pView ? m_pView->GetOptions() : nullptr;
     KelLayerMgr* layers = options ? options->GetLayerMgr() : nullptr;
-    if (layers && combo->GetTimeStamp() != m_timeStamp) {
-        layers->RefreshcboLayerView(combo);
-        SetLastMatched(combo, -1);
-        combo->SetTimeStamp(m_timeStamp);
-    }
-    if (combo->GetDroppedState())
+    KeComboBox* combo = UpdateLayerCombo(ui, layers, m_timeStamp, &KelLayerMgr::RefreshcboLayerView);
+    if (!combo)
         return;
     KelLayerView* view = layers ? layers->GetActiveView() : nullptr;
     CString none;

@@ -31,3 +31,14 @@ void BarDrawing::Notify(KeComboBox* combo, int code) const
     ::SendMessage(::GetParent(combo->m_hWnd), WM_COMMAND, MAKEWPARAM(WORD(combo->GetDlgCtrlID()), WORD(code)),
                   reinterpret_cast<LPARAM>(combo->m_hWnd));
 }
+
+std::vector<std::string> ComboItems(KeComboBox* combo)
+{
+    std::vector<std::string> out;
+    for (int i = 0; i < combo->GetCount(); ++i) {
+        CString text;
+        combo->GetLBText(i, text);
+        out.push_back(text.GetString());
+    }
+    return out;
+}

@@ -10,6 +10,12 @@
 #include "tests/diagcore/TaskFixtures.h"
 #include "uibase/KeComboBox.h"
 
+#include <string>
+#include <vector>
+
+// A combo's items in list order.
+std::vector<std::string> ComboItems(KeComboBox* combo);
+
 struct BarDrawing {
     TaskDrawing d;
     KelToolBar standard;

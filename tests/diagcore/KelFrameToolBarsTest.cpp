@@ -223,13 +223,7 @@ TEST(FrameToolBars, LayerCombosListTheirItemsSorted)
     b.d.TaskMgr()->UpdateTimeStamp();
     b.d.TaskMgr()->SetTimeStamp(b.d.TaskMgr()->GetTimeStamp() + 1);
     b.Idle();
-    KeComboBox* combo = b.Set().layerCombo;
-    std::vector<std::string> listed;
-    for (int i = 0; i < combo->GetCount(); ++i) {
-        CString text;
-        combo->GetLBText(i, text);
-        listed.push_back(text.GetString());
-    }
+    const std::vector<std::string> listed = ComboItems(b.Set().layerCombo);
     // Added in manager order; the control sorts, case aside.
     const std::string first = b.d.layer->GetName().GetString();
     std::vector<std::string> want = {"alpha", "Mid", "Zeta"};

@@ -32,6 +32,7 @@
 #include "platform/ResourceApi.h"
 #include "tests/diagcore/BarFixtures.h"
 #include "tests/diagcore/DocFixtures.h"
+#include "tests/support/CountingCombo.h"
 #include "tests/support/ScratchDir.h"
 #include "tests/support/TestFiles.h"
 
@@ -400,29 +401,6 @@ TEST(TaskMgrUI, TheCursorFollowsToolTaskLockAndHit)
 // ---- Combos
 
 namespace {
-// Counts how often its list is emptied: each refill empties it first.
-class CountingCombo : public KeComboBox {
-public:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
-    {
-        if (message == CB_RESETCONTENT)
-            ++resets;
-        return KeComboBox::WindowProc(message, wParam, lParam);
-    }
-    int resets = 0;
-};
-
-std::vector<std::string> Items(KeComboBox* combo)
-{
-    std::vector<std::string> out;
-    for (int i = 0; i < combo->GetCount(); ++i) {
-        CString text;
-        combo->GetLBText(i, text);
-        out.push_back(text.GetString());
-    }
-    return out;
-}
-
 std::string Text(CWnd* wnd)
 {
     CString text;
@@ -464,7 +442,7 @@ TEST(TaskMgrUI, CombosRefillOnlyOnAStaleStampAndHideTheOtherModesStyles)
     update();
     const int afterFill = combo.resets;
     EXPECT_GE(afterFill, 1);
-    const std::vector<std::string> outOfMode = Items(&combo);
+    const std::vector<std::string> outOfMode = ComboItems(&combo);
     EXPECT_NE(std::find(outOfMode.begin(), outOfMode.end(), "DrawingOnly"), outOfMode.end());
     EXPECT_EQ(std::find(outOfMode.begin(), outOfMode.end(), "SymbolOnly"), outOfMode.end());
     // A fresh stamp: many passes, no refill.
@@ -477,7 +455,7 @@ TEST(TaskMgrUI, CombosRefillOnlyOnAStaleStampAndHideTheOtherModesStyles)
     update();
     update();
     EXPECT_EQ(combo.resets, afterFill + 1);
-    const std::vector<std::string> inMode = Items(&combo);
+    const std::vector<std::string> inMode = ComboItems(&combo);
     EXPECT_EQ(std::find(inMode.begin(), inMode.end(), "DrawingOnly"), inMode.end());
     EXPECT_NE(std::find(inMode.begin(), inMode.end(), "SymbolOnly"), inMode.end());
     // A tool without styles empties and disables it.
@@ -570,7 +548,7 @@ TEST(TaskMgrUI, TypeAheadAppliesTheNextMatchAndARefillForgetsTheLastOne)
         d.layer->GetSymDefList()->AddTail(def);
     tm->ChangeTool(KelTaskMgr::toolSymbol);
     b.Idle();
-    ASSERT_EQ(Items(&b.toolCombo), (std::vector<std::string>{"Alpha", "Alpine", "Beta"}));
+    ASSERT_EQ(ComboItems(&b.toolCombo), (std::vector<std::string>{"Alpha", "Alpine", "Beta"}));
     auto type = [&](const char* text) {
         b.toolCombo.SetWindowText(text);
         b.Notify(&b.toolCombo, CBN_EDITUPDATE);
@@ -598,7 +576,7 @@ TEST(TaskMgrUI, TypeAheadAppliesTheNextMatchAndARefillForgetsTheLastOne)
     tm->UpdateTimeStamp();
     tm->SetTimeStamp(tm->GetTimeStamp() + 7);
     b.Idle();
-    ASSERT_EQ(Items(&b.toolCombo), (std::vector<std::string>{"Xray", "Yankee"}));
+    ASSERT_EQ(ComboItems(&b.toolCombo), (std::vector<std::string>{"Xray", "Yankee"}));
     ASSERT_EQ(b.toolCombo.GetCurSel(), -1);
     b.Notify(&b.toolCombo, CBN_SELCHANGE);
     EXPECT_EQ(layer2->GetActiveSymDef(), nullptr);
@@ -832,7 +810,7 @@ TEST(TaskMgrUI, ALibraryComboListsTheLibrariesOfTheDrawLayersDefinitions)
     tm->ChangeTool(KelTaskMgr::toolSymbol);
     b.Idle();
     EXPECT_TRUE(combo.IsWindowEnabled());
-    EXPECT_EQ(Items(&combo), std::vector<std::string>{std::string(used->GetDisplayName().GetString())});
+    EXPECT_EQ(ComboItems(&combo), std::vector<std::string>{std::string(used->GetDisplayName().GetString())});
     combo.DestroyWindow();
     d.layer->GetSymDefList()->RemoveAll();
     libs->RemoveLibrary(used);
