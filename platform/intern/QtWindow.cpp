@@ -612,11 +612,32 @@ void SyncMenuBar(Window& w)
     }
     if (w.menuBarHeight != height) {
         w.menuBarHeight = height;
+        // The children's widgets sit below the bar: they move with it.
+        for (HWND c : w.children)
+            if (Window* cw = Find(c))
+                SyncGeometry(*cw);
         wincore::ResizeBacking(w);
         InvalidateRect(w.hwnd, nullptr, TRUE);
         QSize client = w.ClientInWindow().size();
         PostMessage(w.hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(WORD(client.width()), WORD(client.height())));
     }
+}
+
+bool OpenMenuBarPopup(Window& w, int ch)
+{
+    QMenuBar* bar = w.widget ? w.widget->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    if (!bar || ch <= 0)
+        return false;
+    const QChar want = QChar(ch).toLower();
+    for (QAction* a : bar->actions()) {
+        const QString text = a->text();
+        const qsizetype amp = text.indexOf(QLatin1Char('&'));
+        if (a->isEnabled() && amp >= 0 && amp + 1 < text.size() && text[amp + 1].toLower() == want) {
+            bar->setActiveAction(a);
+            return true;
+        }
+    }
+    return false;
 }
 
 UINT ExecPopupMenu(HMENU menu, int x, int y, HWND owner)
