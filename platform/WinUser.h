@@ -385,6 +385,7 @@ int GetSystemMetrics(int index);
 #define SM_CXBORDER 5
 #define SM_CYBORDER 6
 #define SM_CYMENU 15
+#define SM_SWAPBUTTON 23
 #define SM_CXDOUBLECLK 36
 #define SM_CYDOUBLECLK 37
 #define SM_CXEDGE 45
@@ -457,6 +458,8 @@ BOOL KillTimer(HWND hwnd, UINT_PTR id);
 SHORT GetKeyState(int virtKey);
 SHORT GetAsyncKeyState(int virtKey);
 BOOL GetCursorPos(LPPOINT point);
+// Moves the layer's mouse point and posts the WM_MOUSEMOVE the move makes,
+// to the capture window or the window under the point.
 BOOL SetCursorPos(int x, int y);
 HCURSOR SetCursor(HCURSOR cursor);
 HCURSOR GetCursor();

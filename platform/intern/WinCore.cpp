@@ -1227,6 +1227,9 @@ std::vector<SYSTEM_METRIC> LayerMetrics()
         // As the sunken client edge children have (WS_EX_CLIENTEDGE).
         {SM_CXEDGE, 2}, {SM_CYEDGE, 2},
         {SM_CXDOUBLECLK, 4}, {SM_CYDOUBLECLK, 4}, {SM_CXDRAG, 4}, {SM_CYDRAG, 4},
+        // The window system swaps the buttons, if the user asked, before
+        // their events reach us: the left button is always the primary.
+        {SM_SWAPBUTTON, FALSE},
     };
 }
 
