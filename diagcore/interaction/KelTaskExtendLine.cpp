@@ -1,6 +1,5 @@
 #include "diagcore/interaction/KelTaskExtendLine.h"
 
-#include "diagcore/interaction/KelSelectMgr.h"
 #include "diagcore/interaction/KelTaskDelete.h"
 #include "diagcore/model/Kel2Draw.h"
 #include "diagcore/model/KelGraphicLine.h"
@@ -71,14 +70,7 @@ void KelTaskExtendLine::Finish()
         if (!m_bWasSelected)
             m_pTarget->SetSelected(FALSE);
         MeasureLine(m_pTarget);
-        doc->GetSelectionMgr().Update();
-        MaintainRefPoint();
-        KelGraphicList one;
-        one.AddTail(m_pTarget);
-        DrawGraphics(nullptr, &one);
-        GetBag().AddRegionLP(m_pTarget->GetDisplayEnclosure());
-        if (!IsEndedOnSymbol())
-            ShowSnapWarning();
+        ShowFinishedLine(m_pTarget);
     }
     DeleteLine();
     Completion();

@@ -16,7 +16,6 @@
 #include "diagcore/model/KelLineStyle.h"
 #include "diagcore/model/KelOptions.h"
 #include "diagcore/shell/KelDoc.h"
-#include "platform/CCmdTarget.h"
 #include "platform/CDC.h"
 #include "platform/CGdiObject.h"
 #include "platform/CWinApp.h"
@@ -101,15 +100,6 @@ BOOL KelTaskLine::OnCommandMsg(UINT id)
     if (id != kIdDeleteLastPoint)
         return FALSE;
     DeleteLastPoint();
-    return TRUE;
-}
-
-BOOL KelTaskLine::OnCommandUpdate(UINT id, CCmdUI* ui)
-{
-    if (id != kIdDeleteLastPoint)
-        return FALSE;
-    if (ui)
-        ui->Enable(TRUE);
     return TRUE;
 }
 
@@ -318,6 +308,21 @@ void KelTaskLine::MeasureLine(KelGraphicLine* line)
     line->CalculateDisplayEnclosure(GetDraw(), r);
     line->SetPosition(r.Centre());
     line->SetDisplayEnclosure(r);
+}
+
+void KelTaskLine::ShowFinishedLine(KelGraphicLine* line)
+{
+    if (KelDoc* doc = GetDocument())
+        doc->GetSelectionMgr().Update();
+    MaintainRefPoint();
+    // With the selection's outline and the reference point, which a
+    // repaint of the line's enclosure would not reach.
+    KelGraphicList one;
+    one.AddTail(line);
+    DrawGraphics(nullptr, &one);
+    GetBag().AddRegionLP(line->GetDisplayEnclosure());
+    if (!m_bEndedOnSymbol)
+        ShowSnapWarning();
 }
 
 BOOL KelTaskLine::IsSnapWarning() const

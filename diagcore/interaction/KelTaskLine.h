@@ -34,8 +34,8 @@ public:
     ~KelTaskLine() override;
 
     // ---- Task operations
+    // The base enables the command; here it deletes the end vertex.
     BOOL OnCommandMsg(UINT id) override;
-    BOOL OnCommandUpdate(UINT id, CCmdUI* ui) override;
     void SetupMenu(KelContextMenu& menu) override;
     void OnLButtonDown(UINT flags, KePoint& point) override;
     void OnLButtonUp(UINT flags, KePoint& point) override;
@@ -100,6 +100,10 @@ protected:
     void PrepareFinish();
     // The line takes its enclosure and its position at the centre.
     void MeasureLine(KelGraphicLine* line);
+    // line, in the drawing now, drawn with the selection it makes and
+    // scheduled for the repaint; the snap warning when it ended off every
+    // symbol.
+    void ShowFinishedLine(KelGraphicLine* line);
     // Message 156 when the drawing asks for snap warnings.
     void ShowSnapWarning();
     BOOL IsSnapWarning() const;

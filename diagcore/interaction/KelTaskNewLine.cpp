@@ -1,7 +1,5 @@
 #include "diagcore/interaction/KelTaskNewLine.h"
 
-#include "diagcore/interaction/KelSelectMgr.h"
-#include "diagcore/model/Kel2Draw.h"
 #include "diagcore/model/KelGraphicLine.h"
 #include "diagcore/model/KelOptions.h"
 #include "diagcore/shell/KelDoc.h"
@@ -59,15 +57,6 @@ void KelTaskNewLine::Finish()
     MeasureLine(line);
     line->CreateUndoDeletedObject(AllocActionNum());
     doc->GetGraphicList().AddTail(ReleaseLine());
-    doc->GetSelectionMgr().Update();
-    MaintainRefPoint();
-    // With the selection's outline and the reference point, which a
-    // repaint of the line's enclosure would not reach.
-    KelGraphicList one;
-    one.AddTail(line);
-    DrawGraphics(nullptr, &one);
-    GetBag().AddRegionLP(line->GetDisplayEnclosure());
-    if (!IsEndedOnSymbol())
-        ShowSnapWarning();
+    ShowFinishedLine(line);
     Completion();
 }

@@ -2,11 +2,14 @@
 // queue: lines drawn point by point, finished on symbols and routed,
 // extended from their ends, ended and dropped by keys.
 #include "diagcore/interaction/KelContextMenu.h"
+#include "diagcore/interaction/KelSnapMgr.h"
+#include "diagcore/interaction/KelSnapOption.h"
 #include "diagcore/interaction/KelTaskExtendLine.h"
 #include "diagcore/interaction/KelTaskLine.h"
 #include "diagcore/interaction/KelTaskMgr.h"
 #include "diagcore/interaction/KelTaskNewLine.h"
 #include "diagcore/interaction/KelViewIds.h"
+#include "diagcore/model/KelClassCreate.h"
 #include "diagcore/model/KelGraphicLine.h"
 #include "diagcore/model/KelGraphicSymbol.h"
 #include "diagcore/model/KelGrLineVertx.h"
@@ -85,6 +88,8 @@ TEST(KelTaskLine, AddingAPoint)
          "300,200 100,200 100,140"},
         {"D-E and E-P equal: a vertex after E", kLine, FALSE, {{300, 260}, {250, 200}}, {100, 140}, TRUE, FALSE,
          "300,260 250,200 100,200 100,140"},
+        {"a symbol line gets its elbow too", kSymLine, TRUE, {{140, 0}}, {146, 300}, TRUE, FALSE,
+         "140,0 140,300 146,300"},
         {"a line kept orthogonal", kLine, TRUE, {{300, 0}}, {400, 60}, FALSE, FALSE, "300,0 400,0"},
         {"a stream never kept orthogonal", kStream, TRUE, {{300, 0}}, {400, 60}, FALSE, FALSE, "300,0 400,60"},
         {"a stream onto a symbol: no elbow, routed", kStream, TRUE, {{140, 100}}, {146, 300}, TRUE, TRUE,
@@ -130,7 +135,7 @@ TEST(KelTaskLine, AddingAPoint)
 // after one undo, are as the row says.
 TEST(KelTaskLine, Scenarios)
 {
-    enum Op { press, release, move, drag, key, ctrlKey, command, close };
+    enum Op { press, release, move, drag, dblclk, key, ctrlKey, command, close };
     struct Step {
         Op op;
         LONG x = 0, y = 0;   // key: x is the key; command: x is the id
@@ -174,6 +179,9 @@ TEST(KelTaskLine, Scenarios)
          {{press, 400, 0}, {release, 400, 0}, {move, 500, 60}, {press, 500, 60}, {release, 500, 60},
           {ctrlKey, VK_RETURN}},
          {"300,0 400,0 500,0"}, {existing}},
+        {"extended onto a symbol: routed whole", kStream, TRUE, FALSE, 0,
+         {{press, 300, 0}, {release, 300, 0}, {move, 140, 100}, {press, 140, 100}, {release, 140, 100}},
+         {"140,100..400,0"}, {existing}},
         {"an extension deleted down to one point deletes the line", kStream, TRUE, FALSE, 0,
          {{press, 400, 0}, {release, 400, 0}, {key, VK_DELETE}, {key, VK_BACK}},
          {}, {existing}},
@@ -187,6 +195,10 @@ TEST(KelTaskLine, Scenarios)
          {{press, 300, 200}, {release, 300, 200}, {move, 400, 200}, {press, 400, 200}, {release, 400, 200},
           {move, 450, 250}, {key, VK_ESCAPE}},
          {}, {}},
+        {"a double click on the end vertex ends the line", kLine, FALSE, FALSE, 0,
+         {{press, 300, 200}, {release, 300, 200}, {move, 400, 200}, {press, 400, 200}, {release, 400, 200},
+          {dblclk, 400, 200}, {release, 400, 200}},
+         {"300,200 400,200"}, {}, TRUE},
         {"a press, drag and release draws one segment", kStream, FALSE, FALSE, 0,
          {{press, 300, 200}, {drag, 350, 200}, {drag, 400, 200}, {release, 400, 200}},
          {"300,200 400,200"}, {}, TRUE},
@@ -215,6 +227,7 @@ TEST(KelTaskLine, Scenarios)
             case release: d.Release(s.x, s.y); break;
             case move: d.Move(s.x, s.y); break;
             case drag: d.Move(s.x, s.y, MK_LBUTTON); break;
+            case dblclk: d.Run(WM_LBUTTONDBLCLK, MK_LBUTTON, LineDrawing::At(s.x, s.y)); break;
             case key: d.Key(UINT(s.x)); break;
             case ctrlKey: d.CtrlKey(UINT(s.x)); break;
             case command: d.Command(UINT(s.x)); break;
@@ -388,4 +401,71 @@ TEST(KelTaskLine, LineGoesWithTheViewMidLine)
         d.framed.reset();
         EXPECT_TRUE(d.Lines().empty());
     }
+}
+
+// Points snap by the drawing's Line priorities as they stand at each
+// move: without the symbol option a point near a snap point stays put,
+// one near a stream goes onto it; with the option back, onto the snap
+// point.
+TEST(KelTaskLine, PointsSnapByTheLinePriorities)
+{
+    TwoBoxes d;
+    d.Stream({{300, 0}, {400, 0}});
+    KeObjList<KelSnapOption>& priorities = d.View()->GetOptions()->GetSnapMgr()->GetSnapLineOptionList();
+    ASSERT_EQ(priorities.GetCount(), 3);
+    auto* symbols = static_cast<KelSnapOption*>(priorities.RemoveHead());
+    ASSERT_EQ(symbols->GetType(), DWORD(KelSnapOption::typeSymbol));
+    d.Command(kStream);
+    d.Click(200, 200);
+    KelTaskLine* task = d.LineTask();
+    ASSERT_NE(task, nullptr);
+    d.Move(142, 102);
+    EXPECT_EQ(task->GetBandEnd(), KePoint(142, 102));
+    d.Move(350, 4);
+    EXPECT_EQ(task->GetBandEnd(), KePoint(350, 0));
+    priorities.AddHead(symbols);
+    d.Move(142, 102);
+    EXPECT_EQ(task->GetBandEnd(), KePoint(140, 100));
+}
+
+namespace {
+
+class FactoryLine : public KelGraphicLine {
+public:
+    KelGraphic* Clone() const override { return new FactoryLine(*this); }
+};
+
+class LineFactory : public KelClassCreate {
+public:
+    KelGraphicLine* CreateLine() override { return new FactoryLine; }
+};
+
+} // namespace
+
+// Streams and lines, new or the working copy of an extension, are the
+// class factory's lines; symbol lines are symbol lines.
+TEST(KelTaskLine, LinesComeFromTheClassFactory)
+{
+    LineFactory factory;
+    TwoBoxes d;
+    for (WORD tool : {kStream, kLine, kSymLine}) {
+        SCOPED_TRACE(tool);
+        d.Command(tool);
+        d.Click(300, 200);
+        ASSERT_NE(d.LineTask(), nullptr);
+        EXPECT_EQ(dynamic_cast<FactoryLine*>(d.LineTask()->GetLine()) != nullptr, tool != kSymLine);
+        EXPECT_EQ(d.LineTask()->GetLine()->IsType(KelGraphic::typeSymLine), tool == kSymLine);
+        d.Key(VK_ESCAPE);
+    }
+    d.Command(kStream);
+    d.Click(400, 200);
+    d.Click(480, 200);
+    d.CtrlKey(VK_RETURN);
+    ASSERT_EQ(d.Lines().size(), 1u);
+    d.Click(480, 200);
+    auto* extension = dynamic_cast<KelTaskExtendLine*>(d.LineTask());
+    ASSERT_NE(extension, nullptr);
+    EXPECT_NE(dynamic_cast<FactoryLine*>(extension->GetLine()), nullptr);
+    d.Key(VK_ESCAPE);
+    EXPECT_EQ(Vertices(d.Lines()[0]), "400,200 480,200");
 }
