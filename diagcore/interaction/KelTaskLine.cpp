@@ -18,7 +18,7 @@
 #include "diagcore/shell/KelDoc.h"
 #include "platform/CDC.h"
 #include "platform/CGdiObject.h"
-#include "platform/CWinApp.h"
+#include "platform/ResourceApi.h"
 #include "platform/MessageBox.h"
 #include "platform/VirtualKeys.h"
 #include "platform/WinUser.h"
@@ -167,9 +167,9 @@ void KelTaskLine::UpdateCursor(KePoint)
     const UINT id = m_tool == KelTaskMgr::toolSymLine ? kCursorSymLine
                     : IsStream()                      ? kCursorStream
                                                       : kCursorLine;
-    if (CWinApp* app = AfxGetApp())
-        if (HCURSOR cursor = app->LoadCursor(id))
-            ::SetCursor(cursor);
+    LPCSTR name = MAKEINTRESOURCE(WORD(id));
+    if (HCURSOR cursor = ::LoadCursor(AfxFindResourceHandle(name, RT_CURSOR), name))
+        ::SetCursor(cursor);
 }
 
 // ---- Snapping and adding points

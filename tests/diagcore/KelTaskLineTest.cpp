@@ -16,6 +16,7 @@
 #include "diagcore/model/KelLineSegment.h"
 #include "diagcore/model/KelOptions.h"
 #include "platform/CDC.h"
+#include "platform/ResourceApi.h"
 #include "platform/UiScript.h"
 #include "platform/VirtualKeys.h"
 #include "tests/diagcore/LineFixtures.h"
@@ -468,4 +469,28 @@ TEST(KelTaskLine, LinesComeFromTheClassFactory)
     EXPECT_NE(dynamic_cast<FactoryLine*>(extension->GetLine()), nullptr);
     d.Key(VK_ESCAPE);
     EXPECT_EQ(Vertices(d.Lines()[0]), "400,200 480,200");
+}
+
+// Each tool's cursor while its line is drawn: resource 200 for the
+// Symbol line, 137 for the Stream, 130 for the Line.
+TEST(KelTaskLine, CursorByTool)
+{
+    struct Case {
+        WORD tool;
+        UINT cursor;
+    };
+    for (const Case& c : {Case{kSymLine, 200}, Case{kStream, 137}, Case{kLine, 130}}) {
+        SCOPED_TRACE(c.tool);
+        TwoBoxes d;
+        d.Command(c.tool);
+        d.Click(300, 200);
+        ASSERT_NE(d.LineTask(), nullptr);
+        LPCSTR name = MAKEINTRESOURCE(WORD(c.cursor));
+        HCURSOR expected = ::LoadCursor(AfxFindResourceHandle(name, RT_CURSOR), name);
+        ASSERT_TRUE(expected != nullptr);
+        ::SetCursor(nullptr);
+        d.LineTask()->UpdateCursor(KePoint(300, 200));
+        EXPECT_TRUE(::GetCursor() == expected);
+        d.Key(VK_ESCAPE);
+    }
 }
