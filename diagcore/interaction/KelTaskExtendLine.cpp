@@ -67,8 +67,7 @@ void KelTaskExtendLine::Finish()
         m_pTarget->CreateUndoObject(n);
         copy->Defrag();
         *m_pTarget = *copy;
-        if (!m_bWasSelected)
-            m_pTarget->SetSelected(FALSE);
+        m_pTarget->SetSelected(m_bWasSelected);
         MeasureLine(m_pTarget);
         ShowFinishedLine(m_pTarget);
     }

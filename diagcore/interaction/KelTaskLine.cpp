@@ -342,6 +342,12 @@ void KelTaskLine::Terminate(BOOL redraw)
     if (redraw) {
         RemoveUIFeedback();
         EraseLineGraphic();
+        // The erase cut through whatever the line crossed.
+        if (m_pLine && m_pLine->GetLineVertxCount() > 1) {
+            KeRect r(0, 0, 0, 0);
+            m_pLine->CalculateDisplayEnclosure(GetDraw(), r);
+            GetBag().AddRegionLP(r);
+        }
     }
     DeleteLine();
     SetModifiesDocument(FALSE);

@@ -55,6 +55,8 @@ void KelTaskNewLine::Finish()
         return;
     }
     MeasureLine(line);
+    // The vertices added since the start take the line's state.
+    line->SetSelected(TRUE);
     line->CreateUndoDeletedObject(AllocActionNum());
     doc->GetGraphicList().AddTail(ReleaseLine());
     ShowFinishedLine(line);

@@ -494,3 +494,21 @@ TEST(KelTaskLine, CursorByTool)
         d.Key(VK_ESCAPE);
     }
 }
+
+// Esc takes a line off the screen; where it crossed a stream of the
+// drawing the repaint puts the stream back.
+TEST(KelTaskLine, EscapeRepaintsWhatTheLineCrossed)
+{
+    TwoBoxes d;
+    d.Stream({{300, 100}, {300, 300}});
+    d.View()->ScheduleFullBkgndRefresh();
+    d.framed->Pump();
+    d.Command(kStream);
+    d.Click(250, 200);
+    d.Move(350, 200);
+    d.Click(350, 200);
+    ASSERT_NE(d.LineTask(), nullptr);
+    d.Key(VK_ESCAPE);
+    EXPECT_EQ(d.TaskMgr()->GetActiveTask(), nullptr);
+    EXPECT_EQ(Difference(WindowImage(d.View()), ReferenceImage(d.View()), d.View()), "none");
+}
