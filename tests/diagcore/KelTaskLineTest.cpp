@@ -144,7 +144,7 @@ TEST(KelTaskLine, Scenarios)
     struct Row {
         const char* name;
         WORD tool;
-        BOOL existing;       // the stream from (300, 0) to (400, 0)
+        std::vector<KePoint> existing;   // a stream of the drawing
         BOOL warnings;
         int boxes;           // message 156, answered OK
         std::vector<Step> steps;
@@ -153,61 +153,67 @@ TEST(KelTaskLine, Scenarios)
         BOOL newSelected = FALSE;              // the line added is selected
     };
     const std::string existing = "300,0 400,0";
+    const std::vector<KePoint> kFrom300 = {{300, 0}, {400, 0}};
     const std::vector<Row> rows = {
-        {"a stream from symbol to symbol, routed", kStream, FALSE, FALSE, 0,
+        {"a stream from symbol to symbol, routed", kStream, {}, FALSE, 0,
          {{press, 140, 100}, {release, 140, 100}, {move, 146, 300}, {press, 146, 300}, {release, 146, 300}},
          {"140,100..146,300"}, {}, TRUE},
-        {"a line to the same place: an elbow, not routed", kLine, FALSE, FALSE, 0,
+        {"a line to the same place: an elbow, not routed", kLine, {}, FALSE, 0,
          {{press, 140, 100}, {release, 140, 100}, {move, 146, 300}, {press, 146, 300}, {release, 146, 300}},
          {"140,100 140,300 146,300"}, {}, TRUE},
-        {"first point off a symbol, warnings on", kStream, FALSE, TRUE, 2,
+        {"first point off a symbol, warnings on", kStream, {}, TRUE, 2,
          // The box took the release: the next move shows the button up.
          {{press, 300, 200}, {move, 300, 200}, {move, 400, 200}, {press, 400, 200}, {release, 400, 200},
           {press, 404, 200}},
          {"300,200 400,200"}, {}, TRUE},
-        {"first point off a symbol, warnings off", kStream, FALSE, FALSE, 0,
+        {"first point off a symbol, warnings off", kStream, {}, FALSE, 0,
          {{press, 300, 200}, {release, 300, 200}, {move, 400, 200}, {press, 400, 200}, {release, 400, 200},
           {press, 404, 200}, {release, 404, 200}},
          {"300,200 400,200"}, {}, TRUE},
-        {"extended at the tail", kStream, TRUE, FALSE, 0,
+        {"extended at the tail", kStream, kFrom300, FALSE, 0,
          {{press, 400, 0}, {release, 400, 0}, {move, 460, 60}, {press, 460, 60}, {release, 460, 60},
           {ctrlKey, VK_RETURN}},
          {"300,0 400,0 460,60"}, {existing}},
-        {"extended at the head, Enter adding the band's end", kStream, TRUE, FALSE, 0,
+        {"extended at the head, Enter adding the band's end", kStream, kFrom300, FALSE, 0,
          {{press, 300, 0}, {release, 300, 0}, {move, 240, 60}, {key, VK_RETURN}, {ctrlKey, VK_RETURN}},
          {"240,60 300,0 400,0"}, {existing}},
-        {"a line tool extends a stream", kLine, TRUE, FALSE, 0,
+        {"a line tool extends a stream", kLine, kFrom300, FALSE, 0,
          {{press, 400, 0}, {release, 400, 0}, {move, 500, 60}, {press, 500, 60}, {release, 500, 60},
           {ctrlKey, VK_RETURN}},
          {"300,0 400,0 500,0"}, {existing}},
-        {"extended onto a symbol: routed whole", kStream, TRUE, FALSE, 0,
+        {"an end found through the snap point it lies on", kStream, {{140, 100}, {300, 100}}, FALSE, 0,
+         // Beyond the end's 5 pixels, within the snap point's 7.
+         {{press, 152, 100}, {release, 152, 100}, {move, 200, 20}, {press, 200, 20}, {release, 200, 20},
+          {ctrlKey, VK_RETURN}},
+         {"200,20 140,100 300,100"}, {"140,100 300,100"}},
+        {"extended onto a symbol: routed whole", kStream, kFrom300, FALSE, 0,
          {{press, 300, 0}, {release, 300, 0}, {move, 140, 100}, {press, 140, 100}, {release, 140, 100}},
          {"140,100..400,0"}, {existing}},
-        {"an extension deleted down to one point deletes the line", kStream, TRUE, FALSE, 0,
+        {"an extension deleted down to one point deletes the line", kStream, kFrom300, FALSE, 0,
          {{press, 400, 0}, {release, 400, 0}, {key, VK_DELETE}, {key, VK_BACK}},
          {}, {existing}},
-        {"the symbol line tool starts its own line on a stream's end", kSymLine, TRUE, FALSE, 0,
+        {"the symbol line tool starts its own line on a stream's end", kSymLine, kFrom300, FALSE, 0,
          {{press, 400, 0}, {release, 400, 0}, {move, 400, 100}, {press, 400, 100}, {release, 400, 100},
           {ctrlKey, VK_RETURN}},
          {existing, "400,0 400,100"}, {existing}, TRUE},
-        {"Delete with one vertex adds nothing", kStream, FALSE, FALSE, 0,
+        {"Delete with one vertex adds nothing", kStream, {}, FALSE, 0,
          {{press, 300, 200}, {release, 300, 200}, {key, VK_DELETE}}, {}, {}},
-        {"Esc mid-line adds nothing", kStream, FALSE, FALSE, 0,
+        {"Esc mid-line adds nothing", kStream, {}, FALSE, 0,
          {{press, 300, 200}, {release, 300, 200}, {move, 400, 200}, {press, 400, 200}, {release, 400, 200},
           {move, 450, 250}, {key, VK_ESCAPE}},
          {}, {}},
-        {"a double click on the end vertex ends the line", kLine, FALSE, FALSE, 0,
+        {"a double click on the end vertex ends the line", kLine, {}, FALSE, 0,
          {{press, 300, 200}, {release, 300, 200}, {move, 400, 200}, {press, 400, 200}, {release, 400, 200},
           {dblclk, 400, 200}, {release, 400, 200}},
          {"300,200 400,200"}, {}, TRUE},
-        {"a press, drag and release draws one segment", kStream, FALSE, FALSE, 0,
+        {"a press, drag and release draws one segment", kStream, {}, FALSE, 0,
          {{press, 300, 200}, {drag, 350, 200}, {drag, 400, 200}, {release, 400, 200}},
          {"300,200 400,200"}, {}, TRUE},
-        {"Zoom area during a line: the line waits, then goes on", kStream, FALSE, FALSE, 0,
+        {"Zoom area during a line: the line waits, then goes on", kStream, {}, FALSE, 0,
          {{press, 300, 200}, {release, 300, 200}, {command, KelTaskMgr::toolZoomArea}, {press, 350, 250},
           {release, 350, 250}, {move, 400, 200}, {press, 400, 200}, {release, 400, 200}, {ctrlKey, VK_RETURN}},
          {"300,200 400,200"}, {}, TRUE},
-        {"the view closed mid-line: finished first", kStream, FALSE, FALSE, 0,
+        {"the view closed mid-line: finished first", kStream, {}, FALSE, 0,
          {{press, 300, 200}, {release, 300, 200}, {move, 400, 200}, {press, 400, 200}, {release, 400, 200},
           {close}},
          {"300,200 400,200"}, {}, TRUE},
@@ -215,8 +221,12 @@ TEST(KelTaskLine, Scenarios)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         TwoBoxes d;
-        if (row.existing)
-            d.Stream({{300, 0}, {400, 0}});
+        if (!row.existing.empty()) {
+            KelGraphicLine* line = d.Stream({});
+            for (const KePoint& p : row.existing)
+                line->AddVertx(p, TRUE);
+            line->CalcAndUpdateDisplayEnclosure(nullptr);
+        }
         d.View()->GetOptions()->SetLineSnapWarning(row.warnings);
         for (int i = 0; i < row.boxes; ++i)
             UiScript::AnswerMessageBox(IDOK, "did NOT snap to a symbol");
