@@ -1,8 +1,8 @@
 // The line task's mouse move in a drawing of 1,000 streams and 500
 // symbols: the point kept orthogonal to the end vertex, snapped by the
 // drawing's Line priorities, and the band taken off and drawn again.
-// Beside it, in the same run, the snap of the same points alone, as the
-// task asks it. Prints the ratio; the aim is under 1.5.
+// Beside it, in the same run, the snap of the same points alone, kept
+// orthogonal as the task hands them to the snapper. Prints the ratio; the aim is under 1.5.
 #include "BenchDrawing.h"
 #include "BenchTimes.h"
 #include "BenchWindow.h"
@@ -13,6 +13,8 @@
 #include "diagcore/interaction/KelTaskMgr.h"
 #include "diagcore/interaction/KelView.h"
 #include "diagcore/model/KelGraphic.h"
+#include "diagcore/model/KelGraphicLine.h"
+#include "diagcore/model/KelGrLineVertx.h"
 #include "diagcore/model/KelLayerMgr.h"
 #include "diagcore/model/KelLineSegment.h"
 #include "diagcore/model/KelOptions.h"
@@ -22,6 +24,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -106,7 +109,7 @@ void BM_LineTaskMove(benchmark::State& state)
 }
 
 // What the move asks of the snapper, alone: the same points, the same
-// priorities, both axes free.
+// priorities.
 void BM_SnapAlone(benchmark::State& state)
 {
     Scene& s = TheScene();
@@ -116,10 +119,19 @@ void BM_SnapAlone(benchmark::State& state)
     }
     KelSnap snap(s.task->GetDraw(), s.doc->GetGraphicList(),
                  &s.view->GetOptions()->GetSnapMgr()->GetSnapLineOptionList());
+    // The points as the snap gets them from the task: kept orthogonal to
+    // the end vertex, with the axis that leaves them.
+    const KePoint end = s.task->GetLine()->GetLastVertx()->GetPoint();
+    std::vector<std::pair<KePoint, WORD>> kept;
+    for (KePoint p : s.points) {
+        WORD free = kFreeAxisX | kFreeAxisY;
+        ConstrainToOrtho(s.view->GetOptions(), p, end, free);
+        kept.emplace_back(p, free);
+    }
     size_t i = 0;
     for (auto _ : state) {
-        KePoint p = s.points[i++ % s.points.size()];
-        benchmark::DoNotOptimize(snap.Snap(p, kFreeAxisX | kFreeAxisY));
+        auto [p, free] = kept[i++ % kept.size()];
+        benchmark::DoNotOptimize(snap.Snap(p, free));
     }
 }
 
