@@ -99,7 +99,11 @@ TEST(KelTaskLine, AddingAPoint)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         TwoBoxes d;
-        d.View()->GetOptions()->SetOrthoLines(row.ortho);
+        // On in a new drawing; the command turns it off.
+        ASSERT_TRUE(d.View()->GetOptions()->IsOrthoLines());
+        if (!row.ortho)
+            d.Command(ID_KEL_ORTHO_LINES);
+        ASSERT_EQ(d.View()->GetOptions()->IsOrthoLines(), row.ortho);
         d.Command(row.tool);
         d.Click(row.before[0].x, row.before[0].y);
         KelTaskLine* task = d.LineTask();
