@@ -49,9 +49,7 @@ void KelTaskExtendLine::Finish()
     KelGraphicLine* copy = GetLine();
     KelDoc* doc = GetDocument();
     if (!doc || !copy) {
-        DeleteLine();
-        SetModifiesDocument(FALSE);
-        Completion();
+        DiscardAndComplete();
         return;
     }
     // The target may have lost vertices: where it stood is repainted.

@@ -349,9 +349,14 @@ void KelTaskLine::Terminate(BOOL redraw)
             GetBag().AddRegionLP(r);
         }
     }
+    DiscardAndComplete();
+}
+
+void KelTaskLine::DiscardAndComplete()
+{
     DeleteLine();
     SetModifiesDocument(FALSE);
-    KelTask::Terminate(redraw);
+    Completion();
 }
 
 // ---- Drawing and feedback

@@ -110,6 +110,9 @@ protected:
     // The document took it: no longer the task's to free.
     KelGraphicLine* ReleaseLine();
     void DeleteLine();
+    // Nothing reached the drawing: the line goes, the task completes
+    // without a change.
+    void DiscardAndComplete();
     // The selected-line colour of the drawing, read at the start.
     COLORREF GetLineColor() const { return m_lineColor; }
     void DrawEndSegment(COLORREF color);

@@ -49,9 +49,7 @@ void KelTaskNewLine::Finish()
     KelDoc* doc = GetDocument();
     if (!line || line->GetLineVertxCount() < 2 || !doc) {
         // Nothing reaches the drawing.
-        DeleteLine();
-        SetModifiesDocument(FALSE);
-        Completion();
+        DiscardAndComplete();
         return;
     }
     MeasureLine(line);
