@@ -3,7 +3,12 @@
 #include "diagcore/interaction/KelContextMenu.h"
 #include "diagcore/interaction/KelHitTest.h"
 #include "diagcore/interaction/KelSelectMgr.h"
+#include "diagcore/interaction/KelSnap.h"
+#include "diagcore/interaction/KelSnapOption.h"
 #include "diagcore/interaction/KelTask.h"
+#include "diagcore/interaction/KelTaskDelete.h"
+#include "diagcore/interaction/KelTaskExtendLine.h"
+#include "diagcore/interaction/KelTaskNewLine.h"
 #include "diagcore/interaction/KelTaskPlain.h"
 #include "diagcore/interaction/KelTaskSelect.h"
 #include "diagcore/interaction/KelTaskUndoRedo.h"
@@ -13,7 +18,10 @@
 #include "diagcore/model/Kel2Draw.h"
 #include "diagcore/model/KelContainer.h"
 #include "diagcore/model/KelGraphic.h"
+#include "diagcore/model/KelGraphicLine.h"
 #include "diagcore/model/KelGraphicOle.h"
+#include "diagcore/model/KelGraphicSymbol.h"
+#include "diagcore/model/KelLineSegment.h"
 #include "diagcore/model/KelGraphicText.h"
 #include "diagcore/model/KelGlobalOptions.h"
 #include "diagcore/model/KelOptions.h"
@@ -112,6 +120,9 @@ BOOL KelTaskMgr::OnCommandMsg(UINT id)
     case ID_KEL_FIND_TEXT:
         FindText();
         return TRUE;
+    case KelTaskDelete::kIdDeleteSelection:
+        DeleteSelected();
+        return TRUE;
     case ID_KEL_ORTHO_LINES:
         if (KelOptions* options = m_pView ? m_pView->GetOptions() : nullptr) {
             options->SetOrthoLines(!options->IsOrthoLines());
@@ -125,8 +136,13 @@ BOOL KelTaskMgr::OnCommandMsg(UINT id)
     }
 }
 
-BOOL KelTaskMgr::OnCommandUpdate(UINT, CCmdUI*)
+BOOL KelTaskMgr::OnCommandUpdate(UINT id, CCmdUI* ui)
 {
+    if (id == KelTaskDelete::kIdDeleteSelection) {
+        if (ui)
+            ui->Enable(IsTaskEnabled() && m_pDoc && m_pDoc->IsAnythingSelected());
+        return TRUE;
+    }
     return FALSE;
 }
 
@@ -390,6 +406,18 @@ void KelTaskMgr::Select(KelGraphic* graphic, BOOL target, BOOL keepOthers)
         StartNewTask(new KelTaskSelect(m_pView, graphic, target, keepOthers));
 }
 
+void KelTaskMgr::DeleteSelected()
+{
+    if (m_pView)
+        StartNewTask(new KelTaskDelete(m_pView, nullptr, TRUE));
+}
+
+void KelTaskMgr::DeleteGraphic(KelGraphic* graphic)
+{
+    if (m_pView && graphic)
+        StartNewTask(new KelTaskDelete(m_pView, graphic, FALSE));
+}
+
 void KelTaskMgr::FindText()
 {
     if (!m_pView || !m_pDoc)
@@ -620,11 +648,55 @@ void KelTaskMgr::PressLogic(UINT flags, KePoint& pointLP)
         // point, come with their tools.
         if ((m_tool == toolSelect || m_tool == toolRotate) && m_pHitTest->GetFlags() == 0)
             StartNewTask(new KelTaskSelect(m_pView));
+        else if (IsLineTool(m_tool) && IsTaskEnabled())
+            StartLineTask(draw, pointLP);
     }
     if (m_pActiveTask) {
         m_pActiveTask->OnLButtonDown(flags, pointLP);
         PostActionMaintenance();
     }
+}
+
+void KelTaskMgr::StartLineTask(Kel2Draw& draw, KePoint& pointLP)
+{
+    KelGraphicLine* candidate = nullptr;
+    KelGraphic* hit = m_pHitTest->GetHit();
+    auto* symbol = dynamic_cast<KelGraphicSymbol*>(hit);
+    KePoint at;
+    if (m_pHitTest->IsFlag(KelHitTest::hitSnapPoint) && symbol &&
+        symbol->GetSnapPointPos(m_pHitTest->GetSnapIndex(), at)) {
+        // A stream may end on that snap point: the nearest line end there.
+        pointLP = at;
+        KelLineSnapOption ends;
+        ends.SetFirstEndOnly(TRUE);
+        ends.SetLastEndOnly(TRUE);
+        ends.SetFirstHitOnly(TRUE);
+        ends.SetNearestOnly(TRUE);
+        ends.SetRange(m_pView->GetOptions()->GetSnapRange());
+        KelSnap snap(&draw, m_pDoc->GetGraphicList(), nullptr);
+        WORD free = kFreeAxisX | kFreeAxisY;
+        KePoint p = pointLP;
+        if (snap.SnapToLine(p, free, &ends))
+            if (auto* action = dynamic_cast<KelActionSnapLine*>(snap.GetActionLog().GetLastAction())) {
+                candidate = action->GetObjectA();
+                pointLP = p;
+            }
+    } else if (hit && hit->IsType(KelGraphic::typeStream | KelGraphic::typeSymLine)) {
+        candidate = dynamic_cast<KelGraphicLine*>(hit);
+    }
+    int which = 0;
+    if (candidate && candidate->IsType(KelGraphic::typeSymLine) != (m_tool == toolSymLine))
+        candidate = nullptr;
+    if (candidate && !candidate->HitTestEnds(&draw, m_pView->GetOptions(), pointLP, which))
+        candidate = nullptr;
+    KelTask* task = candidate ? static_cast<KelTask*>(new KelTaskExtendLine(m_pView, candidate, pointLP, which == 1))
+                              : new KelTaskNewLine(m_pView, pointLP);
+    // Made active, not started: the press that follows begins the line.
+    if (!task->GetDraw()) {
+        delete task;
+        return;
+    }
+    m_pActiveTask = task;
 }
 
 void KelTaskMgr::AttemptSwitchToObjectLayer(KelGraphic* graphic)
@@ -719,8 +791,10 @@ void KelTaskMgr::OnLButtonDblClk(UINT flags, KePoint& pointDP)
 void KelTaskMgr::OnKeyDown(UINT ch, UINT repeat, UINT flags)
 {
     if (!m_pActiveTask) {
-        // Delete and Backspace delete the selection with the delete task.
-        if (IsArrowKey(ch))
+        // The keys ask what the command's state asks.
+        if ((ch == VK_DELETE || ch == VK_BACK) && IsTaskEnabled() && m_pDoc && m_pDoc->IsAnythingSelected())
+            DeleteSelected();
+        else if (IsArrowKey(ch))
             KbrdCursorCtrl(ch);
         return;
     }
