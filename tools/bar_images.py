@@ -121,20 +121,17 @@ def cross(c, extra=None, colour=INK):
     c.line(15, 4, 15, 26, colour); c.line(4, 15, 26, 15, colour)
     if extra: extra(c)
 cursors = {
-    130: lambda c: cross(c, lambda c: c.rect(18, 18, 26, 26)),
     131: lambda c: cross(c, lambda c: c.line(18, 28, 28, 18)),
     132: lambda c: cross(c, lambda c: (c.line(18, 24, 28, 24), c.line(28, 24, 25, 21), c.line(28, 24, 25, 27))),
     133: lambda c: (c.ellipse(12, 12, 8, 8), c.line(18, 18, 28, 28), c.line(17, 18, 27, 28)),
     134: lambda c: cross(c, lambda c: c.ellipse(22, 22, 4, 4)),
     135: lambda c: (c.line(4, 2, 4, 20), c.line(4, 2, 16, 14), c.ellipse(22, 22, 6, 6, part=lambda a: a < 300)),
     136: lambda c: (cross(c), c.ellipse(15, 15, 9, 9, part=lambda a: a < 300)),
-    137: lambda c: cross(c, lambda c: c.rect(18, 18, 28, 24)),
     189: lambda c: cross(c, lambda c: (c.rect(18, 20, 21, 24), c.rect(25, 20, 28, 24), c.line(21, 22, 25, 22, BLUE))),
     190: lambda c: cross(c, lambda c: c.ellipse(24, 26, 5, 5, part=lambda a: a <= 180)),
     197: lambda c: cross(c, lambda c: c.line(18, 18, 28, 18)),
     198: lambda c: cross(c, lambda c: c.line(22, 18, 22, 28)),
     199: lambda c: cross(c, lambda c: (c.line(18, 28, 28, 18), c.ellipse(18, 28, 1, 1, c=RED))),
-    200: lambda c: cross(c, lambda c: c.line(18, 18, 28, 28, RED)),
 }
 for cid, draw in cursors.items():
-    cursor(os.path.join(dc, 'cursor-%d.png' % cid), draw)
+    cursor(os.path.join(dc, 'cursors', '%d.png' % cid), draw)

@@ -634,8 +634,7 @@ void KelTask::DeleteGraphic(KelGraphic* graphic, DWORD actionNo)
         return;
     KelGraphicList one;
     one.AddTail(graphic);
-    doc->GetGraphicList().DeleteGraphics(one, actionNo);
-    doc->GetAssociationMgr().UpdateAfterSingleGraphicAction(graphic, actionNo);
+    doc->DeleteGraphics(one, actionNo);
 }
 
 void KelTask::ReSnapArrows(KelGraphicList& list)

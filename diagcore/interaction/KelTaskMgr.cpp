@@ -3,7 +3,12 @@
 #include "diagcore/interaction/KelContextMenu.h"
 #include "diagcore/interaction/KelHitTest.h"
 #include "diagcore/interaction/KelSelectMgr.h"
+#include "diagcore/interaction/KelSnap.h"
+#include "diagcore/interaction/KelSnapOption.h"
 #include "diagcore/interaction/KelTask.h"
+#include "diagcore/interaction/KelTaskDelete.h"
+#include "diagcore/interaction/KelTaskExtendLine.h"
+#include "diagcore/interaction/KelTaskNewLine.h"
 #include "diagcore/interaction/KelTaskPlain.h"
 #include "diagcore/interaction/KelTaskSelect.h"
 #include "diagcore/interaction/KelTaskUndoRedo.h"
@@ -11,7 +16,12 @@
 #include "diagcore/interaction/KelView.h"
 #include "diagcore/interaction/KelViewIds.h"
 #include "diagcore/model/Kel2Draw.h"
+#include "diagcore/model/KelContainer.h"
 #include "diagcore/model/KelGraphic.h"
+#include "diagcore/model/KelGraphicLine.h"
+#include "diagcore/model/KelGraphicOle.h"
+#include "diagcore/model/KelGraphicSymbol.h"
+#include "diagcore/model/KelLineSegment.h"
 #include "diagcore/model/KelGraphicText.h"
 #include "diagcore/model/KelGlobalOptions.h"
 #include "diagcore/model/KelOptions.h"
@@ -20,6 +30,7 @@
 #include "diagcore/shell/KelDoc.h"
 #include "diagcore/shell/KelNameDlg.h"
 #include "platform/CCmdTarget.h"
+#include "platform/CWinApp.h"
 #include "platform/VirtualKeys.h"
 #include "platform/WinUser.h"
 #include "uibase/KeClientDC.h"
@@ -108,6 +119,9 @@ BOOL KelTaskMgr::OnCommandMsg(UINT id)
         return TRUE;
     case ID_KEL_FIND_TEXT:
         FindText();
+        return TRUE;
+    case KelTaskDelete::kIdDeleteSelection:
+        DeleteSelected();
         return TRUE;
     case ID_KEL_ORTHO_LINES:
         if (KelOptions* options = m_pView ? m_pView->GetOptions() : nullptr) {
@@ -378,6 +392,18 @@ void KelTaskMgr::Select(KelGraphic* graphic, BOOL target, BOOL keepOthers)
         StartNewTask(new KelTaskSelect(m_pView, graphic, target, keepOthers));
 }
 
+void KelTaskMgr::DeleteSelected()
+{
+    if (m_pView)
+        StartNewTask(new KelTaskDelete(m_pView, nullptr, TRUE));
+}
+
+void KelTaskMgr::DeleteGraphic(KelGraphic* graphic)
+{
+    if (m_pView && graphic)
+        StartNewTask(new KelTaskDelete(m_pView, graphic, FALSE));
+}
+
 void KelTaskMgr::FindText()
 {
     if (!m_pView || !m_pDoc)
@@ -610,11 +636,55 @@ void KelTaskMgr::PressLogic(UINT flags, KePoint& pointLP)
         // point, come with their tools.
         if ((m_tool == toolSelect || m_tool == toolRotate) && m_pHitTest->GetFlags() == 0)
             StartNewTask(new KelTaskSelect(m_pView));
+        else if (IsLineTool(m_tool) && IsTaskEnabled())
+            StartLineTask(draw, pointLP);
     }
     if (m_pActiveTask) {
         m_pActiveTask->OnLButtonDown(flags, pointLP);
         PostActionMaintenance();
     }
+}
+
+void KelTaskMgr::StartLineTask(Kel2Draw& draw, KePoint& pointLP)
+{
+    KelGraphicLine* candidate = nullptr;
+    KelGraphic* hit = m_pHitTest->GetHit();
+    auto* symbol = dynamic_cast<KelGraphicSymbol*>(hit);
+    KePoint at;
+    if (m_pHitTest->IsFlag(KelHitTest::hitSnapPoint) && symbol &&
+        symbol->GetSnapPointPos(m_pHitTest->GetSnapIndex(), at)) {
+        // A stream may end on that snap point: the nearest line end there.
+        pointLP = at;
+        KelLineSnapOption ends;
+        ends.SetFirstEndOnly(TRUE);
+        ends.SetLastEndOnly(TRUE);
+        ends.SetFirstHitOnly(TRUE);
+        ends.SetNearestOnly(TRUE);
+        ends.SetRange(m_pView->GetOptions()->GetSnapRange());
+        KelSnap snap(&draw, m_pDoc->GetGraphicList(), nullptr);
+        WORD free = kFreeAxisX | kFreeAxisY;
+        KePoint p = pointLP;
+        if (snap.SnapToLine(p, free, &ends))
+            if (auto* action = dynamic_cast<KelActionSnapLine*>(snap.GetActionLog().GetLastAction())) {
+                candidate = action->GetObjectA();
+                pointLP = p;
+            }
+    } else if (hit && hit->IsType(KelGraphic::typeStream | KelGraphic::typeSymLine)) {
+        candidate = dynamic_cast<KelGraphicLine*>(hit);
+    }
+    int which = 0;
+    if (candidate && candidate->IsType(KelGraphic::typeSymLine) != (m_tool == toolSymLine))
+        candidate = nullptr;
+    if (candidate && !candidate->HitTestEnds(&draw, m_pView->GetOptions(), pointLP, which))
+        candidate = nullptr;
+    KelTask* task = candidate ? static_cast<KelTask*>(new KelTaskExtendLine(m_pView, candidate, pointLP, which == 1))
+                              : new KelTaskNewLine(m_pView, pointLP);
+    // Made active, not started: the press that follows begins the line.
+    if (!task->GetDraw()) {
+        delete task;
+        return;
+    }
+    m_pActiveTask = task;
 }
 
 void KelTaskMgr::AttemptSwitchToObjectLayer(KelGraphic* graphic)
@@ -660,7 +730,8 @@ void KelTaskMgr::ReleaseLogic(UINT flags, KePoint& pointLP)
 
 void KelTaskMgr::OnMouseMove(UINT flags, KePoint& pointDP)
 {
-    if (IsCaptured() && !(flags & MK_LBUTTON)) {
+    const int primary = ::GetSystemMetrics(SM_SWAPBUTTON) ? VK_RBUTTON : VK_LBUTTON;
+    if (IsCaptured() && !(::GetAsyncKeyState(primary) & 0x8000)) {
         // The release went elsewhere.
         KePoint lp = GetMsePosLP(pointDP);
         ReleaseLogic(flags, lp);
@@ -696,14 +767,26 @@ void KelTaskMgr::OnLButtonDblClk(UINT flags, KePoint& pointDP)
     if (m_pActiveTask) {
         m_pActiveTask->OnLButtonDblClk(flags, lp);
         PostActionMaintenance();
+    } else if (m_tool == toolSelect && m_pView && m_pHitTest &&
+               m_pHitTest->IsFlag(KelHitTest::hitSnapPoint | KelHitTest::hitSelected | KelHitTest::hitUnselected)) {
+        // The press before this click hit it: open it in its program.
+        KelGraphic* hit = m_pHitTest->GetHit();
+        if (hit && hit->GetGraphicType() == KelGraphic::typeOLEItem) {
+            if (KelContainer* item = static_cast<KelGraphicOle*>(hit)->GetItem()) {
+                CWaitCursor wait;
+                item->DoVerb(OLEIVERB_PRIMARY, m_pView);
+            }
+        }
     }
 }
 
 void KelTaskMgr::OnKeyDown(UINT ch, UINT repeat, UINT flags)
 {
     if (!m_pActiveTask) {
-        // Delete and Backspace delete the selection with the delete task.
-        if (IsArrowKey(ch))
+        // The keys ask what the command's state asks.
+        if ((ch == VK_DELETE || ch == VK_BACK) && IsTaskEnabled() && m_pDoc && m_pDoc->IsAnythingSelected())
+            DeleteSelected();
+        else if (IsArrowKey(ch))
             KbrdCursorCtrl(ch);
         return;
     }

@@ -25,6 +25,7 @@ class KelLayerView;
 class KelSymDef;
 class KelContextMenu;
 class CString;
+class Kel2Draw;
 class KelDoc;
 class KelGraphic;
 class KelHitTest;
@@ -120,6 +121,10 @@ public:
     void SelectAllObjectsByType();
     void DeselectAllObjects();
     void Select(KelGraphic* graphic, BOOL target, BOOL keepOthers);
+    // The selection with its associates, as one undo step.
+    void DeleteSelected();
+    // graphic killed: no undo record.
+    void DeleteGraphic(KelGraphic* graphic);
     // Asks for a text and selects the texts that read exactly so, by the
     // drawing's select mode.
     void FindText();
@@ -295,6 +300,14 @@ private:
 private:
     void UndoRedo(BOOL undo);
     void PressLogic(UINT flags, KePoint& pointLP);
+    // The line tools' task for a press: an extension from the end of a
+    // line of the tool's kind, else a new line. The point may move onto
+    // the snap point and line end it hit.
+    void StartLineTask(Kel2Draw& draw, KePoint& pointLP);
+    static BOOL IsLineTool(WORD tool)
+    {
+        return tool == toolLine || tool == toolSymLine || tool == toolStream;
+    }
     void ReleaseLogic(UINT flags, KePoint& pointLP);
     // Starts a select task and gives it the press where it all began.
     void StartSelectWithPress(UINT flags);

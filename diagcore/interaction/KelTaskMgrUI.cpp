@@ -11,6 +11,7 @@
 #include "diagcore/interaction/KelSnap.h"
 #include "diagcore/interaction/KelSnapOption.h"
 #include "diagcore/interaction/KelTask.h"
+#include "diagcore/interaction/KelTaskDelete.h"
 #include "diagcore/interaction/KelView.h"
 #include "diagcore/model/Kel2Draw.h"
 #include "diagcore/model/KelGlobalOptions.h"
@@ -223,6 +224,7 @@ BOOL KelTaskMgr::OnCommandUpdate(UINT id, CCmdUI* ui)
     case 32856: case 32857: case 32858: case 32878: case 32886:
     case toolStream: case toolSymbol: case toolLine: case toolSymLine:
     case 32902: case 32908: case 32917: case 32918: case toolEditSnapNums: case toolSnap: case 60112:
+    case KelTaskDelete::kIdDeleteSelection:
         UpdateCommandState(id, ui, enabled);
         break;
     default:
@@ -305,6 +307,7 @@ void KelTaskMgr::UpdateCommandState(UINT id, CCmdUI* ui, BOOL& enabled)
         enabled = IsTaskEnabled();
         break;
     case 32908:
+    case KelTaskDelete::kIdDeleteSelection:
         enabled = selected && IsTaskEnabled();
         break;
     case 32917: case 32918:

@@ -33,6 +33,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <unordered_set>
 
 UINT KelDoc::m_cfPrivate = 0;
 UINT KelDoc::m_cfToActiveLayer = 0;
@@ -359,9 +360,71 @@ BOOL KelDoc::KillAllGraphicsOnLayer(KelLayer* layer)
     KelGraphicList onLayer;
     if (!GetListOfGraphicsByLayer(onLayer, layer))
         return FALSE;
-    m_graphics.KillGraphics(onLayer);
+    KillGraphics(onLayer);
     m_undoMgr.SetUndoStartAsCurrentActionNo();
     return TRUE;
+}
+
+namespace {
+
+std::unordered_set<const KelGraphic*> SetOf(const KelGraphicList& list)
+{
+    std::unordered_set<const KelGraphic*> set;
+    for (POSITION p = list.GetHeadPosition(); p;)
+        if (const auto* g = static_cast<const KelGraphic*>(list.GetNext(p)))
+            set.insert(g);
+    return set;
+}
+
+} // namespace
+
+void KelDoc::DeleteGraphics(const KelGraphicList& list, DWORD n)
+{
+    const std::unordered_set<const KelGraphic*> gone = SetOf(list);
+    m_graphics.DeleteGraphics(list, n);
+    // Not only the associations of leaders: an arrow deleted alone leaves
+    // its stream's association too.
+    KelGraphicList holding;
+    for (POSITION p = m_associations.GetHeadPosition(); p;) {
+        auto* a = dynamic_cast<KelGraphicAssociation*>(static_cast<KelGraphic*>(m_associations.GetNext(p)));
+        if (!a)
+            continue;
+        const KelGraphicList& members = a->GetMembers();
+        for (POSITION q = members.GetHeadPosition(); q;)
+            if (gone.count(static_cast<const KelGraphic*>(members.GetNext(q)))) {
+                holding.AddTail(a);
+                break;
+            }
+    }
+    m_associations.UpdateAfterAction(holding, n);
+}
+
+void KelDoc::KillGraphics(const KelGraphicList& list)
+{
+    const std::unordered_set<const KelGraphic*> gone = SetOf(list);
+    m_graphics.KillGraphics(list);
+    // A member left behind would outlive the graphic once the history is
+    // freed.
+    KelGraphicList emptied;
+    for (POSITION p = m_associations.GetHeadPosition(); p;) {
+        auto* a = dynamic_cast<KelGraphicAssociation*>(static_cast<KelGraphic*>(m_associations.GetNext(p)));
+        if (!a)
+            continue;
+        KelGraphicList& members = a->GetMembers();
+        const BOOL leaderGone = gone.count(a->GetLeader()) != 0;
+        BOOL removed = FALSE;
+        for (POSITION q = members.GetHeadPosition(); q;) {
+            const POSITION at = q;
+            if (gone.count(static_cast<const KelGraphic*>(members.GetNext(q)))) {
+                members.RemoveAt(at);
+                removed = TRUE;
+            }
+        }
+        if (removed && (leaderGone || members.GetCount() < 2))
+            emptied.AddTail(a);
+    }
+    if (!emptied.IsEmpty())
+        m_associations.KillGraphics(emptied);
 }
 
 // ---- Drawing

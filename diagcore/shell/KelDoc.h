@@ -150,6 +150,14 @@ public:
     // Kills, not undoably, every graphic on layer; the history so far is
     // forgotten. TRUE when there was any.
     BOOL KillAllGraphicsOnLayer(KelLayer* layer);
+    // Deletes the graphics of list under action n, undoably: every
+    // association that holds one follows to n, so that it lists the
+    // placeholders now and the graphics again after an undo.
+    void DeleteGraphics(const KelGraphicList& list, DWORD n);
+    // Kills the graphics of list: no undo brings them back. They leave
+    // every association; an association left without its leader or
+    // without any associate goes for good too.
+    void KillGraphics(const KelGraphicList& list);
 
     // ---- Drawing
     BOOL PreDraw(Kel2Draw* draw);

@@ -81,17 +81,22 @@ KelSymDef* RouteHost::DefFor(int half)
             if (d->GetSnapPointPos(kSnapRight, p) && p.x == half)
                 return d.get();
         }
+    m_defs.push_back(BoxDef(half, m_style));
+    return m_defs.back().get();
+}
+
+std::unique_ptr<KelSymDef> RouteHost::BoxDef(int half, KelLineStyle* style)
+{
     auto def = std::make_unique<KelSymDef>();
     def->SetName("Box");
     auto* box = new KelSLPRect(KeRect(-half, -half, half + 1, half + 1));
-    box->SetBaseStyle(m_style);
+    box->SetBaseStyle(style);
     def->AddPrimitive(box);
     def->AddSnapPoint(KePoint(-half, 0));
     def->AddSnapPoint(KePoint(half, 0));
     def->AddSnapPoint(KePoint(0, -half));
     def->AddSnapPoint(KePoint(0, half));
-    m_defs.push_back(std::move(def));
-    return m_defs.back().get();
+    return def;
 }
 
 KelGraphicSymbol* RouteHost::Box(const KePoint& at, int half)

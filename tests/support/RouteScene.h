@@ -40,6 +40,9 @@ public:
     KelGraphicLine* Stream(const std::vector<KePoint>& points);
     // The snap point's position.
     static KePoint Snap(KelGraphicSymbol* box, WORD index);
+    // The definition of a box of side 2 * half drawn in style, its snap
+    // points in the order above.
+    static std::unique_ptr<KelSymDef> BoxDef(int half, KelLineStyle* style);
     void Pump();
 
 private:
