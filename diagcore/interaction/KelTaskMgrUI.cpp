@@ -728,21 +728,13 @@ void KelTaskMgr::OnUpdateToolCombo(CCmdUI* ui)
     const DWORD type = GetToolGraphicType(m_tool);
     KelGraphicStyle* base = nullptr;
     KelGraphicStyle* used = nullptr;
+    // A drawing tool starts from its default graphic, Select from the
+    // common base style of the whole selection.
+    GetWorkingBaseStyle(base, type, m_tool != toolSelect);
+    const BOOL differs = GetWorkingPrivateStyle(used, type);
     CString text;
-    if (m_tool == toolSelect) {
-        // The common base style of the whole selection, shown only.
-        KelGraphicList selected;
-        GetSelectedOfType(selected, 0);
-        if (selected.GetCount() > 0)
-            GetCommonBaseStyle(selected, base);
-        if (base)
-            text = base->GetName().GetString();
-    } else {
-        GetWorkingBaseStyle(base, type, m_tool != toolSelect);
-        const BOOL differs = GetWorkingPrivateStyle(used, type);
-        if (base)
-            text = differs ? CString("* ") + base->GetName().GetString() : CString(base->GetName().GetString());
-    }
+    if (base)
+        text = differs ? CString("* ") + base->GetName().GetString() : CString(base->GetName().GetString());
     SetTextIfChanged(combo, text);
 }
 
@@ -1036,8 +1028,9 @@ void KelTaskMgr::DetectStyleContext(KelGraphicList& out, DWORD type, BOOL& fromT
     fromTask = noneSelected = someSelected = FALSE;
     if (m_pActiveTask)
         fromTask = m_pActiveTask->IsUsingStylesForGrType(type);
-    else if (KelTask* paused = GetTaskOnStack())
-        fromTask = paused->IsUsingStylesForGrType(type);
+    if (!fromTask)
+        if (KelTask* paused = GetTaskOnStack())
+            fromTask = paused->IsUsingStylesForGrType(type);
     if (fromTask)
         return;
     GetSelectedOfType(out, type);

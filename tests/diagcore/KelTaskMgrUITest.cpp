@@ -519,7 +519,8 @@ TEST(TaskMgrUI, TheToolComboShowsTheWorkingStyleWithAStarForAPrivateOne)
     b.Idle();
     EXPECT_EQ(b.toolCombo.GetCount(), 0);
     EXPECT_FALSE(b.toolCombo.IsWindowEnabled());
-    EXPECT_EQ(Text(&b.toolCombo), "Other");
+    // Their common base, marked for the private copy among them.
+    EXPECT_EQ(Text(&b.toolCombo), "* Other");
     auto symbolDef = Definition("Mixer", 0);
     KelGraphicSymbol* symbol = PlaceSymbol(d, symbolDef.get(), KePoint(300, 300));
     d.Select({line, symbol});
@@ -817,4 +818,118 @@ TEST(TaskMgrUI, ALibraryComboListsTheLibrariesOfTheDrawLayersDefinitions)
     libs->RemoveLibrary(unused);
     delete used;
     delete unused;
+}
+
+// ---- Working styles
+
+namespace {
+// A task that works with line styles of its own.
+class StyledTask : public RecordingTask {
+public:
+    StyledTask(KelView* view, KelGraphicStyle* base, KelGraphicStyle* used, BOOL usesLines)
+        : RecordingTask(view), m_base(base), m_used(used), m_usesLines(usesLines)
+    {
+    }
+    BOOL GetStyles(KelGraphicStyle*& base, KelGraphicStyle*& used) override
+    {
+        if (!m_base)
+            return FALSE;
+        base = m_base;
+        used = m_used;
+        return TRUE;
+    }
+    BOOL IsUsingStylesForGrType(DWORD type) override { return m_usesLines && type == KelGraphic::typeStream; }
+
+private:
+    KelGraphicStyle* m_base;
+    KelGraphicStyle* m_used;
+    BOOL m_usesLines;
+};
+} // namespace
+
+TEST(TaskMgrUI, WorkingStylesComeFromTheTaskThenTheSelectionThenTheDefault)
+{
+    BarDrawing b;
+    TaskDrawing& d = b.d;
+    KelTaskMgr* tm = d.TaskMgr();
+    KelLineStyle* plain = LiveLines().GetDefaultLineStyle();
+    std::unique_ptr<KelLineStyle> sameAttrs(static_cast<KelLineStyle*>(plain->Clone()));
+    std::unique_ptr<KelLineStyle> red(static_cast<KelLineStyle*>(plain->Clone()));
+    red->SetColor(RGB(0xFF, 0, 0));
+    KelGraphicLine* a = d.Stream({{0, 0}, {100, 0}});
+    KelGraphicLine* c = d.Stream({{0, 100}, {100, 100}});
+
+    struct Row {
+        const char* name;
+        KelGraphicStyle* usedA;
+        KelGraphicStyle* usedC;
+        BOOL anyPrivate;
+        BOOL common;   // a common used style comes out
+    } rows[] = {
+        {"both plain", plain, plain, FALSE, TRUE},
+        {"a private copy equal in every attribute", plain, sameAttrs.get(), TRUE, TRUE},
+        {"a private copy of another colour", plain, red.get(), TRUE, FALSE},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        a->SetStyles(plain, r.usedA);
+        c->SetStyles(plain, r.usedC);
+        KelGraphicList both;
+        both.AddTail(a);
+        both.AddTail(c);
+        KelGraphicStyle* out = nullptr;
+        EXPECT_EQ(tm->GetCommonPrivateStyle(both, out), r.anyPrivate);
+        EXPECT_EQ(out != nullptr, r.common);
+        KelGraphicStyle* base = nullptr;
+        tm->GetCommonBaseStyle(both, base);
+        EXPECT_EQ(base, plain);
+    }
+    // A copy of another colour agrees in its fill, not in its line.
+    a->SetStyles(plain, plain);
+    c->SetStyles(plain, red.get());
+    {
+        KelGraphicList both;
+        both.AddTail(a);
+        both.AddTail(c);
+        KelGraphicStyle* out = nullptr;
+        tm->GetCommonFillAttrib(both, out);
+        EXPECT_EQ(out, plain);
+        tm->GetCommonLineAttrib(both, out);
+        EXPECT_EQ(out, nullptr);
+    }
+    c->SetStyles(plain, plain);
+
+    // Where the context comes from.
+    KelGraphicList list;
+    BOOL fromTask = TRUE, none = TRUE, some = TRUE;
+    tm->DetectStyleContext(list, KelGraphic::typeStream, fromTask, none, some);
+    EXPECT_FALSE(fromTask);
+    EXPECT_TRUE(none);
+    EXPECT_FALSE(some);
+    d.Select({a});
+    KelGraphicList selected;
+    tm->DetectStyleContext(selected, KelGraphic::typeStream, fromTask, none, some);
+    EXPECT_TRUE(some);
+    EXPECT_EQ(selected.GetCount(), 1);
+    // A paused task that uses line styles answers when the active one
+    // does not.
+    tm->StartSubTaskHelper(new StyledTask(d.View(), red.get(), red.get(), TRUE));
+    tm->StartSubTaskHelper(new StyledTask(d.View(), nullptr, nullptr, FALSE));
+    KelGraphicList untouched;
+    tm->DetectStyleContext(untouched, KelGraphic::typeStream, fromTask, none, some);
+    EXPECT_TRUE(fromTask);
+    EXPECT_FALSE(none || some);
+    EXPECT_EQ(untouched.GetCount(), 0);
+    // The paused task's styles are the working ones, over the selection.
+    KelGraphicStyle* base = nullptr;
+    tm->GetWorkingBaseStyle(base, KelGraphic::typeStream, FALSE);
+    EXPECT_EQ(base, red.get());
+    KelGraphicStyle* used = nullptr;
+    EXPECT_FALSE(tm->GetWorkingPrivateStyle(used, KelGraphic::typeStream));
+    EXPECT_EQ(used, red.get());
+    tm->Terminate(TRUE);
+    tm->Terminate(TRUE);
+    d.Select({});
+    a->SetStyles(plain, plain);
+    c->SetStyles(plain, plain);
 }
