@@ -138,6 +138,20 @@ void KelTaskSize::RefineToGrid(KelSnap& snap, const std::vector<KePoint>& points
         sy = scale;
 }
 
+WORD KelTaskSize::FreeAxesOf(int handle)
+{
+    switch (handle) {
+    case KelGraphic::handleLeft:
+    case KelGraphic::handleRight:
+        return KelSizeTracker::freeX;
+    case KelGraphic::handleTop:
+    case KelGraphic::handleBottom:
+        return KelSizeTracker::freeY;
+    default:
+        return KelSizeTracker::freeX | KelSizeTracker::freeY;
+    }
+}
+
 KelTaskSize::KelTaskSize(KelView* view) : KelTask(view)
 {
     // Esc changes nothing.
@@ -182,11 +196,7 @@ void KelTaskSize::OnLButtonDown(UINT, KePoint& pointLP)
     } else {
         m_anchor = hit->GetOppositeHandlePoint();
     }
-    WORD flags = KelSizeTracker::freeX | KelSizeTracker::freeY;
-    if (handle == KelGraphic::handleLeft || handle == KelGraphic::handleRight)
-        flags = KelSizeTracker::freeX;
-    else if (handle == KelGraphic::handleTop || handle == KelGraphic::handleBottom)
-        flags = KelSizeTracker::freeY;
+    WORD flags = FreeAxesOf(handle);
 
     KeRect rect = list.GetDisplayEnclosure();
     if (single) {
@@ -313,7 +323,11 @@ void KelTaskSize::Terminate(BOOL)
 {
     if (IsComplete())
         return;
-    if (m_bOutlineShown)
+    if (m_bOutlineShown) {
         ToggleOutline();
+        // The press took the selection's handles off; the refresh of its
+        // outline covers only their inner halves.
+        DrawSelectionRect(GetDraw(), FALSE);
+    }
     Completion();
 }

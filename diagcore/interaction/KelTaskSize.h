@@ -83,6 +83,9 @@ public:
     // Completes and erases the outline.
     void Terminate(BOOL redraw) override;
 
+    // The axes a handle scales: both at the corners (1 to 4), x at the
+    // left and right (7, 8), y at the top and bottom (5, 6).
+    static WORD FreeAxesOf(int handle);
     // The scales refined so that one of points, scaled about anchor, falls
     // on the grid along each free axis: of the points that lie off the
     // anchor's line, the one the grid moves least (the first of equals).
