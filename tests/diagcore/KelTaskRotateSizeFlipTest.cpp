@@ -8,6 +8,7 @@
 #include "diagcore/interaction/KelSelectMgr.h"
 #include "diagcore/interaction/KelSnap.h"
 #include "diagcore/interaction/KelTaskFlip.h"
+#include "diagcore/interaction/KelTaskMove.h"
 #include "diagcore/interaction/KelTaskRotate.h"
 #include "diagcore/interaction/KelTaskSize.h"
 #include "diagcore/interaction/KelViewIds.h"
@@ -25,6 +26,7 @@
 #include "diagcore/model/KelOptions.h"
 #include "diagcore/model/KelPlaneGeometry.h"
 #include "diagcore/model/KelSymDef.h"
+#include "platform/ResourceApi.h"
 #include "platform/VirtualKeys.h"
 #include "tests/diagcore/DocFixtures.h"
 #include "tests/diagcore/ShapeFixtures.h"
@@ -543,4 +545,20 @@ TEST(KelTaskFlip, SymbolTextAndArc)
         EXPECT_NEAR(arcAfter.Height(), arcBefore.Height(), 2);
         EXPECT_TRUE(d.doc.IsModified());
     }
+}
+
+// The Rotate tool's own cursor while it turns; the move's four arrows.
+TEST(KelTaskRotate, Cursors)
+{
+    TwoStreams s;
+    KelTaskRotate rotate(s.d.View());
+    rotate.UpdateCursor(KePoint(0, 0));
+    HINSTANCE module = ::AfxFindResourceHandle(MAKEINTRESOURCE(134), RT_CURSOR);
+    ASSERT_TRUE(module != nullptr);
+    const HCURSOR turning = ::LoadCursor(module, MAKEINTRESOURCE(134));
+    ASSERT_TRUE(turning != nullptr);
+    EXPECT_TRUE(::GetCursor() == turning);
+    KelTaskMove move(s.d.View());
+    move.UpdateCursor(KePoint(0, 0));
+    EXPECT_TRUE(::GetCursor() == ::LoadCursor(nullptr, IDC_SIZEALL));
 }
