@@ -71,6 +71,14 @@ struct Scene {
         ref.SetHidden(FALSE);
         ref.SetPosition(g ? g->GetPosition() : doc->GetSelectionMgr().GetRect().Centre());
     }
+    // The symbol alone selected and pressed on; the press point.
+    KePoint StartDrag(KelTaskMove& task)
+    {
+        SelectOnly(symbol);
+        KePoint start = symbol->GetPosition();
+        task.OnLButtonDown(MK_LBUTTON, start);
+        return start;
+    }
     // Where the mouse moves go, in turn: a grid spacing apart and more.
     KePoint MoveTo(int i) const
     {
@@ -82,10 +90,8 @@ struct Scene {
 void BM_DragMouseMove(benchmark::State& state)
 {
     Scene& s = SceneBySize<Scene>(int(state.range(0)));
-    s.SelectOnly(s.symbol);
     KelTaskMove task(s.view);
-    KePoint start = s.symbol->GetPosition();
-    task.OnLButtonDown(MK_LBUTTON, start);
+    s.StartDrag(task);
     int i = 0;
     for (auto _ : state) {
         KePoint to = s.MoveTo(i++);
@@ -102,10 +108,8 @@ void BM_DragMouseMove(benchmark::State& state)
 void BM_SnapAndTwoBlits(benchmark::State& state)
 {
     Scene& s = SceneBySize<Scene>(int(state.range(0)));
-    s.SelectOnly(s.symbol);
     KelTaskMove probe(s.view);
-    KePoint start = s.symbol->GetPosition();
-    probe.OnLButtonDown(MK_LBUTTON, start);
+    const KePoint start = s.StartDrag(probe);
     KeRect dr = probe.GetDraggedRect();
     probe.Terminate(FALSE);
     s.view->CancelPendingRefresh();

@@ -5,9 +5,9 @@
 // mirrors as its class says.
 #pragma once
 
-#include "diagcore/interaction/KelTask.h"
+#include "diagcore/interaction/KelTaskReshape.h"
 
-class KelTaskFlip : public KelTask {
+class KelTaskFlip : public KelTaskReshape {
 public:
     KelTaskFlip(KelView* view, BOOL vertical);
 

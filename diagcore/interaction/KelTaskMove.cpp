@@ -14,11 +14,9 @@
 
 #include <algorithm>
 
-KelTaskMove::KelTaskMove(KelView* view) : KelTask(view)
+KelTaskMove::KelTaskMove(KelView* view) : KelTaskReshape(view)
 {
     m_bCopying = IsCopying();
-    // Only a move or a copy changes the drawing; Finish says which.
-    SetModifiesDocument(FALSE);
     KelGraphicList* graphics = GetListOfGraphics();
     if (GetDraw() && graphics) {
         m_pSnap = std::make_unique<KelSnap>(GetDraw(), *graphics, nullptr);
@@ -33,26 +31,14 @@ KelTaskMove::~KelTaskMove() = default;
 BOOL KelTaskMove::IsCopying() const
 {
     KelOptions* options = GetOptions();
-    const BOOL option = options && options->IsDragDropModeCopy();
-    return (::GetAsyncKeyState(VK_CONTROL) < 0) ? !option : option;
-}
-
-BOOL KelTaskMove::InitSelectGraphicsToMove()
-{
-    KelGraphicList& list = GetGraphicList();
-    list.RemoveAll();
-    GetListOfSelectedGraphics(list);
-    if (list.IsEmpty())
-        return FALSE;
-    AddAssociates(list, KelGraphic::GetGrTypeAll());
-    return TRUE;
+    return InvertedWhileHeld(options && options->IsDragDropModeCopy(), VK_CONTROL);
 }
 
 void KelTaskMove::OnLButtonDown(UINT, KePoint& pointLP)
 {
     if (IsFirstContactMade() || IsComplete())
         return;
-    if (!InitSelectGraphicsToMove() || !StartAt(pointLP))
+    if (!TakeSelectionWithAssociates() || !StartAt(pointLP))
         Completion();
 }
 
@@ -176,15 +162,19 @@ void KelTaskMove::Finish()
     if (m_bMoveOnly) {
         // The caller records, draws and refreshes what it made.
         GetGraphicList().Move(offset);
-    } else {
+        Completion();
+    } else if (m_bCopying) {
         AllocActionNum();
         SetModifiesDocument(TRUE);
-        if (m_bCopying)
-            FinishCopy(offset);
-        else
-            FinishMove(offset);
+        FinishCopy(offset);
+        Completion();
+    } else {
+        ChangeWorkList(FALSE, TRUE, [&] {
+            GetGraphicList().Move(offset);
+            if (KelGraphicRef* ref = GetRefPoint())
+                ref->Move(offset);
+        });
     }
-    Completion();
 }
 
 void KelTaskMove::FinishCopy(const KePoint& offset)
@@ -216,23 +206,6 @@ void KelTaskMove::FinishCopy(const KePoint& offset)
     MaintainRefPoint();
     DrawGraphics(nullptr, &clones);
     ScheduleGraphicsRefresh(nullptr, &clones);
-}
-
-void KelTaskMove::FinishMove(const KePoint& offset)
-{
-    const DWORD n = GetActionNum();
-    KelGraphicList& list = GetGraphicList();
-    list.CreateUndoObjects(n);
-    SetupForAutoRouting(n, FALSE);
-    list.Move(offset);
-    FinishAutoRouting();
-    ReSnapArrows(list);
-    if (KelGraphicRef* ref = GetRefPoint())
-        ref->Move(offset);
-    if (KelSelectMgr* enc = GetSelectionMgr())
-        enc->Update();
-    DrawGraphics();
-    ScheduleGraphicsRefresh();
 }
 
 void KelTaskMove::Terminate(BOOL redraw)

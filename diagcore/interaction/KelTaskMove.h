@@ -12,13 +12,13 @@
 #pragma once
 
 #include "diagcore/interaction/KelDragTracker.h"
-#include "diagcore/interaction/KelTask.h"
+#include "diagcore/interaction/KelTaskReshape.h"
 
 #include <memory>
 
 class KelSnap;
 
-class KelTaskMove : public KelTask {
+class KelTaskMove : public KelTaskReshape {
 public:
     explicit KelTaskMove(KelView* view);
     ~KelTaskMove() override;
@@ -54,13 +54,10 @@ public:
     const KeRect& GetDraggedRect() const { return m_dragged; }
 
 private:
-    // The selected graphics and every associate; FALSE when none.
-    BOOL InitSelectGraphicsToMove();
     // Ctrl changed copying: the originals shown while copying, hidden
     // while moving, with the image taken off around the change.
     void SetCopying(BOOL copying);
     void FinishCopy(const KePoint& offset);
-    void FinishMove(const KePoint& offset);
 
     BOOL m_bMoveOnly = FALSE;
     BOOL m_bCopying = FALSE;

@@ -1,6 +1,5 @@
 #include "diagcore/interaction/KelTaskRotate.h"
 
-#include "diagcore/interaction/KelSelectMgr.h"
 #include "diagcore/model/Kel2Draw.h"
 #include "diagcore/model/KelGraphicRef.h"
 #include "diagcore/model/KelOptions.h"
@@ -19,10 +18,8 @@ constexpr WORD kRotateCursor = 134;
 
 } // namespace
 
-KelTaskRotate::KelTaskRotate(KelView* view, BOOL quarterTurn) : KelTask(view), m_bQuarterTurn(quarterTurn)
+KelTaskRotate::KelTaskRotate(KelView* view, BOOL quarterTurn) : KelTaskReshape(view), m_bQuarterTurn(quarterTurn)
 {
-    // A press on the centre, or Esc, changes nothing.
-    SetModifiesDocument(FALSE);
 }
 
 KelTaskRotate::~KelTaskRotate() = default;
@@ -56,8 +53,7 @@ short KelTaskRotate::SnapTo90(short degrees)
 BOOL KelTaskRotate::IsSnapTo90() const
 {
     KelOptions* options = GetOptions();
-    const BOOL option = options && options->IsRotateInMultOf90();
-    return (::GetAsyncKeyState(VK_SHIFT) < 0) ? !option : option;
+    return InvertedWhileHeld(options && options->IsRotateInMultOf90(), VK_SHIFT);
 }
 
 void KelTaskRotate::DoTask()
@@ -68,11 +64,7 @@ void KelTaskRotate::DoTask()
 
 void KelTaskRotate::Rotate90()
 {
-    KelGraphicList& list = GetGraphicList();
-    list.RemoveAll();
-    GetListOfSelectedGraphics(list);
-    AddAssociates(list, KelGraphic::GetGrTypeAll());
-    if (list.IsEmpty() || !GetDraw()) {
+    if (!TakeSelectionWithAssociates() || !GetDraw()) {
         // Nothing selected: nothing to turn, nothing changed.
         Completion();
         return;
@@ -88,11 +80,8 @@ void KelTaskRotate::OnLButtonDown(UINT, KePoint& pointLP)
     if (IsFirstContactMade() || IsComplete())
         return;
     SetFirstContactMade(TRUE);
-    KelGraphicList& list = GetGraphicList();
-    list.RemoveAll();
-    GetListOfSelectedGraphics(list);
-    AddAssociates(list, KelGraphic::GetGrTypeAll());
-    m_dragged = list.GetDisplayEnclosure();
+    TakeSelectionWithAssociates();
+    m_dragged = GetGraphicList().GetDisplayEnclosure();
     if (KelGraphicRef* ref = GetRefPoint())
         m_centre = ref->GetPosition();
     m_angle = 0;
@@ -102,7 +91,7 @@ void KelTaskRotate::OnLButtonDown(UINT, KePoint& pointLP)
         Completion();
         return;
     }
-    m_pen.CreatePen(PS_SOLID, 0, ::GetSysColor(COLOR_WINDOWTEXT));
+    BeginOutline();
     m_baseAngle = AngleOf(m_centre, pointLP);
     ToggleOutline();
 }
@@ -119,28 +108,24 @@ void KelTaskRotate::TrackTo(const KePoint& point)
 
 void KelTaskRotate::OnMouseMove(UINT, KePoint& pointLP)
 {
-    if (m_bOutlineShown && !IsComplete())
+    if (IsOutlineShown() && !IsComplete())
         TrackTo(pointLP);
 }
 
 void KelTaskRotate::OnKeyDown(UINT ch, UINT, UINT)
 {
-    if (ch == VK_SHIFT && m_bOutlineShown && !IsComplete())
+    if (ch == VK_SHIFT && IsOutlineShown() && !IsComplete())
         TrackTo(m_current);
 }
 
 void KelTaskRotate::OnKeyUp(UINT ch, UINT, UINT)
 {
-    if (ch == VK_SHIFT && m_bOutlineShown && !IsComplete())
+    if (ch == VK_SHIFT && IsOutlineShown() && !IsComplete())
         TrackTo(m_current);
 }
 
-void KelTaskRotate::ToggleOutline()
+void KelTaskRotate::DrawOutline(CDC* dc)
 {
-    Kel2Draw* draw = GetDraw();
-    CDC* dc = draw ? draw->GetDC() : nullptr;
-    if (!dc)
-        return;
     KePoint corners[4] = {{m_dragged.left, m_dragged.bottom - 1},
                           {m_dragged.right - 1, m_dragged.bottom - 1},
                           {m_dragged.right - 1, m_dragged.top},
@@ -151,48 +136,20 @@ void KelTaskRotate::ToggleOutline()
         ring[i] = corners[i];
     }
     ring[4] = ring[0];
-    CPen* oldPen = dc->SelectObject(&m_pen);
-    const int oldRop = dc->SetROP2(R2_NOTXORPEN);
     dc->Polyline(ring, 5);
-    dc->SetROP2(oldRop);
-    dc->SelectObject(oldPen);
-    m_bOutlineShown = !m_bOutlineShown;
-}
-
-void KelTaskRotate::Draw()
-{
-    // Drawn only while the drag shows it: a second drawing erases.
-    if (m_bOutlineShown) {
-        ToggleOutline();
-        m_bOutlineShown = TRUE;
-    }
 }
 
 void KelTaskRotate::OnLButtonUp(UINT, KePoint&)
 {
-    if (!m_bOutlineShown || IsComplete())
+    if (!IsOutlineShown() || IsComplete())
         return;
-    ToggleOutline();
+    EndOutline();
     TurnWorkList();
 }
 
 void KelTaskRotate::TurnWorkList()
 {
-    KelGraphicList& list = GetGraphicList();
-    const DWORD n = AllocActionNum();
-    SetModifiesDocument(TRUE);
-    list.CreateUndoObjects(n);
-    SetupForAutoRouting(n, FALSE);
-    EraseGraphics();
-    ScheduleGraphicsRefresh();
-    list.Rotate(GetDraw(), m_centre, m_angle);
-    FinishAutoRouting();
-    ReSnapArrows(list);
-    if (KelSelectMgr* enc = GetSelectionMgr())
-        enc->Update();
-    DrawGraphics();
-    ScheduleGraphicsRefresh();
-    Completion();
+    ChangeWorkList(FALSE, TRUE, [this] { GetGraphicList().Rotate(GetDraw(), m_centre, m_angle); });
 }
 
 void KelTaskRotate::UpdateCursor(KePoint)
@@ -208,6 +165,6 @@ void KelTaskRotate::Terminate(BOOL redraw)
         return;
     Completion();
     // The outline is shown: drawing it once more takes it off.
-    if (redraw && m_bOutlineShown)
-        ToggleOutline();
+    if (redraw)
+        EndOutline();
 }

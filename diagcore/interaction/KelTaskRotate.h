@@ -9,10 +9,9 @@
 // negative.
 #pragma once
 
-#include "diagcore/interaction/KelTask.h"
-#include "platform/CGdiObject.h"
+#include "diagcore/interaction/KelTaskReshape.h"
 
-class KelTaskRotate : public KelTask {
+class KelTaskRotate : public KelTaskReshape {
 public:
     // The quarter-turn command's form does its turn in DoTask.
     explicit KelTaskRotate(KelView* view, BOOL quarterTurn = FALSE);
@@ -26,9 +25,6 @@ public:
     // Shift (16) inverts snapping to right angles: the outline follows.
     void OnKeyDown(UINT ch, UINT repeat, UINT flags) override;
     void OnKeyUp(UINT ch, UINT repeat, UINT flags) override;
-    // The outline once more: after a repaint it is back, and at the end
-    // it goes.
-    void Draw() override;
     void UpdateCursor(KePoint pointLP) override;
     // Completion, then Draw when redraw is TRUE.
     void Terminate(BOOL redraw) override;
@@ -47,13 +43,12 @@ public:
 
     short GetAngle() const { return m_angle; }
     const KePoint& GetCentre() const { return m_centre; }
-    BOOL IsOutlineShown() const { return m_bOutlineShown; }
 
 private:
     BOOL IsSnapTo90() const;
     void TrackTo(const KePoint& point);
-    // Inverts the turned rectangle's outline.
-    void ToggleOutline();
+    // The rectangle's corners turned about the centre, joined.
+    void DrawOutline(CDC* dc) override;
     // The work list turned by the angle about the centre, as one step.
     void TurnWorkList();
 
@@ -64,6 +59,4 @@ private:
     KeRect m_dragged{0, 0, 0, 0};   ///< the work list's enclosure
     short m_angle = 0;
     short m_baseAngle = 0;      ///< of the press point
-    BOOL m_bOutlineShown = FALSE;
-    CPen m_pen;                 ///< solid, width 0, window text
 };

@@ -152,10 +152,8 @@ WORD KelTaskSize::FreeAxesOf(int handle)
     }
 }
 
-KelTaskSize::KelTaskSize(KelView* view) : KelTask(view)
+KelTaskSize::KelTaskSize(KelView* view) : KelTaskReshape(view)
 {
-    // Esc changes nothing.
-    SetModifiesDocument(FALSE);
 }
 
 KelTaskSize::~KelTaskSize() = default;
@@ -163,8 +161,7 @@ KelTaskSize::~KelTaskSize() = default;
 BOOL KelTaskSize::IsKeepAspect() const
 {
     KelOptions* options = GetOptions();
-    const BOOL option = options && options->IsMaintainAspectRatio();
-    return (::GetAsyncKeyState(VK_SHIFT) < 0) ? !option : option;
+    return InvertedWhileHeld(options && options->IsMaintainAspectRatio(), VK_SHIFT);
 }
 
 void KelTaskSize::OnLButtonDown(UINT, KePoint& pointLP)
@@ -217,7 +214,7 @@ void KelTaskSize::OnLButtonDown(UINT, KePoint& pointLP)
     }
     if (IsKeepAspect())
         flags |= KelSizeTracker::keepAspect;
-    m_pen.CreatePen(PS_SOLID, 0, ::GetSysColor(COLOR_WINDOWTEXT));
+    BeginOutline();
     m_tracker.Start(m_anchor, pointLP, rect, flags);
     m_shown = m_tracker.GetRect();
     ToggleOutline();
@@ -235,7 +232,7 @@ BOOL KelTaskSize::TrackTo(const KePoint& p)
 
 void KelTaskSize::OnMouseMove(UINT, KePoint& pointLP)
 {
-    if (!m_bOutlineShown || IsComplete() || !TrackTo(pointLP))
+    if (!IsOutlineShown() || IsComplete() || !TrackTo(pointLP))
         return;
     ToggleOutline();
     m_shown = m_tracker.GetRect();
@@ -244,7 +241,7 @@ void KelTaskSize::OnMouseMove(UINT, KePoint& pointLP)
 
 void KelTaskSize::SetKeepAspectFromShift(BOOL held)
 {
-    if (!m_bOutlineShown || IsComplete() || !m_tracker.IsFree(KelSizeTracker::freeX) ||
+    if (!IsOutlineShown() || IsComplete() || !m_tracker.IsFree(KelSizeTracker::freeX) ||
         !m_tracker.IsFree(KelSizeTracker::freeY))
         return;
     KelOptions* options = GetOptions();
@@ -266,65 +263,31 @@ void KelTaskSize::OnKeyUp(UINT ch, UINT, UINT)
         SetKeepAspectFromShift(FALSE);
 }
 
-void KelTaskSize::ToggleOutline()
+void KelTaskSize::DrawOutline(CDC* dc)
 {
-    Kel2Draw* draw = GetDraw();
-    CDC* dc = draw ? draw->GetDC() : nullptr;
-    if (!dc)
-        return;
-    CPen* oldPen = dc->SelectObject(&m_pen);
-    CGdiObject* oldBrush = dc->SelectStockObject(NULL_BRUSH);
-    const int oldRop = dc->SetROP2(R2_NOTXORPEN);
     dc->Rectangle(m_shown.left, m_shown.top, m_shown.right - 1, m_shown.bottom - 1);
-    dc->SetROP2(oldRop);
-    dc->SelectObject(oldBrush);
-    dc->SelectObject(oldPen);
-    m_bOutlineShown = !m_bOutlineShown;
-}
-
-void KelTaskSize::Draw()
-{
-    if (m_bOutlineShown) {
-        ToggleOutline();
-        m_bOutlineShown = TRUE;
-    }
 }
 
 void KelTaskSize::OnLButtonUp(UINT, KePoint&)
 {
-    if (!m_bOutlineShown || IsComplete())
+    if (!IsOutlineShown() || IsComplete())
         return;
-    ToggleOutline();
-    m_pen.DeleteObject();
+    EndOutline();
     const double sx = m_tracker.GetScaleX(), sy = m_tracker.GetScaleY();
-    KelGraphicList& list = GetGraphicList();
-    KelGraphic* single = m_bSingle ? static_cast<KelGraphic*>(list.GetHead()) : nullptr;
-    const DWORD n = AllocActionNum();
-    SetModifiesDocument(TRUE);
-    list.CreateUndoObjects(n);
+    KelGraphic* single = m_bSingle ? static_cast<KelGraphic*>(GetGraphicList().GetHead()) : nullptr;
     // Streams that go with both their symbols get their ends attached.
-    SetupForAutoRouting(n, TRUE);
-    EraseGraphics();
-    ScheduleGraphicsRefresh();
-    list.Size(GetDraw(), m_anchor, float(sx), float(sy));
-    FinishAutoRouting();
-    ReSnapArrows(list);
-    if (KelSelectMgr* enc = GetSelectionMgr())
-        enc->Update();
-    DrawGraphics();
-    ScheduleGraphicsRefresh();
+    ChangeWorkList(TRUE, TRUE, [&] { GetGraphicList().Size(GetDraw(), m_anchor, float(sx), float(sy)); });
     KelOptions* options = GetOptions();
     if (single && options && options->IsUpdateDefaultAttr())
         options->SetAttrGraphic(single);
-    Completion();
 }
 
 void KelTaskSize::Terminate(BOOL)
 {
     if (IsComplete())
         return;
-    if (m_bOutlineShown) {
-        ToggleOutline();
+    if (IsOutlineShown()) {
+        EndOutline();
         // The press took the selection's handles off; the refresh of its
         // outline covers only their inner halves.
         DrawSelectionRect(GetDraw(), FALSE);

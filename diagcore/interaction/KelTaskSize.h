@@ -9,8 +9,7 @@
 // Scales are absolute: dragging past the anchor mirrors nothing.
 #pragma once
 
-#include "diagcore/interaction/KelTask.h"
-#include "platform/CGdiObject.h"
+#include "diagcore/interaction/KelTaskReshape.h"
 
 #include <memory>
 #include <vector>
@@ -65,7 +64,7 @@ private:
     KeRect m_rect{0, 0, 0, 0};   ///< the accepted rectangle
 };
 
-class KelTaskSize : public KelTask {
+class KelTaskSize : public KelTaskReshape {
 public:
     explicit KelTaskSize(KelView* view);
     ~KelTaskSize() override;
@@ -79,7 +78,6 @@ public:
     // while held, recomputed at the last accepted point.
     void OnKeyDown(UINT ch, UINT repeat, UINT flags) override;
     void OnKeyUp(UINT ch, UINT repeat, UINT flags) override;
-    void Draw() override;
     // Completes and erases the outline.
     void Terminate(BOOL redraw) override;
 
@@ -95,13 +93,13 @@ public:
 
     const KelSizeTracker& GetTracker() const { return m_tracker; }
     BOOL IsSingleGraphic() const { return m_bSingle; }
-    BOOL IsOutlineShown() const { return m_bOutlineShown; }
 
 private:
     BOOL IsKeepAspect() const;
     // The scales at p, refined and kept in aspect; TRUE when accepted.
     BOOL TrackTo(const KePoint& p);
-    void ToggleOutline();
+    // The rectangle less a unit at the right and bottom.
+    void DrawOutline(CDC* dc) override;
     void SetKeepAspectFromShift(BOOL held);
 
     KePoint m_anchor{0, 0};
@@ -109,8 +107,6 @@ private:
     BOOL m_bSizeSnap = FALSE;
     std::unique_ptr<KelSnap> m_pSnap;    ///< over the document's graphics
     BOOL m_bSingle = FALSE;
-    BOOL m_bOutlineShown = FALSE;
     KeRect m_shown{0, 0, 0, 0};          ///< the outline's rectangle on the screen
     KelSizeTracker m_tracker;
-    CPen m_pen;                          ///< solid, width 0, window text
 };

@@ -49,6 +49,15 @@ std::vector<KelGraphicLine*> LinesOf(KelDoc& doc)
     return out;
 }
 
+// The window once g alone is selected and the view repainted.
+Image PaintedWithSelected(TaskDrawing& d, KelGraphic* g)
+{
+    d.Select({g});
+    d.View()->ScheduleFullBkgndRefresh();
+    d.framed->Pump();
+    return WindowImage(d.View());
+}
+
 // The grid every 50 units and the drawing's snap priorities; a stream
 // from (100, 100) to (400, 100) selected, the reference point on its
 // first vertex.
@@ -327,11 +336,7 @@ TEST(KelTaskMove, DragImageLeavesTheViewAsItWas)
         QuarterView::s_scale = row.scale;
         d.View()->GetOptions()->SetDragDropModeCopy(TRUE);   // nothing leaves its place
         KelGraphicLine* stream = d.Stream({{100, 100}, row.far});
-        d.Select({stream});
-        d.View()->ScheduleFullBkgndRefresh();
-        d.framed->Pump();
-        const Image before = WindowImage(d.View());
-
+        const Image before = PaintedWithSelected(d, stream);
         KelTaskMove task(d.View());
         KePoint at(100, 100);
         task.OnLButtonDown(MK_LBUTTON, at);
@@ -361,11 +366,7 @@ TEST(KelTaskMove, DragImageShowsTheGraphicsAtTheOffset)
     d.View()->GetOptions()->GetGrid().SetGrid(FALSE);
     d.View()->GetOptions()->SetShowRefPoint(FALSE);
     KelGraphicLine* stream = d.Stream({{100, 100}, {400, 100}});
-    d.Select({stream});
-    d.View()->ScheduleFullBkgndRefresh();
-    d.framed->Pump();
-    const Image before = WindowImage(d.View());
-
+    const Image before = PaintedWithSelected(d, stream);
     KelTaskMove task(d.View());
     KePoint at(100, 100);
     task.OnLButtonDown(MK_LBUTTON, at);

@@ -376,8 +376,9 @@ TEST(KelTaskRotate, DragAHandle)
         } else {
             EXPECT_NEAR(angle, 97, 2);
         }
-        if (!row.shift)
+        if (!row.shift) {
             EXPECT_EQ(free, angle);
+        }
         EXPECT_EQ(Vertex(s.a, 0), Turned(KePoint(100, 100), centre, angle));
         EXPECT_EQ(Vertex(s.b, 1), Turned(KePoint(300, 300), centre, angle));
         EXPECT_EQ(s.d.TaskMgr()->GetActiveTask(), nullptr);
