@@ -3,6 +3,7 @@
 #include "diagcore/interaction/KelSelectMgr.h"
 #include "diagcore/interaction/KelSnap.h"
 #include "diagcore/interaction/KelSnapMgr.h"
+#include "diagcore/interaction/KelTaskMgr.h"
 #include "diagcore/interaction/KelView.h"
 #include "diagcore/model/Kel2Draw.h"
 #include "diagcore/model/KelLineSegment.h"
@@ -11,6 +12,7 @@
 #include "diagcore/shell/KelDoc.h"
 #include "platform/VirtualKeys.h"
 #include "platform/WinUser.h"
+#include "uibase/KeHelpers.h"
 
 #include <algorithm>
 
@@ -42,6 +44,31 @@ void KelTaskMove::OnLButtonDown(UINT, KePoint& pointLP)
         Completion();
 }
 
+KelTaskMove* KelTaskMove::StartMoveOnly(KelView* view, KelGraphicList& list, KelTask* signal)
+{
+    KelTaskMgr* mgr = view ? view->GetTaskMgr() : nullptr;
+    if (!mgr)
+        return nullptr;
+    auto* task = new KelTaskMove(view);
+    if (!task->GetDraw()) {
+        delete task;
+        return nullptr;
+    }
+    task->SetMoveOnly(TRUE);
+    task->SetGraphicList(list);
+    if (signal)
+        task->SetTaskSignalOnCompletion(signal);
+    if (!mgr->StartSubTaskHelper(task))
+        return nullptr;   // the stack was full: gone with a beep
+    task->SubInit();
+    if (task->IsComplete()) {
+        // It could not start: the caller resumes now.
+        mgr->PostActionMaintenance();
+        return nullptr;
+    }
+    return task;
+}
+
 void KelTaskMove::SubInit()
 {
     KeRect enclosure = GetGraphicList().GetDisplayEnclosure();
@@ -52,7 +79,7 @@ void KelTaskMove::SubInit()
     }
     KelView* view = GetView();
     KelOptions* options = GetOptions();
-    const LONG spacing = options ? LONG(options->GetGridSpacing() + 0.5) : 0;
+    const LONG spacing = options ? DoubleToInt(options->GetGridSpacing()) : 0;
     KePoint to(centre.x + spacing, centre.y + spacing);
     LPtoDP(to);
     RECT client{};

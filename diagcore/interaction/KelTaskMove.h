@@ -7,8 +7,8 @@
 //
 // The task manager makes it when the Select tool drags the selection. The
 // tasks that make graphics (paste, new text) place them with the move-only
-// form: SetMoveOnly(TRUE), the work list filled, then SubInit; the release
-// moves the list and records, draws and marks nothing.
+// form, StartMoveOnly (SetMoveOnly(TRUE), the work list filled, SubInit):
+// the release moves the list and records, draws and marks nothing.
 #pragma once
 
 #include "diagcore/interaction/KelDragTracker.h"
@@ -38,6 +38,10 @@ public:
     void Finish() override;
     void Terminate(BOOL redraw) override;
 
+    // The entry for the tasks that make graphics: a move-only drag of list
+    // started over the active task, which gets Signal when it ends (when
+    // given). Null when no drag could start.
+    static KelTaskMove* StartMoveOnly(KelView* view, KelGraphicList& list, KelTask* signal);
     // A drag of the work list the caller filled, from the centre of its
     // enclosure; the pointer goes one grid spacing beyond it, inside the
     // view. Completes when the drag cannot start.

@@ -80,14 +80,14 @@ void KelTaskRotate::OnLButtonDown(UINT, KePoint& pointLP)
     if (IsFirstContactMade() || IsComplete())
         return;
     SetFirstContactMade(TRUE);
-    TakeSelectionWithAssociates();
+    const BOOL anything = TakeSelectionWithAssociates();
     m_dragged = GetGraphicList().GetDisplayEnclosure();
     if (KelGraphicRef* ref = GetRefPoint())
         m_centre = ref->GetPosition();
     m_angle = 0;
     m_press = pointLP;
     m_current = pointLP;
-    if (pointLP == m_centre || !GetDraw()) {
+    if (!anything || pointLP == m_centre || !GetDraw()) {
         Completion();
         return;
     }

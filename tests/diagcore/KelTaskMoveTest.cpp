@@ -421,11 +421,14 @@ TEST(KelTaskMove, MoveOnlyPlacesTheGivenList)
         const KePoint centre = stream->GetDisplayEnclosure().Centre();
         KelGraphicList made;
         made.AddTail(stream);
-        auto* task = new KelTaskMove(d.View());
-        task->SetMoveOnly(TRUE);
-        task->SetGraphicList(made);
-        ASSERT_EQ(d.TaskMgr()->StartSubTaskHelper(task), task);
-        task->SubInit();
+        // The task that made the stream waits beneath the drag.
+        auto* maker = new RecordingTask(d.View());
+        maker->SetModifiesDocument(FALSE);
+        ASSERT_TRUE(d.TaskMgr()->StartNewTask(maker));
+        KelTaskMove* task = KelTaskMove::StartMoveOnly(d.View(), made, maker);
+        ASSERT_NE(task, nullptr);
+        EXPECT_EQ(d.TaskMgr()->GetActiveTask(), task);
+        EXPECT_EQ(d.TaskMgr()->GetTaskOnStack(), maker);
         ASSERT_FALSE(task->IsComplete());
         POINT expected{centre.x + 50, centre.y + 50};
         {
@@ -453,7 +456,8 @@ TEST(KelTaskMove, MoveOnlyPlacesTheGivenList)
         q.Run(WM_MOUSEMOVE, 0, at);
         q.Run(WM_LBUTTONDOWN, MK_LBUTTON, at);
         q.Run(WM_LBUTTONUP, 0, at);
-        EXPECT_EQ(d.TaskMgr()->GetActiveTask(), nullptr);
+        ASSERT_EQ(d.TaskMgr()->GetActiveTask(), maker);
+        EXPECT_EQ(maker->calls.back(), "Signal");
         EXPECT_EQ(stream->GetVertx(0)->GetPoint(), KePoint(row.from.x + 560 - centre.x, row.from.y + 400 - centre.y));
         EXPECT_EQ(LinesOf(d.doc).size(), 1u);
         EXPECT_EQ(stream->GetGraphicLink_Prev(), nullptr);

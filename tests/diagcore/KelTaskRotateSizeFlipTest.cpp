@@ -256,6 +256,7 @@ TEST(KelTaskSize, ThroughTheQueue)
         BOOL shiftBefore;      // held from before the press
         BOOL shiftMidDrag;     // pressed after the first move
         double sx, sy;
+        BOOL useRef = FALSE;   // about the reference point (200, 200)
     };
     const Row rows[] = {
         {"keep aspect off", FALSE, FALSE, FALSE, 2.0, 1.5},
@@ -263,13 +264,15 @@ TEST(KelTaskSize, ThroughTheQueue)
         {"on, Shift inverts it", TRUE, TRUE, FALSE, 2.0, 1.5},
         {"off, Shift inverts it", FALSE, TRUE, FALSE, 1.5, 1.5},
         {"on, Shift pressed mid-drag", TRUE, FALSE, TRUE, 2.0, 1.5},
+        {"about the reference point", FALSE, FALSE, FALSE, 2.0, 1.5, TRUE},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         TwoStreams s;
         s.options->SetMaintainAspectRatio(row.option);
+        s.options->SetUseRefPtForSize(row.useRef);
         const KeRect e = s.Enclosure();
-        const KePoint corner = e.BottomRightCorner(), anchor = e.TopLeftCorner();
+        const KePoint corner = e.BottomRightCorner(), anchor = row.useRef ? KePoint(200, 200) : e.TopLeftCorner();
         // Twice as far in x, one and a half times in y, in whole pixels.
         const KePoint to(anchor.x + 2 * (corner.x - anchor.x), anchor.y + (3 * (corner.y - anchor.y)) / 2);
         if (row.shiftBefore)
@@ -284,8 +287,9 @@ TEST(KelTaskSize, ThroughTheQueue)
             s.q.Run(WM_MOUSEMOVE, MK_LBUTTON, DeviceOf(s.d.View(), to));
         }
         const double sx = task->GetTracker().GetScaleX(), sy = task->GetTracker().GetScaleY();
-        EXPECT_NEAR(sx, row.sx, 0.03);
-        EXPECT_NEAR(sy, row.sy, 0.03);
+        // A pixel is 4 units: over 100 units, 0.04 of a scale.
+        EXPECT_NEAR(sx, row.sx, 0.05);
+        EXPECT_NEAR(sy, row.sy, 0.05);
         s.q.Run(WM_LBUTTONUP, 0, DeviceOf(s.d.View(), to));
         if (row.shiftBefore || row.shiftMidDrag)
             s.q.Run(WM_KEYUP, VK_SHIFT, 1);
