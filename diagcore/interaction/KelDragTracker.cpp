@@ -141,6 +141,12 @@ void KelDragTracker::Hide()
     m_bShown = FALSE;
 }
 
+void KelDragTracker::Redraw()
+{
+    if (m_pDC && m_bShown)
+        Toggle(m_shownAt);
+}
+
 void KelDragTracker::Step()
 {
     if (m_current == m_last)

@@ -42,6 +42,9 @@ public:
     void Show();
     // Takes the image off the view, when shown.
     void Hide();
+    // A repaint copied over the view: the image again where it is shown
+    // (the context's clip says where the copy went).
+    void Redraw();
 
     void SetLastPoint(const KePoint& p) { m_last = p; m_current = p; }
     const KePoint& GetLastPoint() const { return m_last; }

@@ -33,8 +33,9 @@ public:
     void OnKeyDown(UINT ch, UINT repeat, UINT flags) override;
     void OnKeyUp(UINT ch, UINT repeat, UINT flags) override;
     void UpdateCursor(KePoint pointLP) override;
-    // A repaint during the drag does not redraw the image.
-    void Draw() override {}
+    // After a repaint copied over the view: the image again where the
+    // copy went, so the next step takes off what it put on.
+    void Draw() override { m_tracker.Redraw(); }
     void Finish() override;
     void Terminate(BOOL redraw) override;
 

@@ -357,6 +357,32 @@ TEST(KelTaskMove, DragImageLeavesTheViewAsItWas)
     }
 }
 
+// A repaint during the drag copies over the image; the task's Draw puts
+// it back where the copy went, so the next step leaves no trail.
+TEST(KelTaskMove, RepaintMidDragLeavesNoTrail)
+{
+    for (BOOL autoCopy : {TRUE, FALSE}) {
+        SCOPED_TRACE(autoCopy ? "copying" : "moving");
+        Dragging s;
+        s.options->SetDragDropModeCopy(autoCopy);
+        const Image before = WindowImage(s.d.View());
+        s.Press(0);
+        s.q.Run(WM_MOUSEMOVE, MK_LBUTTON, At(320, 180));
+        const Image dragged = WindowImage(s.d.View());
+        ASSERT_NE(dragged, before);
+        s.d.View()->ScheduleFullBkgndRefresh();
+        s.d.framed->Pump();
+        if (autoCopy) {
+            // Nothing left its place: the window shows the drag again.
+            EXPECT_EQ(WindowImage(s.d.View()), dragged);
+        }
+        s.q.Run(WM_MOUSEMOVE, MK_LBUTTON, At(440, 260));
+        s.q.Key(VK_ESCAPE);
+        s.d.framed->Pump();
+        EXPECT_EQ(WindowImage(s.d.View()), before);
+    }
+}
+
 // The bitmap holds the graphics: shown at an offset, the pixels that
 // change are those the stream covers drawn there.
 TEST(KelTaskMove, DragImageShowsTheGraphicsAtTheOffset)
