@@ -409,6 +409,7 @@ BOOL COleClientItem::Draw(CDC* dc, LPCRECT bounds, DVASPECT aspect)
     if (target.isEmpty() || clip.isEmpty())
         return TRUE;
 
+    gdi::NoteDrawn(*d, clip.boundingRect());
     QPainter p(d->Surface());
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setRenderHint(QPainter::TextAntialiasing, false);

@@ -89,8 +89,8 @@ public:
     // again hands the same copy over. Link: its file, when the path is
     // absolute, names a regular file and its extension passes the same
     // rule. A static or empty item, and any other verb, give FALSE. The
-    // view is not used.
-    BOOL DoVerb(LONG verb, CView* view);
+    // view is not used. Virtual, as on the platform.
+    virtual BOOL DoVerb(LONG verb, CView* view);
     // An open item: unless OLECLOSE_NOSAVE, the copy is read back once more;
     // then it is removed, except one whose read-back failed, which is kept
     // so that no edit is lost. The item is loaded again.

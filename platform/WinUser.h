@@ -95,6 +95,8 @@ constexpr int GET_Y_LPARAM(LPARAM l) { return SHORT(HIWORD(DWORD(l))); }
 #define WM_INITDIALOG 0x0110
 #define WM_COMMAND 0x0111
 #define WM_SYSCOMMAND 0x0112
+#define SC_CLOSE 0xF060
+#define SC_KEYMENU 0xF100
 #define WM_TIMER 0x0113
 #define WM_HSCROLL 0x0114
 #define WM_VSCROLL 0x0115
@@ -383,6 +385,7 @@ int GetSystemMetrics(int index);
 #define SM_CXBORDER 5
 #define SM_CYBORDER 6
 #define SM_CYMENU 15
+#define SM_SWAPBUTTON 23
 #define SM_CXDOUBLECLK 36
 #define SM_CYDOUBLECLK 37
 #define SM_CXEDGE 45
@@ -455,6 +458,8 @@ BOOL KillTimer(HWND hwnd, UINT_PTR id);
 SHORT GetKeyState(int virtKey);
 SHORT GetAsyncKeyState(int virtKey);
 BOOL GetCursorPos(LPPOINT point);
+// Moves the layer's mouse point and posts the WM_MOUSEMOVE the move makes,
+// to the capture window or the window under the point.
 BOOL SetCursorPos(int x, int y);
 HCURSOR SetCursor(HCURSOR cursor);
 HCURSOR GetCursor();

@@ -11,7 +11,9 @@ build_pkgs=(g++ cmake ninja-build make libgtest-dev libgmock-dev libbenchmark-de
             xdg-utils      # xdg-open: embedded objects open in the desktop's program
             librecad-data  # DXF files written by other programs, each imported by the tests
             python3-shapely    # checks the router's written routes
-            python3-networkx)  # reference routes of the routing bench
+            python3-networkx   # reference routes of the routing bench
+            xvfb xdotool x11-utils imagemagick   # the tests on a real X display
+            desktop-file-utils)
 fuzz_pkgs=(clang libclang-rt-14-dev
            librecad-data)  # the same files as fuzz seeds
 

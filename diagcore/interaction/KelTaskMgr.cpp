@@ -15,7 +15,9 @@
 #include "diagcore/interaction/KelView.h"
 #include "diagcore/interaction/KelViewIds.h"
 #include "diagcore/model/Kel2Draw.h"
+#include "diagcore/model/KelContainer.h"
 #include "diagcore/model/KelGraphic.h"
+#include "diagcore/model/KelGraphicOle.h"
 #include "diagcore/model/KelGraphicText.h"
 #include "diagcore/model/KelGlobalOptions.h"
 #include "diagcore/model/KelOptions.h"
@@ -24,6 +26,7 @@
 #include "diagcore/shell/KelDoc.h"
 #include "diagcore/shell/KelNameDlg.h"
 #include "platform/CCmdTarget.h"
+#include "platform/CWinApp.h"
 #include "platform/VirtualKeys.h"
 #include "platform/WinUser.h"
 #include "uibase/KeClientDC.h"
@@ -710,7 +713,8 @@ void KelTaskMgr::ReleaseLogic(UINT flags, KePoint& pointLP)
 
 void KelTaskMgr::OnMouseMove(UINT flags, KePoint& pointDP)
 {
-    if (IsCaptured() && !(flags & MK_LBUTTON)) {
+    const int primary = ::GetSystemMetrics(SM_SWAPBUTTON) ? VK_RBUTTON : VK_LBUTTON;
+    if (IsCaptured() && !(::GetAsyncKeyState(primary) & 0x8000)) {
         // The release went elsewhere.
         KePoint lp = GetMsePosLP(pointDP);
         ReleaseLogic(flags, lp);
@@ -745,6 +749,16 @@ void KelTaskMgr::OnLButtonDblClk(UINT flags, KePoint& pointDP)
     if (m_pActiveTask) {
         m_pActiveTask->OnLButtonDblClk(flags, lp);
         PostActionMaintenance();
+    } else if (m_tool == toolSelect && m_pView && m_pHitTest &&
+               m_pHitTest->IsFlag(KelHitTest::hitSnapPoint | KelHitTest::hitSelected | KelHitTest::hitUnselected)) {
+        // The press before this click hit it: open it in its program.
+        KelGraphic* hit = m_pHitTest->GetHit();
+        if (hit && hit->GetGraphicType() == KelGraphic::typeOLEItem) {
+            if (KelContainer* item = static_cast<KelGraphicOle*>(hit)->GetItem()) {
+                CWaitCursor wait;
+                item->DoVerb(OLEIVERB_PRIMARY, m_pView);
+            }
+        }
     }
 }
 

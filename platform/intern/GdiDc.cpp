@@ -7,10 +7,12 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <map>
+#include <utility>
 
 namespace gdi {
 
@@ -86,12 +88,28 @@ std::shared_ptr<Bitmap> DefaultBitmap()
     return *bitmap;
 }
 
+// The window DCs alive, and what those deleted meanwhile drew, for the
+// window layer to take.
+std::vector<Dc*>& WindowDcs()
+{
+    static std::vector<Dc*> dcs;
+    return dcs;
+}
+
+std::vector<WindowDrawing>& LeftDrawing()
+{
+    static std::vector<WindowDrawing> left;
+    return left;
+}
+
 HDC MakeDc(Dc::Kind kind, const DeviceCaps& caps, QImage* image, HWND window)
 {
     auto dc = std::make_shared<Dc>(kind);
     dc->caps = caps;
     dc->external = image;
     dc->window = window;
+    if (window)
+        WindowDcs().push_back(dc.get());
     dc->s.pen = std::static_pointer_cast<Pen>(StockObject(BLACK_PEN));
     dc->s.brush = std::static_pointer_cast<Brush>(StockObject(WHITE_BRUSH));
     dc->s.font = DefaultFont();
@@ -157,7 +175,21 @@ bool Scalable(const Mapping& m)
 
 } // namespace
 
-Dc::~Dc() = default;
+Dc::~Dc()
+{
+    if (!window)
+        return;
+    auto& dcs = WindowDcs();
+    dcs.erase(std::remove(dcs.begin(), dcs.end(), this), dcs.end());
+    if (!drawn.isEmpty())
+        LeftDrawing().push_back(WindowDrawing{window, drawn});
+}
+
+void NoteDrawn(Dc& dc, const QRect& r)
+{
+    if (dc.window && !r.isEmpty())
+        dc.drawn |= r;
+}
 
 QImage* Dc::Surface()
 {
@@ -250,6 +282,27 @@ QImage* GetImageOfDC(HDC hdc)
 {
     Dc* dc = FindDc(hdc);
     return dc ? dc->Surface() : nullptr;
+}
+
+std::vector<WindowDrawing> TakeWindowDrawing()
+{
+    std::vector<WindowDrawing> out;
+    out.swap(LeftDrawing());
+    for (Dc* dc : WindowDcs()) {
+        if (dc->drawn.isEmpty())
+            continue;
+        out.push_back(WindowDrawing{dc->window, dc->drawn});
+        dc->drawn = QRect();
+    }
+    return out;
+}
+
+QRect TakeDrawingOfDC(HDC hdc)
+{
+    Dc* dc = FindDc(hdc);
+    if (!dc)
+        return QRect();
+    return std::exchange(dc->drawn, QRect());
 }
 
 HWND GetWindowOfDC(HDC hdc)

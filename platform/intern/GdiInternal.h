@@ -140,12 +140,21 @@ struct Dc final : Object {
     QRect clipBox;
     QSize clipFor;
     bool clipValid = false;
+
+    // The box of a window DC's pixels drawn since the window layer last
+    // took them, in device pixels.
+    QRect drawn;
 };
 
 inline void ClipChanged(Dc& dc)
 {
     dc.clipValid = false;
 }
+
+// Adds device pixels a window DC drew (nothing for other DCs), so that the
+// window system is shown that much of the window's image and no more.
+// Every writer of a DC's surface calls it, with at least what it changed.
+void NoteDrawn(Dc& dc, const QRect& r);
 
 // ---- The handle table
 

@@ -41,6 +41,7 @@ struct Target {
     const std::vector<QRect>* rects = nullptr;
     QRect box;                     ///< bounding box of the clip; empty: nothing visible
     bool single = true;            ///< the clip is the box itself
+    Dc* dc = nullptr;              ///< whose surface it is
 
     bool Contains(int x, int y) const
     {
@@ -54,6 +55,25 @@ struct Target {
         return false;
     }
     uint32_t& At(int x, int y) const { return bits[qsizetype(y) * stride + x]; }
+
+    // The pixels between two corners (inclusive, in any order) may have
+    // changed, as far as they lie in the clip's box.
+    void Drawn(LONGLONG x0, LONGLONG y0, LONGLONG x1, LONGLONG y1) const
+    {
+        if (!dc->window)
+            return;
+        const LONGLONG l = std::max<LONGLONG>(std::min(x0, x1), box.left());
+        const LONGLONG r = std::min<LONGLONG>(std::max(x0, x1), box.right());
+        const LONGLONG t = std::max<LONGLONG>(std::min(y0, y1), box.top());
+        const LONGLONG b = std::min<LONGLONG>(std::max(y0, y1), box.bottom());
+        if (l <= r && t <= b)
+            NoteDrawn(*dc, QRect(QPoint(int(l), int(t)), QPoint(int(r), int(b))));
+    }
+    void Drawn(const QRect& r) const
+    {
+        if (!r.isEmpty())
+            Drawn(r.left(), r.top(), r.right(), r.bottom());
+    }
 };
 
 Target MakeTarget(Dc& dc)
@@ -67,6 +87,7 @@ Target MakeTarget(Dc& dc)
         dc.clipValid = true;
     }
     Target t;
+    t.dc = &dc;
     t.rects = &dc.clipRects;
     t.box = dc.clipBox;
     t.single = dc.clipRects.size() <= 1;
@@ -291,6 +312,8 @@ void PaintSpan(const Target& t, const BrushPaint& b, int y, int x0, int x1)
 {
     if (y < t.box.top() || y > t.box.bottom())
         return;
+    if (x0 < x1)
+        t.Drawn(x0, y, LONGLONG(x1) - 1, y);
     auto run = [&](int a, int e) {
         uint32_t* row = &t.At(0, y);
         // The erase of a repaint's image: a plain fill, not a pixel-by-pixel one.
@@ -441,6 +464,7 @@ void Stroke(Dc& dc, const Target& t, const std::vector<QPoint>& pts, bool closed
         const size_t segments = closed ? pts.size() : pts.size() - 1;
         for (size_t i = 0; i < segments; ++i) {
             const QPoint a = pts[i], b = pts[(i + 1) % pts.size()];
+            t.Drawn(a.x(), a.y(), b.x(), b.y());
             phase += ThinLine(a, b, t.box, [&](int x, int y, LONGLONG step) {
                 Plot(t, pen, x, y, int((phase + step) % pen.pattern->length));
             });
@@ -625,8 +649,12 @@ void StrokeCurve(Dc& dc, const Target& t, const std::vector<QPoint>& pixels, con
         return;
     if (pen.width <= 1) {
         int step = 0;
-        for (const QPoint& p : pixels)
+        QRect seen;
+        for (const QPoint& p : pixels) {
             Plot(t, pen, p.x(), p.y(), step++ % pen.pattern->length);
+            seen |= QRect(p, p);
+        }
+        t.Drawn(seen);
         return;
     }
     if (line.empty())
@@ -860,6 +888,7 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF colour)
     if (!t.Contains(p.x(), p.y()))
         return CLR_INVALID;
     t.At(p.x(), p.y()) = ToPixel(colour);
+    t.Drawn(p.x(), p.y(), p.x(), p.y());
     return colour & 0x00FFFFFF;
 }
 
@@ -912,6 +941,7 @@ BOOL DrawFocusRect(HDC hdc, const RECT* r)
             t.At(x, y) ^= 0x00FFFFFFu;
     };
     const QRect seen = box.intersected(t.box);
+    t.Drawn(seen);
     for (int x = seen.left(); x <= seen.right(); ++x) {
         flip(x, box.top());
         if (box.bottom() != box.top())
@@ -1022,6 +1052,7 @@ void BlitUnscaled(Dc& dst, Dc& src, const QRect& dbox, QPoint dstOrigin, QPoint 
     const QRect covered = QRect(QPoint(int(left), int(top)), QPoint(int(right), int(bottom))).intersected(t.box);
     if (covered.isEmpty())
         return;
+    t.Drawn(covered);
     // A DC copying within its own image reads the image as it was.
     QImage copy;
     const uint32_t* sbits = reinterpret_cast<const uint32_t*>(surface->constBits());
@@ -1064,6 +1095,7 @@ BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop)
     if (UsesPattern(rop) && b.kind == BrushPaint::None)
         return TRUE;   // the null brush paints nothing
     const QRect r = box.intersected(t.box);
+    t.Drawn(r);
     for (int py = r.top(); py <= r.bottom(); ++py)
         for (int px = r.left(); px <= r.right(); ++px) {
             if (!t.Contains(px, py))
@@ -1117,6 +1149,7 @@ BOOL BitBlt(HDC hdst, int x, int y, int width, int height, HDC hsrc, int xSrc, i
     const QImage source = src->Surface()->copy(avail);
     const Target t = MakeTarget(*dst);
     const QRect r = dbox.intersected(t.box);
+    t.Drawn(r);
     for (int py = r.top(); py <= r.bottom(); ++py) {
         const LONGLONG sy = sbox.top() + sourceOf(LONGLONG(py) - dbox.top(), Height64(dbox), Height64(sbox), mirrorY);
         if (sy < avail.top() || sy > avail.bottom())

@@ -311,6 +311,17 @@ void DrawRun(Dc& dc, QPoint at, const QString& text, UINT align, const QRect* cl
     p.translate(at);
     if (dc.s.font->lf.lfEscapement != 0)
         p.rotate(-dc.s.font->lf.lfEscapement / 10.0);   // tenths of a degree, counter-clockwise
+    {
+        // Glyphs may reach beyond their advances and the cell (italics,
+        // accents): a margin of a cell's height all round.
+        const int m = std::max(1, int(rf.tm.tmHeight));
+        const QRect cell(left - m, baseline - rf.tm.tmAscent - m, std::max(0, partWidth) + 2 * m,
+                         rf.tm.tmHeight + 2 * m);
+        QRect box = p.transform().mapRect(QRectF(cell)).toAlignedRect().intersected(dc.Surface()->rect());
+        if (!region.isEmpty())
+            box = box.intersected(region.boundingRect());
+        NoteDrawn(dc, box);
+    }
     if (opaque && partWidth > 0)
         p.fillRect(QRect(left, baseline - rf.tm.tmAscent, partWidth, rf.tm.tmHeight), QColor::fromRgb(ToPixel(dc.s.bkColour)));
     if (positions.isEmpty())

@@ -5,6 +5,10 @@
 
 #include "platform/wingdi.h"
 
+#include <QRect>
+
+#include <vector>
+
 class QImage;
 class QRegion;
 
@@ -53,6 +57,18 @@ int SetQRegionOfRgn(HRGN rgn, const QRegion& value);
 QImage* GetImageOfDC(HDC dc);
 // The window a DC was made for, or null.
 HWND GetWindowOfDC(HDC dc);
+
+// The box of what window DCs drew since last asked, each in its window's
+// client pixels; they forget it. A DC deleted meanwhile still counts. A
+// box, not the pixels' region: the window system copies one rectangle of
+// the image the fast way, and a region of many pieces far more slowly.
+struct WindowDrawing {
+    HWND window;
+    QRect drawn;
+};
+std::vector<WindowDrawing> TakeWindowDrawing();
+// The same for one DC.
+QRect TakeDrawingOfDC(HDC dc);
 
 // GetDC and ReleaseDC answer the screen (a null window) themselves and ask
 // the window layer for everything else; without hooks they fail.

@@ -1,5 +1,6 @@
 #include "platform/intern/QtWindow.h"
 
+#include "platform/intern/QtDC.h"
 #include "platform/intern/QtHost.h"
 #include "platform/intern/QtText.h"
 #include "platform/intern/WinMenu.h"
@@ -287,12 +288,24 @@ protected:
         }
         QRect client = w->ClientInWindow();
         p.drawImage(client.topLeft(), w->backing);
-        if (client.left() > 0) {
-            p.setPen(QColor(128, 128, 128));
-            p.drawRect(QRect(QPoint(0, 0), size() - QSize(1, 1)));
-        }
+        if (client.left() > 0)
+            PaintEdge(p, rect());
         for (int bar : {SB_HORZ, SB_VERT})
             PaintBar(p, *w, bar);
+    }
+
+    // A one-pixel grey frame on the widget's outermost pixels: as four
+    // strips, for QPainter strokes a rectangle the slow way, which cost
+    // more than copying the whole window image on every repaint.
+    static void PaintEdge(QPainter& p, const QRect& r)
+    {
+        if (r.width() < 2 && r.height() < 2)
+            return;
+        const QColor c(128, 128, 128);
+        p.fillRect(QRect(r.left(), r.top(), r.width(), 1), c);
+        p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), c);
+        p.fillRect(QRect(r.left(), r.top(), 1, r.height()), c);
+        p.fillRect(QRect(r.right(), r.top(), 1, r.height()), c);
     }
 
     // A plain trough with the thumb at the bar's position.
@@ -470,10 +483,11 @@ void PumpEvents()
     // for a window on the stack.
     if (SyncCallback::depth == 0)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    // Window DCs may have drawn since: show their images.
-    for (HWND h : wincore::AllWindows())
-        if (Window* w = Find(h); w && w->openDCs > 0 && w->widget)
-            w->widget->update();
+    // Window DCs may have drawn since: show what they drew, and only that
+    // (a band dragged over a large window changes a few rows of pixels).
+    for (const WindowDrawing& d : TakeWindowDrawing())
+        if (Window* w = Find(d.window))
+            Repaint(*w, QRegion(d.drawn));
 }
 
 void WaitEvents(int milliseconds)
@@ -612,11 +626,32 @@ void SyncMenuBar(Window& w)
     }
     if (w.menuBarHeight != height) {
         w.menuBarHeight = height;
+        // The children's widgets sit below the bar: they move with it.
+        for (HWND c : w.children)
+            if (Window* cw = Find(c))
+                SyncGeometry(*cw);
         wincore::ResizeBacking(w);
         InvalidateRect(w.hwnd, nullptr, TRUE);
         QSize client = w.ClientInWindow().size();
         PostMessage(w.hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(WORD(client.width()), WORD(client.height())));
     }
+}
+
+bool OpenMenuBarPopup(Window& w, int ch)
+{
+    QMenuBar* bar = w.widget ? w.widget->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    if (!bar || ch <= 0)
+        return false;
+    const QChar want = QChar(ch).toLower();
+    for (QAction* a : bar->actions()) {
+        const QString text = a->text();
+        const qsizetype amp = text.indexOf(QLatin1Char('&'));
+        if (a->isEnabled() && amp >= 0 && amp + 1 < text.size() && text[amp + 1].toLower() == want) {
+            bar->setActiveAction(a);
+            return true;
+        }
+    }
+    return false;
 }
 
 UINT ExecPopupMenu(HMENU menu, int x, int y, HWND owner)

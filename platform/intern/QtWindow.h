@@ -43,6 +43,9 @@ void SyncMenuBar(wincore::Window& w);
 // Shows a popup menu at a screen point and waits for the choice; the
 // command chosen, 0 for none.
 UINT ExecPopupMenu(HMENU menu, int x, int y, HWND owner);
+// Opens the menu bar's popup whose mnemonic is the character; false when
+// none has it.
+bool OpenMenuBarPopup(wincore::Window& w, int ch);
 // Shows the wait cursor over everything, or stops showing it.
 void SetWaitCursor(BOOL on);
 } // namespace qtwindow

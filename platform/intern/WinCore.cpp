@@ -1227,6 +1227,9 @@ std::vector<SYSTEM_METRIC> LayerMetrics()
         // As the sunken client edge children have (WS_EX_CLIENTEDGE).
         {SM_CXEDGE, 2}, {SM_CYEDGE, 2},
         {SM_CXDOUBLECLK, 4}, {SM_CYDOUBLECLK, 4}, {SM_CXDRAG, 4}, {SM_CYDRAG, 4},
+        // The window system swaps the buttons, if the user asked, before
+        // their events reach us: the left button is always the primary.
+        {SM_SWAPBUTTON, FALSE},
     };
 }
 
@@ -1506,6 +1509,28 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SYSKEYDOWN:
         if (wParam == VK_F10 && GetKeyState(VK_SHIFT) < 0)
             SendMessage(hwnd, WM_CONTEXTMENU, WPARAM(hwnd), LPARAM(-1));
+        return 0;
+    case WM_SYSCHAR: {
+        // Alt and a letter open the top-level window's menu by its mnemonic.
+        HWND top = hwnd;
+        while (Window* t = Find(top)) {
+            if (!t->IsChild())
+                break;
+            top = t->parent;
+        }
+        if (wParam != VK_SPACE)
+            SendMessage(top, WM_SYSCOMMAND, SC_KEYMENU, LPARAM(wParam));
+        return 0;
+    }
+    case WM_SYSCOMMAND:
+        switch (wParam & 0xFFF0) {
+        case SC_CLOSE: SendMessage(hwnd, WM_CLOSE, 0, 0); break;
+        case SC_KEYMENU:
+            if (!w->menu || !qtwindow::OpenMenuBarPopup(*w, int(lParam)))
+                MessageBeep(0);
+            break;
+        default: break;
+        }
         return 0;
     case WM_HELP: {
         // Unanswered, help goes up to the parent, or to the owner of a

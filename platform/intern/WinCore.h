@@ -84,7 +84,6 @@ struct Window {
     bool erase = false;
     bool painting = false;                ///< between BeginPaint and EndPaint
     QImage backing;                       ///< the window's picture, client size
-    int openDCs = 0;                      ///< GetDC without ReleaseDC yet
     int menuBarHeight = 0;                ///< top-level windows with a menu
     HWND combo = nullptr;                 ///< a combo box's own edit or list: the combo
     ScrollBarState bars[2];               ///< SB_HORZ, SB_VERT

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <utility>
 #include <vector>
 
 namespace wincore {
@@ -349,6 +350,26 @@ BOOL GetCursorPos(LPPOINT point)
 BOOL SetCursorPos(int x, int y)
 {
     S().cursor = QPoint(x, y);
+    // As when the mouse itself moves: the window holding the capture, or
+    // else the one under the point, hears of it with the buttons and keys
+    // held now. A point over no window of ours tells no one.
+    HWND target = GetCapture();
+    if (!target)
+        target = WindowFromPoint(POINT{x, y});
+    Window* w = Find(target);
+    if (!w)
+        return TRUE;
+    WPARAM keys = 0;
+    const std::pair<int, WPARAM> held[] = {
+        {VK_LBUTTON, MK_LBUTTON}, {VK_RBUTTON, MK_RBUTTON}, {VK_MBUTTON, MK_MBUTTON},
+        {VK_SHIFT, MK_SHIFT},     {VK_CONTROL, MK_CONTROL},
+    };
+    for (const auto& [vk, mk] : held)
+        if (GetKeyState(vk) & 0x8000)
+            keys |= mk;
+    const QPoint client = QPoint(x, y) - ClientOrigin(*w);
+    PostInput(target, WM_MOUSEMOVE, keys, MAKELPARAM(WORD(SHORT(client.x())), WORD(SHORT(client.y()))),
+              QPoint(x, y));
     return TRUE;
 }
 

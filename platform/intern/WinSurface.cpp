@@ -30,9 +30,10 @@ void FreeWindowDC(HWND hwnd, HDC dc)
 {
     if (!dc)
         return;
+    const QRect drawn = TakeDrawingOfDC(dc);
     DeleteDC(dc);
     if (Window* w = Find(hwnd))
-        qtwindow::Repaint(*w, QRegion(QRect(QPoint(0, 0), w->ClientInWindow().size())));
+        qtwindow::Repaint(*w, QRegion(drawn));
 }
 
 HDC WindowGetDC(HWND hwnd)
@@ -40,10 +41,7 @@ HDC WindowGetDC(HWND hwnd)
     Window* w = Find(hwnd);
     if (!w)
         return nullptr;
-    HDC dc = MakeWindowDC(*w, nullptr);
-    if (dc)
-        ++w->openDCs;
-    return dc;
+    return MakeWindowDC(*w, nullptr);
 }
 
 int WindowReleaseDC(HWND hwnd, HDC dc)
@@ -51,12 +49,10 @@ int WindowReleaseDC(HWND hwnd, HDC dc)
     Window* w = Find(hwnd);
     if (!dc || GetWindowOfDC(dc) != hwnd)
         return 0;
+    const QRect drawn = TakeDrawingOfDC(dc);
     DeleteDC(dc);
-    if (w) {
-        if (w->openDCs > 0)
-            --w->openDCs;
-        qtwindow::Repaint(*w, QRegion(QRect(QPoint(0, 0), w->ClientInWindow().size())));
-    }
+    if (w)
+        qtwindow::Repaint(*w, QRegion(drawn));
     return 1;
 }
 

@@ -10,6 +10,7 @@ namespace wincore {
 // A DC over the window's backing image, clipped to `clip` (client pixels)
 // when given; null when none can be made.
 HDC MakeWindowDC(Window& w, const QRegion* clip);
+// Deletes it; the window system is shown what it drew.
 void FreeWindowDC(HWND hwnd, HDC dc);
 // Fills the DC's clip with the window class's background brush; false
 // when the class has none.
@@ -17,7 +18,8 @@ bool EraseWithClassBrush(Window& w, HDC dc);
 // The brush a control is painted with when its parent says nothing.
 HBRUSH DefaultControlBrush(UINT ctlColorMessage, HDC dc);
 
-// GetDC and ReleaseDC of a window.
+// GetDC and ReleaseDC of a window. What a window DC draws is shown when
+// the queue next looks for input, and at its release.
 HDC WindowGetDC(HWND hwnd);
 int WindowReleaseDC(HWND hwnd, HDC dc);
 

@@ -356,8 +356,9 @@ TEST(KelTaskMgr, KeysAndTaskCommands)
     }
 }
 
-// A keyboard arrow with no task moves the cursor one logical unit, even
-// at four units a pixel: the next move reaches the task at that point.
+// A keyboard arrow moves the cursor one logical unit, even at four units
+// a pixel: the mouse move that setting the cursor makes brings exactly
+// that point, once, to the pane and to the task.
 TEST(KelTaskMgr, ArrowMovesOneLogicalUnit)
 {
     TaskDrawing d;
@@ -366,7 +367,7 @@ TEST(KelTaskMgr, ArrowMovesOneLogicalUnit)
     POINT screen{10 + 100 / 4, 200 - 100 / 4};
     d.View()->ClientToScreen(&screen);
     ::SetCursorPos(screen.x, screen.y);
-    q.Run(WM_MOUSEMOVE, 0, At(100, 100));
+    d.framed->Pump();
     ASSERT_EQ(tm->GetCursorPos(), KePoint(100, 100));
     q.Key(VK_RIGHT);
     EXPECT_EQ(tm->GetCursorPos(), KePoint(101, 100));
@@ -374,11 +375,12 @@ TEST(KelTaskMgr, ArrowMovesOneLogicalUnit)
     EXPECT_EQ(tm->GetCursorPos(), KePoint(101, 99));
     auto* task = new ToolTask(d.View(), FALSE);
     ASSERT_TRUE(tm->StartNewTask(task));
-    q.Run(WM_MOUSEMOVE, 0, At(100, 100));
+    q.Key(VK_LEFT);
     ASSERT_FALSE(task->calls.empty());
-    EXPECT_EQ(task->calls.back(), "move 101,99");
+    EXPECT_EQ(task->calls.back(), "move 100,99");
+    EXPECT_EQ(std::count(task->calls.begin(), task->calls.end(), "move 100,99"), 1);
     q.Run(WM_MOUSEMOVE, 0, At(100, 100));
-    EXPECT_EQ(task->calls.back(), "move 100,100");
+    EXPECT_EQ(task->calls.back(), "move 100,100") << "the next move is the mouse's own again";
 }
 
 // A sixth paused task: the new one goes unstarted, the active one stays.

@@ -296,6 +296,71 @@ TEST(MessageQueue, KeysAndClosingFromTheWindowSystem)
     EXPECT_TRUE(IsWindow(w.a)) << "closing is the window's to decide";
 }
 
+// Setting the mouse point moves the mouse as far as windows can tell: the
+// window under the point, or the one holding the capture, gets a move at
+// its client point with the buttons and keys held.
+TEST(MessageQueue, SettingTheCursorPosMovesTheMouse)
+{
+    Windows w;
+    auto client = [](HWND h, int x, int y) {
+        POINT p{x, y};
+        ScreenToClient(h, &p);
+        return p;
+    };
+    const int none = -1;
+    const struct {
+        const char* name;
+        int capture;           // 0: a, 1: b
+        POINT to;
+        int expected;          // 0: a, 1: b; none: nothing posted
+    } rows[] = {
+        {"over A", none, {40, 70}, 0},
+        {"over B", none, {350, 60}, 1},
+        {"over A, B holds the capture", 1, {40, 70}, 1},
+        {"over no window", none, {250, 50}, none},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        MSG m;
+        while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+        }
+        // The left button and Shift are down, as the last input said.
+        PostMessage(w.a, WM_KEYDOWN, VK_SHIFT, 0);
+        PostMessage(w.a, WM_MOUSEMOVE, MK_LBUTTON | MK_SHIFT, 0);
+        while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+        }
+        if (row.capture != none)
+            SetCapture(row.capture == 0 ? w.a : w.b);
+        EXPECT_TRUE(SetCursorPos(row.to.x, row.to.y));
+        POINT now{};
+        GetCursorPos(&now);
+        EXPECT_EQ(now.x, row.to.x);
+        EXPECT_EQ(now.y, row.to.y);
+        if (row.expected == none) {
+            EXPECT_FALSE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
+        } else {
+            const HWND to = row.expected == 0 ? w.a : w.b;
+            ASSERT_TRUE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
+            EXPECT_EQ(m.message, UINT(WM_MOUSEMOVE));
+            EXPECT_EQ(m.hwnd, to);
+            EXPECT_EQ(m.wParam, WPARAM(MK_LBUTTON | MK_SHIFT));
+            const POINT p = client(to, row.to.x, row.to.y);
+            EXPECT_EQ(GET_X_LPARAM(m.lParam), p.x);
+            EXPECT_EQ(GET_Y_LPARAM(m.lParam), p.y);
+            EXPECT_EQ(GetMessagePos(), MAKELONG(WORD(row.to.x), WORD(row.to.y)));
+            EXPECT_FALSE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) << "one move";
+        }
+        ReleaseCapture();
+        PostMessage(w.a, WM_KEYUP, VK_SHIFT, 0);
+        PostMessage(w.a, WM_MOUSEMOVE, 0, 0);
+        while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+        }
+    }
+    // The primary button is the left one whatever the user chose: the
+    // window system swaps the buttons before their events reach the layer.
+    EXPECT_EQ(GetSystemMetrics(SM_SWAPBUTTON), FALSE);
+}
+
 TEST(MessageQueue, PostingToAStaleWindowFails)
 {
     HWND gone;

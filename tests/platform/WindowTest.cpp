@@ -1,7 +1,9 @@
 #include "platform/CWnd.h"
 #include "platform/WinUser.h"
+#include "platform/intern/QtWindow.h"
 
 #include <QApplication>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include <set>
@@ -30,6 +32,9 @@ LRESULT LogProc(HWND hwnd, UINT message, WPARAM w, LPARAM l)
     case WM_DESTROY: Log().push_back(std::string("destroy ") + name); break;
     case WM_NCDESTROY: Log().push_back(std::string("ncdestroy ") + name); break;
     case WM_ENABLE: Log().push_back(std::string("enable ") + name + (w ? " on" : " off")); break;
+    case WM_SYSCOMMAND:
+        Log().push_back(std::string("syscommand ") + name + " " + std::to_string(w) + " " + std::to_string(l));
+        break;
     default: break;
     }
     return DefWindowProc(hwnd, message, w, l);
@@ -196,6 +201,29 @@ TEST(Window, PermanentAndTemporaryObjects)
 }
 
 } // namespace
+
+// A menu bar set after the children were made pushes their pictures down
+// with the client area; Alt and a letter in a child ask the top window.
+TEST(Window, MenuBarMovesChildrenAndAltLettersGoToTheTopWindow)
+{
+    HWND top = Make("top", nullptr, 0, WS_VISIBLE, 0, 0, 300, 200);
+    HWND kid = Make("kid", top, 1, WS_VISIBLE, 50, 60, 100, 40);
+    ASSERT_EQ(qtwindow::WidgetOf(kid)->geometry().topLeft(), QPoint(50, 60));
+    HMENU bar = CreateMenu();
+    HMENU file = CreatePopupMenu();
+    AppendMenu(file, MF_STRING, 5, "&Go");
+    AppendMenu(bar, MF_POPUP, UINT_PTR(file), "&File");
+    ASSERT_TRUE(SetMenu(top, bar));
+    EXPECT_EQ(qtwindow::WidgetOf(kid)->geometry().topLeft(), QPoint(50, 60 + GetSystemMetrics(SM_CYMENU)));
+    POINT origin{0, 0};
+    ClientToScreen(kid, &origin);
+    EXPECT_EQ(origin.y, 60 + GetSystemMetrics(SM_CYMENU));
+
+    Log().clear();
+    SendMessage(kid, WM_SYSCHAR, 'q', LPARAM(1 << 29));
+    EXPECT_EQ(Log(), std::vector<std::string>{"syscommand top " + std::to_string(SC_KEYMENU) + " 113"});
+    DestroyWindow(top);
+}
 
 // Without an event loop of Qt's own, nothing else would ever free them.
 TEST(Window, DestroyedWindowsFreeTheirWidgetsAtTheNextPump)
