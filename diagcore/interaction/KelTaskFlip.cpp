@@ -25,5 +25,5 @@ void KelTaskFlip::Finish()
         Completion();
         return;
     }
-    ChangeWorkList(FALSE, !m_bNoRouting, [this] { GetGraphicList().Flip(GetDraw(), m_axis1, m_axis2); });
+    ChangeWorkList(FALSE, !m_bNoRouting, TRUE, [this] { GetGraphicList().Flip(GetDraw(), m_axis1, m_axis2); });
 }

@@ -196,7 +196,8 @@ void KelTaskMove::Finish()
         FinishCopy(offset);
         Completion();
     } else {
-        ChangeWorkList(FALSE, TRUE, [&] {
+        // Off the screen since the drag began (or Ctrl made it a move).
+        ChangeWorkList(FALSE, TRUE, FALSE, [&] {
             GetGraphicList().Move(offset);
             if (KelGraphicRef* ref = GetRefPoint())
                 ref->Move(offset);

@@ -28,7 +28,8 @@ BOOL KelTaskReshape::TakeSelectionWithAssociates()
     return TRUE;
 }
 
-void KelTaskReshape::ChangeWorkList(BOOL checkSnapConnections, BOOL routing, const std::function<void()>& change)
+void KelTaskReshape::ChangeWorkList(BOOL checkSnapConnections, BOOL routing, BOOL erase,
+                                    const std::function<void()>& change)
 {
     KelGraphicList& list = GetGraphicList();
     const DWORD n = AllocActionNum();
@@ -36,8 +37,10 @@ void KelTaskReshape::ChangeWorkList(BOOL checkSnapConnections, BOOL routing, con
     list.CreateUndoObjects(n);
     if (routing)
         SetupForAutoRouting(n, checkSnapConnections);
-    EraseGraphics();
-    ScheduleGraphicsRefresh();
+    if (erase) {
+        EraseGraphics();
+        ScheduleGraphicsRefresh();
+    }
     change();
     FinishAutoRouting();
     ReSnapArrows(list);

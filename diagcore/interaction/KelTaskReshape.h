@@ -31,8 +31,10 @@ protected:
     BOOL TakeSelectionWithAssociates();
     // change applied to the work list as one step, then Completion.
     // checkSnapConnections: streams that go with both their symbols get
-    // their ends attached; routing: FALSE leaves the streams as they lie.
-    void ChangeWorkList(BOOL checkSnapConnections, BOOL routing, const std::function<void()>& change);
+    // their ends attached; routing: FALSE leaves the streams as they lie;
+    // erase: FALSE when the list is off the screen, its area scheduled,
+    // already.
+    void ChangeWorkList(BOOL checkSnapConnections, BOOL routing, BOOL erase, const std::function<void()>& change);
 
     // Starts showing outlines in the window-text pen.
     void BeginOutline();

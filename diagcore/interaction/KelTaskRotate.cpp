@@ -149,7 +149,7 @@ void KelTaskRotate::OnLButtonUp(UINT, KePoint&)
 
 void KelTaskRotate::TurnWorkList()
 {
-    ChangeWorkList(FALSE, TRUE, [this] { GetGraphicList().Rotate(GetDraw(), m_centre, m_angle); });
+    ChangeWorkList(FALSE, TRUE, TRUE, [this] { GetGraphicList().Rotate(GetDraw(), m_centre, m_angle); });
 }
 
 void KelTaskRotate::UpdateCursor(KePoint)

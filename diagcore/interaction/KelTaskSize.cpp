@@ -276,7 +276,7 @@ void KelTaskSize::OnLButtonUp(UINT, KePoint&)
     const double sx = m_tracker.GetScaleX(), sy = m_tracker.GetScaleY();
     KelGraphic* single = m_bSingle ? static_cast<KelGraphic*>(GetGraphicList().GetHead()) : nullptr;
     // Streams that go with both their symbols get their ends attached.
-    ChangeWorkList(TRUE, TRUE, [&] { GetGraphicList().Size(GetDraw(), m_anchor, float(sx), float(sy)); });
+    ChangeWorkList(TRUE, TRUE, TRUE, [&] { GetGraphicList().Size(GetDraw(), m_anchor, float(sx), float(sy)); });
     KelOptions* options = GetOptions();
     if (single && options && options->IsUpdateDefaultAttr())
         options->SetAttrGraphic(single);
