@@ -30,6 +30,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -144,11 +145,17 @@ void BM_SnapAndTwoBlits(benchmark::State& state)
     image.SelectObject(old);
 }
 
-// Undo versions would pile up over the iterations: they go, untimed.
+// Undo versions would pile up over the iterations: they go, untimed. The
+// caches are then emptied, so that neither side starts with the drawing
+// warm from what came before it (the drag's start draws every graphic).
 void DropUndoVersions(Scene& s)
 {
     s.doc->GetUndoMgr().DeleteAllUndoGraphics();
     s.view->CancelPendingRefresh();
+    static std::vector<char> sweep(64 << 20);
+    for (size_t i = 0; i < sweep.size(); i += 64)
+        sweep[i] = char(sweep[i] + 1);
+    benchmark::ClobberMemory();
 }
 
 void BM_FinishMoveAll(benchmark::State& state)
@@ -165,6 +172,7 @@ void BM_FinishMoveAll(benchmark::State& state)
         // Back and forth by a grid's multiple, so the drawing stays put.
         KePoint to(from.x + ((i++ & 1) ? -500 : 500), from.y);
         task->OnMouseMove(MK_LBUTTON, to);
+        DropUndoVersions(s);
         state.ResumeTiming();
         task->OnLButtonUp(0, to);
         state.PauseTiming();
@@ -180,6 +188,7 @@ void BM_UndoAndMoveList(benchmark::State& state)
     Scene& s = SceneBySize<Scene>(int(state.range(0)));
     KelGraphicList& list = s.doc->GetGraphicList();
     int i = 0;
+    DropUndoVersions(s);
     for (auto _ : state) {
         list.CreateUndoObjects(s.doc->GetUndoMgr().GetActionNo());
         list.Move(KePoint((i++ & 1) ? -500 : 500, 0));
@@ -210,8 +219,11 @@ int main(int argc, char** argv)
                         2 * std::stoi(c), finish / plain);
     }
     const double small = times["BM_FinishMoveAll/" + n], large = times["BM_FinishMoveAll/" + n2];
-    if (small > 0 && large > 0)
-        std::printf("twice the graphics: %.2f times the finish (aim: about 2)\n", large / small);
+    const double plainSmall = times["BM_UndoAndMoveList/" + n], plainLarge = times["BM_UndoAndMoveList/" + n2];
+    if (small > 0 && large > 0 && plainSmall > 0 && plainLarge > 0)
+        std::printf("twice the graphics: %.2f times the finish, %.2f times the baseline (aim: about 2, as the "
+                    "baseline)\n",
+                    large / small, plainLarge / plainSmall);
     ScenesBySize<Scene>().clear();
     return 0;
 }
