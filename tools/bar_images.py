@@ -124,7 +124,6 @@ cursors = {
     131: lambda c: cross(c, lambda c: c.line(18, 28, 28, 18)),
     132: lambda c: cross(c, lambda c: (c.line(18, 24, 28, 24), c.line(28, 24, 25, 21), c.line(28, 24, 25, 27))),
     133: lambda c: (c.ellipse(12, 12, 8, 8), c.line(18, 18, 28, 28), c.line(17, 18, 27, 28)),
-    134: lambda c: cross(c, lambda c: c.ellipse(22, 22, 4, 4)),
     135: lambda c: (c.line(4, 2, 4, 20), c.line(4, 2, 16, 14), c.ellipse(22, 22, 6, 6, part=lambda a: a < 300)),
     136: lambda c: (cross(c), c.ellipse(15, 15, 9, 9, part=lambda a: a < 300)),
     189: lambda c: cross(c, lambda c: (c.rect(18, 20, 21, 24), c.rect(25, 20, 28, 24), c.line(21, 22, 25, 22, BLUE))),

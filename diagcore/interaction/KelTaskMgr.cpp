@@ -8,9 +8,13 @@
 #include "diagcore/interaction/KelTask.h"
 #include "diagcore/interaction/KelTaskDelete.h"
 #include "diagcore/interaction/KelTaskExtendLine.h"
+#include "diagcore/interaction/KelTaskFlip.h"
+#include "diagcore/interaction/KelTaskMove.h"
 #include "diagcore/interaction/KelTaskNewLine.h"
 #include "diagcore/interaction/KelTaskPlain.h"
+#include "diagcore/interaction/KelTaskRotate.h"
 #include "diagcore/interaction/KelTaskSelect.h"
+#include "diagcore/interaction/KelTaskSize.h"
 #include "diagcore/interaction/KelTaskUndoRedo.h"
 #include "diagcore/interaction/KelTaskZoom.h"
 #include "diagcore/interaction/KelView.h"
@@ -122,6 +126,15 @@ BOOL KelTaskMgr::OnCommandMsg(UINT id)
         return TRUE;
     case KelTaskDelete::kIdDeleteSelection:
         DeleteSelected();
+        return TRUE;
+    case ID_KEL_ROTATE_90:
+        Rotate90();
+        return TRUE;
+    case ID_KEL_FLIP_H:
+        OnToolFlipH();
+        return TRUE;
+    case ID_KEL_FLIP_V:
+        OnToolFlipV();
         return TRUE;
     case ID_KEL_ORTHO_LINES:
         if (KelOptions* options = m_pView ? m_pView->GetOptions() : nullptr) {
@@ -372,6 +385,24 @@ void KelTaskMgr::ZoomOut()
 {
     if (m_pView)
         StartNewTask(new KelTaskZoomOut(m_pView));
+}
+
+void KelTaskMgr::OnToolFlipH()
+{
+    if (m_pView)
+        StartNewTask(new KelTaskFlip(m_pView, FALSE));
+}
+
+void KelTaskMgr::OnToolFlipV()
+{
+    if (m_pView)
+        StartNewTask(new KelTaskFlip(m_pView, TRUE));
+}
+
+void KelTaskMgr::Rotate90()
+{
+    if (m_pView)
+        StartNewTask(new KelTaskRotate(m_pView, TRUE));
 }
 
 void KelTaskMgr::SelectAllObjectsByType()
@@ -638,6 +669,15 @@ void KelTaskMgr::PressLogic(UINT flags, KePoint& pointLP)
             StartNewTask(new KelTaskSelect(m_pView));
         else if (IsLineTool(m_tool) && IsTaskEnabled())
             StartLineTask(draw, pointLP);
+        else if ((m_tool == toolSelect || m_tool == toolRotate) && !m_pHitTest->IsFlag(KelHitTest::hitRefPoint) &&
+                 m_pHitTest->IsFlag(KelHitTest::hitHandle) && m_pHitTest->GetHandle() >= KelGraphic::handleTopLeft &&
+                 m_pHitTest->GetHandle() <= KelGraphic::handleRight) {
+            // The eight handles of the selection; an arc's ends are its own.
+            if (m_tool == toolRotate)
+                StartNewTask(new KelTaskRotate(m_pView));
+            else
+                StartNewTask(new KelTaskSize(m_pView));
+        }
     }
     if (m_pActiveTask) {
         m_pActiveTask->OnLButtonDown(flags, pointLP);
@@ -697,7 +737,12 @@ void KelTaskMgr::AttemptSwitchToObjectLayer(KelGraphic* graphic)
 
 void KelTaskMgr::StartSelectWithPress(UINT flags)
 {
-    if (!StartNewTask(new KelTaskSelect(m_pView)) || !m_pActiveTask)
+    StartTaskWithPress(new KelTaskSelect(m_pView), flags);
+}
+
+void KelTaskMgr::StartTaskWithPress(KelTask* task, UINT flags)
+{
+    if (!StartNewTask(task) || !m_pActiveTask)
         return;
     KePoint down = m_downLP;
     m_pActiveTask->OnLButtonDown(flags | MK_LBUTTON, down);
@@ -747,9 +792,10 @@ void KelTaskMgr::OnMouseMove(UINT flags, KePoint& pointDP)
         m_pView->SetTimer(kTipTimer, kTipDelay, nullptr);
     if (!m_pActiveTask && !m_bIgnoreUntilPress && IsCaptured() && m_pHitTest &&
         (m_tool == toolSelect || m_tool == toolRotate) && !m_pHitTest->IsFlag(KelHitTest::hitHandle)) {
-        // A press on the selection moves it, which comes with the move
-        // tool; elsewhere the drag is a band.
-        if (!m_pHitTest->IsFlag(KelHitTest::hitInsideEnclosure | KelHitTest::hitSelected))
+        // A press on the selection moves it; elsewhere the drag is a band.
+        if (m_pHitTest->IsFlag(KelHitTest::hitInsideEnclosure | KelHitTest::hitSelected))
+            StartTaskWithPress(new KelTaskMove(m_pView), flags);
+        else
             StartSelectWithPress(flags);
     }
     if (m_pActiveTask) {

@@ -118,6 +118,13 @@ public:
     void Redo() { UndoRedo(FALSE); }
     void ZoomIn();
     void ZoomOut();
+    // The selection with its associates mirrored about the reference
+    // point: left to right, or top to bottom.
+    void OnToolFlipH();
+    void OnToolFlipV();
+    // The selection with its associates turned by -90 degrees about the
+    // reference point.
+    void Rotate90();
     void SelectAllObjectsByType();
     void DeselectAllObjects();
     void Select(KelGraphic* graphic, BOOL target, BOOL keepOthers);
@@ -311,6 +318,8 @@ private:
     void ReleaseLogic(UINT flags, KePoint& pointLP);
     // Starts a select task and gives it the press where it all began.
     void StartSelectWithPress(UINT flags);
+    // The same for any task.
+    void StartTaskWithPress(KelTask* task, UINT flags);
     // The hit graphic's layer becomes the draw layer when the view takes it.
     void AttemptSwitchToObjectLayer(KelGraphic* graphic);
     void ShowSnapPointsForTool(WORD tool);

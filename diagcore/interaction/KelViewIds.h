@@ -36,6 +36,9 @@ enum : unsigned {
     ID_KEL_COORD_PANE = 60008,
     ID_KEL_FIND_TEXT = 32904,
     ID_KEL_AUTOROUTING = 60111,
+    ID_KEL_ROTATE_90 = 32908,
+    ID_KEL_FLIP_H = 60010,
+    ID_KEL_FLIP_V = 60011,
 };
 
 // The view's context menu, and the text naming its symbol-building popup.

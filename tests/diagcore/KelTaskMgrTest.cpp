@@ -33,24 +33,6 @@
 
 namespace {
 
-// DP of a logical point in a QuarterView at the fixture's scale 4.
-LPARAM At(LONG x, LONG y)
-{
-    return MAKELPARAM(WORD(10 + x / 4), WORD(200 - y / 4));
-}
-
-struct Queue {
-    TaskDrawing& d;
-    void Post(UINT message, WPARAM w = 0, LPARAM l = 0) { ::PostMessage(d.View()->GetSafeHwnd(), message, w, l); }
-    void Run(UINT message, WPARAM w = 0, LPARAM l = 0)
-    {
-        Post(message, w, l);
-        d.framed->Pump();
-    }
-    void Key(UINT vk) { Run(WM_KEYDOWN, vk, 1); Run(WM_KEYUP, vk, 1); }
-    void Command(UINT id) { Run(WM_COMMAND, id, 0); }
-};
-
 // Records what reaches it; completes on a release or as told.
 class ToolTask : public RecordingTask {
 public:

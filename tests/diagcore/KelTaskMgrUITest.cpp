@@ -115,7 +115,8 @@ KelGraphicSymbol* PlaceSymbol(TaskDrawing& d, KelSymDef* def, KePoint at)
     return symbol;
 }
 
-LPARAM At(LONG x, LONG y)
+// A device point as a mouse message carries it.
+LPARAM AtDP(LONG x, LONG y)
 {
     return MAKELPARAM(WORD(x), WORD(y));
 }
@@ -377,7 +378,7 @@ TEST(TaskMgrUI, TheCursorFollowsToolTaskLockAndHit)
     {
         ::SetCursor(wait);
         tm->ChangeTool(KelTaskMgr::toolSelect);
-        ::PostMessage(d.View()->m_hWnd, WM_MOUSEMOVE, 0, At(refPoint.x, refPoint.y));
+        ::PostMessage(d.View()->m_hWnd, WM_MOUSEMOVE, 0, AtDP(refPoint.x, refPoint.y));
         d.framed->Pump();
         EXPECT_TRUE(::GetCursor() == ::LoadCursor(nullptr, IDC_CROSS)) << "over the reference point";
     }
@@ -389,7 +390,7 @@ TEST(TaskMgrUI, TheCursorFollowsToolTaskLockAndHit)
         if (r.task)
             tm->StartSubTaskHelper(new RecordingTask(d.View()));
         ::SetCursor(wait);
-        ::PostMessage(d.View()->m_hWnd, WM_MOUSEMOVE, 0, At(r.at.x, r.at.y));
+        ::PostMessage(d.View()->m_hWnd, WM_MOUSEMOVE, 0, AtDP(r.at.x, r.at.y));
         d.framed->Pump();
         EXPECT_TRUE(::GetCursor() == r.want);
         if (r.task)
@@ -737,7 +738,7 @@ TEST(TaskMgrUI, HitTipsWaitForTheirSwitchAndThenFollowTheGraphicUnderTheCursor)
     KelTaskMgr* tm = d.TaskMgr();
     KelGraphicLine* line = d.Stream({{0, 0}, {400, 0}});
     // Over the line at DP (10 + 200/4, 200).
-    const LPARAM over = At(60, 200), away = At(250, 20);
+    const LPARAM over = AtDP(60, 200), away = AtDP(250, 20);
     EXPECT_FALSE(tm->IsTipsOn());
     ::PostMessage(d.View()->m_hWnd, WM_MOUSEMOVE, 0, over);
     ::PostMessage(d.View()->m_hWnd, WM_TIMER, 101, 0);
@@ -775,7 +776,7 @@ TEST(TaskMgrUI, HitTipsWaitForTheirSwitchAndThenFollowTheGraphicUnderTheCursor)
     KelGraphicSymbol* symbol = PlaceSymbol(d, def.get(), KePoint(400, 400));
     d.View()->GetOptions()->SetShowSnapPoints(TRUE);
     tm->TipKillLastHit();
-    ::PostMessage(d.View()->m_hWnd, WM_MOUSEMOVE, 0, At(10 + 400 / 4, 200 - 400 / 4));
+    ::PostMessage(d.View()->m_hWnd, WM_MOUSEMOVE, 0, AtDP(10 + 400 / 4, 200 - 400 / 4));
     ::PostMessage(d.View()->m_hWnd, WM_TIMER, 101, 0);
     d.framed->Pump();
     EXPECT_EQ(tm->GetTipId(), -2);
