@@ -1,0 +1,9 @@
+// What the desktop learns about the program: its drawings, templates and
+// compiled symbol libraries, opened (and drawings printed) by it. The
+// program registers it at every start; the installer writes the same.
+#pragma once
+
+#include "platform/DesktopRegistration.h"
+
+// The program's registration, run from executable (an absolute path).
+DesktopProgram KeDesktopProgram(const char* executable);

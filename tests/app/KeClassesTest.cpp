@@ -1,0 +1,242 @@
+// The program's classes: the factory's eight operations, the class records
+// under the names drawings store, a drawing written and read by the
+// program's document, and clones that keep their class.
+
+#include "app/KeDoc.h"
+#include "app/KeGraphics.h"
+#include "app/KeOptionClasses.h"
+#include "app/KeTaskMgr.h"
+
+#include "diagcore/model/KelClassCreate.h"
+#include "diagcore/model/KelDocOptions.h"
+#include "diagcore/model/KelGlobalOptions.h"
+#include "diagcore/model/KelLayer.h"
+#include "diagcore/model/KelLayerMgr.h"
+#include "diagcore/model/KelLineStyleMgr.h"
+#include "diagcore/model/KelSymDef.h"
+#include "diagcore/model/KelSymLibMgr.h"
+#include "diagcore/model/KelSymbolLibrary.h"
+#include "diagcore/model/KelTextStyle.h"
+#include "diagcore/model/KelTextStyleMgr.h"
+#include "platform/LayerClock.h"
+#include "platform/UiScript.h"
+#include "platform/WinUser.h"
+#include "uibase/KeRuntimeClass.h"
+
+#include "tests/support/ScratchDir.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* ClassName(const CObject* object)
+{
+    if (auto* g = dynamic_cast<const KelGraphic*>(object))
+        return g->GetKeRuntimeClass()->m_lpszClassName;
+    if (auto* o = dynamic_cast<const KelOptions*>(object))
+        return o->GetKeRuntimeClass()->m_lpszClassName;
+    if (auto* o = dynamic_cast<const KelDocOptions*>(object))
+        return o->GetKeRuntimeClass()->m_lpszClassName;
+    if (auto* o = dynamic_cast<const KelGlobalOptions*>(object))
+        return o->GetKeRuntimeClass()->m_lpszClassName;
+    if (auto* o = dynamic_cast<const KelColors*>(object))
+        return o->GetKeRuntimeClass()->m_lpszClassName;
+    return "";
+}
+
+std::string Slurp(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A class record as stored: a WORD length, then the name with every
+// byte masked by 0xA5.
+std::string StoredClassName(const char* name)
+{
+    std::string out;
+    const size_t n = std::char_traits<char>::length(name);
+    out += char(n & 0xFF);
+    out += char(n >> 8);
+    for (size_t i = 0; i < n; ++i)
+        out += char(BYTE(name[i]) ^ 0xA5);
+    return out;
+}
+
+// The program-wide default styles the graphics take.
+void EnsureLiveStyles()
+{
+    KelTextStyleMgr& texts = *GetLibGlobalOptions()->GetTextStyleMgr();
+    KelLineStyleMgr& lines = *GetLibGlobalOptions()->GetLineStyleMgr();
+    if (texts.GetCount() == 0)
+        texts.CreateDefTextStyles();
+    if (lines.GetCount() == 0)
+        lines.CreateDefWinLineStyles();
+}
+
+// A drawing of the four graphic kinds the program specialises, each made
+// by the factory, the symbol from the drawing's private library.
+struct ProgramDrawing {
+    std::unique_ptr<KeDoc> doc{static_cast<KeDoc*>(RUNTIME_CLASS(KeDoc)->CreateObject())};
+
+    ProgramDrawing()
+    {
+        EnsureLiveStyles();
+        KelLayerMgr* layers = doc->GetLayerMgr();
+        layers->CreateDefaultLayer();
+        KelLineStyle* line = GetLibGlobalOptions()->GetLineStyleMgr()->GetDefaultLineStyle();
+        KelTextStyleMgr& texts = *GetLibGlobalOptions()->GetTextStyleMgr();
+        KelTextStyle* font = texts.FindMatch(KelTextStyle());
+
+        auto* library = new KelSymbolLibrary;
+        library->SetName(KeString("Private"));
+        auto* def = new KelSymDef;
+        def->SetName(KeString("Pump"));
+        library->AddSymDef(def);
+        doc->GetOptions()->GetDocSymLibMgr()->AddLibrary(library);
+
+        KelClassCreate* factory = GetLibClassCreate();
+        KelGraphicLine* stream = factory->CreateLine();
+        stream->AddVertx(KePoint(0, 0), TRUE);
+        stream->AddVertx(KePoint(500, 0), TRUE);
+        stream->SetStyles(line, line);
+        KelGraphic* text = factory->CreateText();
+        text->SetStyles(font, font);
+        text->SetPosition(KePoint(100, 100));
+        KelGraphic* arrow = factory->CreateArrow();
+        arrow->SetStyles(line, line);
+        arrow->SetPosition(KePoint(250, 0));
+        KelGraphic* symbol = factory->CreateSymbol();
+        symbol->SetStyles(def, def);
+        symbol->SetPosition(KePoint(-300, 0));
+        for (KelGraphic* g : {static_cast<KelGraphic*>(stream), text, arrow, symbol}) {
+            g->SetLayer(layers->GetDrawLayer());
+            g->SetID(doc->AllocUniqueGraphicID());
+            doc->GetGraphicList().AddTail(g);
+        }
+    }
+};
+
+std::vector<std::string> ClassesOf(KelGraphicList& list)
+{
+    std::vector<std::string> out;
+    for (POSITION p = list.GetHeadPosition(); p;)
+        out.push_back(ClassName(static_cast<KelGraphic*>(list.GetNext(p))));
+    return out;
+}
+
+const std::vector<std::string> kGraphicClasses = {"KeGraphicLine", "KeGraphicText", "KeGraphicArrow",
+                                                 "KeGraphicSymbol"};
+
+} // namespace
+
+TEST(KeClassCreate, EachOperationMakesTheProgramsClassAndTheProgramWideOptionsStayTheFrameworks)
+{
+    KelClassCreate* factory = GetLibClassCreate();
+    const struct {
+        const char* operation;
+        std::unique_ptr<CObject> made;
+        const char* expected;
+    } rows[] = {
+        {"CreateGlobalOptions", std::unique_ptr<CObject>(factory->CreateGlobalOptions()), "KeGlobalOptions"},
+        {"CreateDocOptions", std::unique_ptr<CObject>(factory->CreateDocOptions()), "KeDocOptions"},
+        {"CreateViewOptions", std::unique_ptr<CObject>(factory->CreateViewOptions()), "KeOptions"},
+        {"CreateSymbol", std::unique_ptr<CObject>(factory->CreateSymbol()), "KeGraphicSymbol"},
+        {"CreateLine", std::unique_ptr<CObject>(factory->CreateLine()), "KeGraphicLine"},
+        {"CreateText", std::unique_ptr<CObject>(factory->CreateText()), "KeGraphicText"},
+        {"CreateArrow", std::unique_ptr<CObject>(factory->CreateArrow()), "KeGraphicArrow"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.operation);
+        ASSERT_NE(row.made, nullptr);
+        EXPECT_STREQ(ClassName(row.made.get()), row.expected);
+    }
+    std::unique_ptr<KelTaskMgr> taskMgr(factory->CreateTaskMgr());
+    EXPECT_NE(dynamic_cast<KeTaskMgr*>(taskMgr.get()), nullptr);
+
+    // Made by the factory's base constructor with the framework's creator.
+    EXPECT_STREQ(ClassName(GetLibGlobalOptions()), "KelGlobalOptions");
+}
+
+TEST(KeClassRecords, EachOfTheEightNamesMakesAnObjectOfTheProgramsClass)
+{
+    for (const char* name : {"KeGraphicArrow", "KeGraphicText", "KeGraphicLine", "KeGraphicSymbol", "KeColors",
+                             "KeDocOptions", "KeOptions", "KeGlobalOptions"}) {
+        SCOPED_TRACE(name);
+        KeRuntimeClass* record = KeRuntimeClass::Find(name);
+        ASSERT_NE(record, nullptr);
+        std::unique_ptr<CObject> made(record->CreateObject());
+        ASSERT_NE(made, nullptr);
+        EXPECT_STREQ(ClassName(made.get()), name);
+    }
+}
+
+TEST(KeDocFile, ADrawingStoresTheGraphicsUnderTheProgramsNamesAndReadsThemBackAsTheProgramsClasses)
+{
+    ScratchDir dir("kedoc");
+    const std::string path = dir / "plant.twd";
+    ProgramDrawing drawing;
+    LayerClockSetTime(1000);
+    ASSERT_TRUE(drawing.doc->OnSaveDocument(path.c_str()));
+    const std::string first = Slurp(path);
+    ASSERT_GT(first.size(), 4u);
+    EXPECT_EQ(first.compare(0, 3, "KEL"), 0);
+    for (const std::string& name : kGraphicClasses)
+        EXPECT_NE(first.find(StoredClassName(name.c_str())), std::string::npos) << name;
+
+    std::unique_ptr<KeDoc> read(static_cast<KeDoc*>(RUNTIME_CLASS(KeDoc)->CreateObject()));
+    ASSERT_TRUE(read->OnOpenDocument(path.c_str()));
+    EXPECT_EQ(ClassesOf(read->GetGraphicList()), kGraphicClasses);
+    EXPECT_STREQ(ClassName(read->GetOptions()), "KeDocOptions");
+
+    // Stored again at another time: the same file but for the save time.
+    const std::string again = dir / "again.twd";
+    LayerClockSetTime(2000);
+    ASSERT_TRUE(read->OnSaveDocument(again.c_str()));
+    const std::string second = Slurp(again);
+    ASSERT_EQ(second.size(), first.size());
+    EXPECT_NE(second, first);
+    size_t differing = 0;
+    for (size_t i = 0; i < first.size(); ++i)
+        differing += first[i] != second[i];
+    EXPECT_LE(differing, 8u);   // the header's time stamp and the body's save time
+}
+
+TEST(KeDocFile, WhatIsNoCurrentDrawingFailsToOpenAndADxfNameIsNeitherWrittenNorRead)
+{
+    ScratchDir dir("kedoc");
+    const std::string junk = dir / "junk.twd";
+    std::ofstream(junk, std::ios::binary) << "not a drawing at all";
+    std::unique_ptr<KeDoc> doc(static_cast<KeDoc*>(RUNTIME_CLASS(KeDoc)->CreateObject()));
+    UiScript::AnswerMessageBox(IDOK, "Failed to open document.");
+    EXPECT_FALSE(doc->OnOpenDocument(junk.c_str()));
+
+    ProgramDrawing drawing;
+    const std::string dxf = dir / "plant.DXF";
+    UiScript::AnswerMessageBox(IDOK, "Failed to save document.");
+    EXPECT_FALSE(drawing.doc->OnSaveDocument(dxf.c_str()));
+    EXPECT_FALSE(std::ifstream(dxf).good());
+    EXPECT_EQ(UiScript::Pending(), 0u);
+}
+
+TEST(KeGraphicClone, AClonedGraphicKeepsTheProgramsClassAndTheSourcesContents)
+{
+    ProgramDrawing drawing;
+    KelGraphicList& list = drawing.doc->GetGraphicList();
+    for (POSITION p = list.GetHeadPosition(); p;) {
+        auto* g = static_cast<KelGraphic*>(list.GetNext(p));
+        SCOPED_TRACE(ClassName(g));
+        std::unique_ptr<KelGraphic> copy(g->Clone());
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->GetKeRuntimeClass(), g->GetKeRuntimeClass());
+        EXPECT_EQ(copy->GetPosition(), g->GetPosition());
+        EXPECT_EQ(copy->GetID(), g->GetID());
+        EXPECT_EQ(copy->GetListOfVertx().GetCount(), g->GetListOfVertx().GetCount());
+    }
+}

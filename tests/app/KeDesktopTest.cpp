@@ -1,0 +1,188 @@
+// The program's desktop registration in a private XDG data folder: the
+// files the desktop's own tools accept and read back, written only when
+// changed, never through a link.
+
+#include "app/KeShellTypes.h"
+
+#include "tests/support/ScratchDir.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+std::string Slurp(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Runs a command line of our own making (scratch paths, no quotes in
+// them); its exit status and what it printed.
+int RunCommand(const std::string& command, std::string* output = nullptr)
+{
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (!pipe)
+        return -1;
+    std::string text;
+    char buffer[512];
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
+        text.append(buffer, n);
+    const int status = pclose(pipe);
+    if (output)
+        *output = text;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void RequireTool(const char* path)
+{
+    ASSERT_EQ(access(path, X_OK), 0) << path << " is missing: tools/install-deps.sh installs it";
+}
+
+class KeDesktop : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_dir.SetEnv("XDG_DATA_HOME", Data());
+        m_dir.SetEnv("XDG_DATA_DIRS", "/usr/share");
+        m_dir.SetEnv("XDG_CONFIG_HOME", m_dir / "config");
+        SetDesktopToolFolder(nullptr);
+    }
+    void TearDown() override { SetDesktopToolFolder(nullptr); }
+    std::string Data() const { return m_dir / "data"; }
+    std::string Entry() const { return Data() + "/applications/tarnwick.desktop"; }
+    std::string Package() const { return Data() + "/mime/packages/tarnwick.xml"; }
+
+    ScratchDir m_dir{"desktop"};
+};
+
+} // namespace
+
+TEST_F(KeDesktop, TheEntryValidatesAndTheDesktopNamesOurTypesForTheThreeExtensions)
+{
+    RequireTool("/usr/bin/desktop-file-validate");
+    RequireTool("/usr/bin/gio");
+    RequireTool("/usr/bin/update-mime-database");
+    DesktopRegistrationResult result;
+    ASSERT_TRUE(RegisterDesktopProgram(KeDesktopProgram("/opt/tarnwick/bin/tarnwick"), &result));
+    EXPECT_TRUE(result.mimeChanged);
+    EXPECT_TRUE(result.entryChanged);
+    ASSERT_EQ(result.commands.size(), 2u);
+    EXPECT_EQ(std::string(result.commands[0]), "/usr/bin/update-mime-database " + Data() + "/mime");
+    EXPECT_EQ(std::string(result.commands[1]), "/usr/bin/update-desktop-database -q " + Data() + "/applications");
+
+    const std::string entry = Slurp(Entry());
+    EXPECT_NE(entry.find("\nExec=\"/opt/tarnwick/bin/tarnwick\" %f\n"), std::string::npos) << entry;
+    EXPECT_NE(entry.find("\n[Desktop Action Print]\nName=Print\nExec=\"/opt/tarnwick/bin/tarnwick\" \"/p\" %f\n"),
+              std::string::npos)
+        << entry;
+    EXPECT_NE(entry.find("\nMimeType=application/x-tarnwick-drawing;application/x-tarnwick-template;"
+                         "application/x-tarnwick-library;\n"),
+              std::string::npos);
+    std::string said;
+    EXPECT_EQ(RunCommand("/usr/bin/desktop-file-validate " + Entry(), &said), 0) << said;
+    EXPECT_EQ(said, "");
+
+    const struct {
+        const char* file;
+        const char* type;
+    } rows[] = {
+        {"plant.twd", "application/x-tarnwick-drawing"},
+        {"start.twt", "application/x-tarnwick-template"},
+        {"pumps.cmp", "application/x-tarnwick-library"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.file);
+        const std::string file = m_dir / row.file;
+        std::ofstream(file, std::ios::binary) << "KEL\x01\x02 some bytes";
+        ASSERT_EQ(RunCommand("/usr/bin/gio info -a standard::content-type " + file, &said), 0) << said;
+        EXPECT_NE(said.find(std::string("standard::content-type: ") + row.type + "\n"), std::string::npos) << said;
+    }
+}
+
+TEST_F(KeDesktop, ASecondRegistrationOfTheSameProgramWritesNothingAndRunsNoTool)
+{
+    ASSERT_TRUE(RegisterDesktopProgram(KeDesktopProgram("/opt/tw/tarnwick")));
+    struct stat before {};
+    ASSERT_EQ(stat(Entry().c_str(), &before), 0);
+    DesktopRegistrationResult result;
+    ASSERT_TRUE(RegisterDesktopProgram(KeDesktopProgram("/opt/tw/tarnwick"), &result));
+    EXPECT_FALSE(result.mimeChanged);
+    EXPECT_FALSE(result.entryChanged);
+    EXPECT_TRUE(result.commands.empty());
+    struct stat after {};
+    ASSERT_EQ(stat(Entry().c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+
+    // Moved: only the entry changes, only its cache is renewed.
+    ASSERT_TRUE(RegisterDesktopProgram(KeDesktopProgram("/opt/elsewhere/tarnwick"), &result));
+    EXPECT_FALSE(result.mimeChanged);
+    EXPECT_TRUE(result.entryChanged);
+    ASSERT_EQ(result.commands.size(), 1u);
+    EXPECT_EQ(std::string(result.commands[0]).rfind("/usr/bin/update-desktop-database", 0), 0u);
+}
+
+TEST_F(KeDesktop, ALinkInPlaceOfAFileIsReplacedAndALinkInPlaceOfAFolderIsRefused)
+{
+    const std::string victim = m_dir / "victim";
+    std::ofstream(victim) << "keep me";
+    ASSERT_EQ(mkdir(Data().c_str(), 0700), 0);
+    ASSERT_EQ(mkdir((Data() + "/applications").c_str(), 0700), 0);
+    ASSERT_EQ(symlink(victim.c_str(), Entry().c_str()), 0);
+    ASSERT_TRUE(RegisterDesktopProgram(KeDesktopProgram("/opt/tw/tarnwick")));
+    EXPECT_EQ(Slurp(victim), "keep me");
+    struct stat st {};
+    ASSERT_EQ(lstat(Entry().c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+
+    ScratchDir other("desktop-other");
+    const std::string elsewhere = other / "elsewhere";
+    ASSERT_EQ(mkdir(elsewhere.c_str(), 0700), 0);
+    const std::string data2 = other / "data";
+    ASSERT_EQ(mkdir(data2.c_str(), 0700), 0);
+    ASSERT_EQ(symlink(elsewhere.c_str(), (data2 + "/applications").c_str()), 0);
+    other.SetEnv("XDG_DATA_HOME", data2);
+    EXPECT_FALSE(RegisterDesktopProgram(KeDesktopProgram("/opt/tw/tarnwick")));
+    EXPECT_FALSE(std::ifstream(elsewhere + "/tarnwick.desktop").good());
+}
+
+TEST_F(KeDesktop, AnExecutablePathIsQuotedForTheEntryOrRefusedWhenItCannotStandThere)
+{
+    const struct {
+        const char* path;
+        const char* exec;   // the Exec line as the entry must hold it
+    } rows[] = {
+        {"/opt/a b/tarnwick", "Exec=\"/opt/a b/tarnwick\" %f"},
+        {"/opt/$x/100%/tarnwick", "Exec=\"/opt/\\\\$x/100%%/tarnwick\" %f"},
+        {"/opt/q\"t/tarnwick", "Exec=\"/opt/q\\\\\"t/tarnwick\" %f"},
+        {"/opt/back\\slash/tarnwick", "Exec=\"/opt/back\\\\\\\\slash/tarnwick\" %f"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.path);
+        const std::string entry = static_cast<const char*>(DesktopEntryText(KeDesktopProgram(row.path)));
+        EXPECT_NE(entry.find(std::string("\n") + row.exec + "\n"), std::string::npos) << entry;
+    }
+    for (const char* bad : {"tarnwick", "bin/tarnwick", "/opt/new\nline/tarnwick", ""}) {
+        SCOPED_TRACE(bad);
+        EXPECT_TRUE(DesktopEntryText(KeDesktopProgram(bad)).IsEmpty());
+        EXPECT_FALSE(RegisterDesktopProgram(KeDesktopProgram(bad)));
+    }
+    EXPECT_FALSE(std::ifstream(Entry()).good());
+}
+
+TEST_F(KeDesktop, WithoutTheUpdateToolsTheFilesAreStillWrittenAndNothingIsRun)
+{
+    SetDesktopToolFolder((m_dir / "no-tools").c_str());
+    DesktopRegistrationResult result;
+    ASSERT_TRUE(RegisterDesktopProgram(KeDesktopProgram("/opt/tw/tarnwick"), &result));
+    EXPECT_TRUE(result.commands.empty());
+    EXPECT_NE(Slurp(Package()).find("<glob pattern=\"*.twd\"/>"), std::string::npos);
+    EXPECT_NE(Slurp(Entry()).find("[Desktop Entry]"), std::string::npos);
+}
