@@ -42,6 +42,20 @@ public:
     virtual CDocument* OpenDocumentFile(LPCSTR path, BOOL makeVisible = TRUE) = 0;
     virtual BOOL GetDocString(CString& text, DocStringIndex index) const;
 
+    // The embedding menus' resources and the in-place frame's class, kept
+    // for the embedding server (which no other program reaches here).
+    void SetContainerInfo(UINT idContainer) { m_nIDContainerResource = idContainer; }
+    void SetServerInfo(UINT idEmbedding, UINT idInPlace, const struct CRuntimeClass* inPlaceFrameClass = nullptr)
+    {
+        m_nIDServerResource = idEmbedding;
+        m_nIDInPlaceServerResource = idInPlace;
+        m_pOleFrameClass = inPlaceFrameClass;
+    }
+    UINT m_nIDContainerResource = 0;
+    UINT m_nIDServerResource = 0;
+    UINT m_nIDInPlaceServerResource = 0;
+    const struct CRuntimeClass* m_pOleFrameClass = nullptr;
+
     // "Untitled" and a number counting the documents this template titled,
     // from 1 on.
     virtual void SetDefaultTitle(CDocument* document);

@@ -19,10 +19,21 @@ class CCommandLineInfo {
 public:
     enum { FileNew, FileOpen, FilePrint, FilePrintTo, FileDDE, AppUnregister, FileNothing = -1 };
     int m_nShellCommand = FileNew;
+    BOOL m_bRunEmbedded = FALSE;    ///< /Embedding: started to serve an embedding
+    BOOL m_bRunAutomated = FALSE;   ///< /Automation
     CString m_strFileName;
     CString m_strPrinterName;
     CString m_strDriverName;
     CString m_strPortName;
+
+    virtual ~CCommandLineInfo() = default;
+    // One argument of the command line. A flag is "/" or "-" and one of
+    // the known names (any case); anything else is a file, so an absolute
+    // path is never taken for a flag.
+    virtual void ParseParam(const char* param, BOOL flag, BOOL last);
+
+private:
+    int m_nPrintToArgs = 0;   ///< printer, driver, port still expected after /pt
 };
 
 class CWinApp : public CCmdTarget {
@@ -68,6 +79,23 @@ public:
                           CDocTemplate* docTemplate);
     virtual BOOL SaveAllModified();
     void CloseAllDocuments(BOOL endSession);
+
+    // ---- Start-up (CWinAppShell.cpp)
+    // Each argument after the program's name, in order, to info.
+    void ParseCommandLine(CCommandLineInfo& info);
+    // New: File New; open: the file; print and print-to: the file printed
+    // and FALSE (the program ends); DDE (no desktop here sends its
+    // commands) and nothing: TRUE. FALSE when it failed.
+    BOOL ProcessShellCommand(CCommandLineInfo& info);
+    // The desktop opens files through the command line; nothing to set up.
+    void EnableShellOpen();
+    // The desktop's MIME types and entry for the program's file kinds;
+    // RegisterShellFileTypes hands them over through the hook the program
+    // sets (the one piece of code it shares with its installer).
+    void RegisterShellFileTypes(BOOL printCommands = FALSE);
+    void SetShellRegistrar(BOOL (*registrar)(BOOL printCommands)) { m_pfnShellRegistrar = registrar; }
+    // Nothing to do: every control here is drawn alike.
+    BOOL Enable3dControls() { return TRUE; }
 
     // The profile's folder is named after key; the profile after the
     // application.
@@ -130,11 +158,20 @@ protected:
     CRecentFileList* m_pRecentFileList = nullptr;
     CString m_registryKey, m_profileName;
     int m_nModelessDisabled = 0;
+    BOOL (*m_pfnShellRegistrar)(BOOL printCommands) = nullptr;
 
     DECLARE_MESSAGE_MAP()
 };
 
 CWinApp* AfxGetApp();
+// The program's entry: keeps the command line, starts the window system,
+// then InitApplication, InitInstance, Run; a failed start ends through
+// ExitInstance. The exit code.
+int AfxWinMain(int argc, char** argv);
+// The command line kept by AfxWinMain (tests set their own).
+void AfxSetCommandLine(int argc, char** argv);
+int AfxGetArgc();
+char** AfxGetArgv();
 // Whether the user controls the application (it was not started only to
 // serve a request).
 BOOL AfxOleGetUserCtrl();

@@ -13,7 +13,8 @@ build_pkgs=(g++ cmake ninja-build make libgtest-dev libgmock-dev libbenchmark-de
             python3-shapely    # checks the router's written routes
             python3-networkx   # reference routes of the routing bench
             xvfb xdotool x11-utils imagemagick   # the tests on a real X display
-            desktop-file-utils)
+            desktop-file-utils
+            libglib2.0-bin shared-mime-info)   # gio and update-mime-database: the MIME types we register
 fuzz_pkgs=(clang libclang-rt-14-dev
            librecad-data)  # the same files as fuzz seeds
 
