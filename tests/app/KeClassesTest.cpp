@@ -225,6 +225,16 @@ TEST(KeDocFile, WhatIsNoCurrentDrawingFailsToOpenAndADxfNameIsNeitherWrittenNorR
     EXPECT_EQ(UiScript::Pending(), 0u);
 }
 
+TEST(KeDocFile, TheTemplateTheBuildWroteIsAnEmptyDrawingWithALayerAndStyles)
+{
+    std::unique_ptr<KeDoc> doc(static_cast<KeDoc*>(RUNTIME_CLASS(KeDoc)->CreateObject()));
+    ASSERT_TRUE(doc->OnOpenDocument(TW_NEW_DRAWING));
+    EXPECT_TRUE(doc->IsEmpty());
+    EXPECT_EQ(doc->GetLayerMgr()->GetLayerList().GetCount(), 1);
+    EXPECT_GT(doc->GetLineStyleMgr()->GetCount(), 0);
+    EXPECT_GT(doc->GetTextStyleMgr()->GetCount(), 0);
+}
+
 TEST(KeGraphicClone, AClonedGraphicKeepsTheProgramsClassAndTheSourcesContents)
 {
     ProgramDrawing drawing;
