@@ -6,6 +6,7 @@
 #include "app/KeGraphics.h"
 #include "app/KeOptionClasses.h"
 #include "app/KeTaskMgr.h"
+#include "app/KeView.h"
 
 #include "diagcore/model/KelClassCreate.h"
 #include "diagcore/model/KelDocOptions.h"
@@ -23,10 +24,12 @@
 #include "platform/WinUser.h"
 #include "uibase/KeRuntimeClass.h"
 
+#include "tests/diagcore/ViewImages.h"
 #include "tests/support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -249,4 +252,38 @@ TEST(KeGraphicClone, AClonedGraphicKeepsTheProgramsClassAndTheSourcesContents)
         EXPECT_EQ(copy->GetID(), g->GetID());
         EXPECT_EQ(copy->GetListOfVertx().GetCount(), g->GetListOfVertx().GetCount());
     }
+}
+
+TEST(KeView, AViewOfTheProgramHasItsTaskManagerAndOptionsAndRecentresItsDrawingOnTheDelayedCommand)
+{
+    ProgramDrawing drawing;
+    FramedView framed(drawing.doc.get(), 600, 400, RUNTIME_CLASS(KeView));
+    ASSERT_NE(framed.view, nullptr);
+    EXPECT_NE(dynamic_cast<KeView*>(framed.view), nullptr);
+    EXPECT_NE(dynamic_cast<KeTaskMgr*>(framed.view->GetTaskMgr()), nullptr);
+    EXPECT_STREQ(ClassName(framed.view->GetOptions()), "KeOptions");
+
+    KelGraphicList& graphics = drawing.doc->GetGraphicList();
+    graphics.CalcAndUpdateDisplayEnclosure(nullptr);
+    const KePoint before = graphics.GetDisplayEnclosure().Centre();
+    ASSERT_GT(std::abs(before.x) + std::abs(before.y), 50);
+    std::vector<KePoint> positions;
+    for (POSITION p = graphics.GetHeadPosition(); p;)
+        positions.push_back(static_cast<KelGraphic*>(graphics.GetNext(p))->GetPosition());
+
+    framed.view->PostMessage(WM_COMMAND, KeView::kIdReCentreDrawing, 0);
+    framed.Pump();
+    const KePoint after = graphics.GetDisplayEnclosure().Centre();
+    EXPECT_LT(std::abs(after.x) + std::abs(after.y), std::abs(before.x) + std::abs(before.y));
+    // Everything moved alike.
+    size_t i = 0;
+    KePoint moved(0, 0);
+    for (POSITION p = graphics.GetHeadPosition(); p; ++i) {
+        const KePoint now = static_cast<KelGraphic*>(graphics.GetNext(p))->GetPosition();
+        const KePoint delta(now.x - positions[i].x, now.y - positions[i].y);
+        if (i == 0)
+            moved = delta;
+        EXPECT_EQ(delta, moved) << i;
+    }
+    EXPECT_NE(moved, KePoint(0, 0));
 }
