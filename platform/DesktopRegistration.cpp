@@ -170,7 +170,9 @@ CString GetDesktopDataFolder()
     if (data && data[0] == '/')
         return CString(data);
     const char* home = std::getenv("HOME");
-    return CString((std::string(home ? home : "") + "/.local/share").c_str());
+    if (!home || home[0] != '/')
+        return CString();
+    return CString((std::string(home) + "/.local/share").c_str());
 }
 
 CString DesktopMimePackageText(const DesktopProgram& program)
@@ -217,6 +219,8 @@ BOOL RegisterDesktopProgram(const DesktopProgram& program, DesktopRegistrationRe
         return FALSE;
     const std::string package = static_cast<const char*>(DesktopMimePackageText(program));
     const std::string data = static_cast<const char*>(GetDesktopDataFolder());
+    if (data.empty())
+        return FALSE;
     // The data folder itself may be where the user's links put it; below
     // it everything is ours and no link is taken.
     std::string made;

@@ -37,7 +37,8 @@ struct DesktopRegistrationResult {
     std::vector<CString> commands; ///< the update tools run, each its argument vector joined by blanks
 };
 
-// The XDG data folder: $XDG_DATA_HOME when absolute, else ~/.local/share.
+// The XDG data folder: $XDG_DATA_HOME when absolute, else ~/.local/share;
+// empty without an absolute HOME either.
 CString GetDesktopDataFolder();
 
 // The texts written, for tests and for the comparison with what is there.

@@ -177,6 +177,16 @@ TEST_F(KeDesktop, AnExecutablePathIsQuotedForTheEntryOrRefusedWhenItCannotStandT
     EXPECT_FALSE(std::ifstream(Entry()).good());
 }
 
+TEST_F(KeDesktop, WithoutADataFolderOrAHomeNothingIsWritten)
+{
+    m_dir.SetEnv("XDG_DATA_HOME", "relative/data");
+    m_dir.SetEnv("HOME", nullptr);
+    EXPECT_TRUE(GetDesktopDataFolder().IsEmpty());
+    EXPECT_FALSE(RegisterDesktopProgram(KeDesktopProgram("/opt/tw/tarnwick")));
+    m_dir.SetEnv("HOME", m_dir / "home");
+    EXPECT_EQ(std::string(GetDesktopDataFolder()), m_dir / "home/.local/share");
+}
+
 TEST_F(KeDesktop, WithoutTheUpdateToolsTheFilesAreStillWrittenAndNothingIsRun)
 {
     SetDesktopToolFolder((m_dir / "no-tools").c_str());

@@ -3,6 +3,7 @@
 // there is nothing to open it with.
 
 #include "platform/CWinApp.h"
+#include "platform/AfxRes.h"
 #include "platform/OleServer.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,18 @@ CCommandLineInfo Parse(CWinApp& app, std::vector<std::string> args)
     AfxSetCommandLine(0, nullptr);
     return info;
 }
+
+// An application whose own map answers File New.
+class NewApp : public CWinApp {
+public:
+    NewApp() : CWinApp("Command line test") {}
+    void OnOwnFileNew() { ++news; }
+    int news = 0;
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(NewApp, CWinApp)
+    ON_COMMAND(ID_FILE_NEW, &NewApp::OnOwnFileNew)
+END_MESSAGE_MAP()
 
 } // namespace
 
@@ -90,6 +103,14 @@ TEST(CommandLine, AFailedOpenOrPrintAnswersFalseAndAPrintEndsTheStartEvenWhenItW
         EXPECT_EQ(app.ProcessShellCommand(info), row.expected);
         EXPECT_EQ(app.m_pCmdInfo, nullptr);
     }
+}
+
+TEST(CommandLine, FileNewGoesThroughTheApplicationsOwnMapAndFailsWithoutAMainWindow)
+{
+    NewApp app;
+    CCommandLineInfo info;
+    EXPECT_FALSE(app.ProcessShellCommand(info));
+    EXPECT_EQ(app.news, 1);
 }
 
 TEST(OleServer, EachCallSucceedsAndIsRecordedInOrder)
