@@ -1,5 +1,9 @@
 #include "app/KeShellTypes.h"
 
+#include <unistd.h>
+
+#include <climits>
+
 DesktopProgram KeDesktopProgram(const char* executable)
 {
     DesktopProgram program;
@@ -15,4 +19,17 @@ DesktopProgram KeDesktopProgram(const char* executable)
         {"application/x-tarnwick-library", "Tarnwick Symbol Library", ".cmp"},
     };
     return program;
+}
+
+BOOL KeRegisterDesktopProgram(BOOL printCommands)
+{
+    char path[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0)
+        return FALSE;
+    path[n] = '\0';
+    DesktopProgram program = KeDesktopProgram(path);
+    if (!printCommands)
+        program.printArgument.Empty();
+    return RegisterDesktopProgram(program);
 }

@@ -7,3 +7,8 @@
 
 // The program's registration, run from executable (an absolute path).
 DesktopProgram KeDesktopProgram(const char* executable);
+
+// The registration of the running program (its path read from the
+// system, absolute and with no link in it); for RegisterShellFileTypes.
+// The print action is there only when printCommands asks for it.
+BOOL KeRegisterDesktopProgram(BOOL printCommands);

@@ -177,6 +177,21 @@ TEST_F(KeDesktop, AnExecutablePathIsQuotedForTheEntryOrRefusedWhenItCannotStandT
     EXPECT_FALSE(std::ifstream(Entry()).good());
 }
 
+TEST_F(KeDesktop, TheRunningProgramRegistersItsOwnPathWithThePrintActionWhenAsked)
+{
+    char self[4096];
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    ASSERT_GT(n, 0);
+    self[n] = '\0';
+    ASSERT_TRUE(KeRegisterDesktopProgram(FALSE));
+    std::string entry = Slurp(Entry());
+    EXPECT_NE(entry.find(std::string("\nExec=\"") + self + "\" %f\n"), std::string::npos) << entry;
+    EXPECT_EQ(entry.find("[Desktop Action Print]"), std::string::npos);
+    ASSERT_TRUE(KeRegisterDesktopProgram(TRUE));
+    entry = Slurp(Entry());
+    EXPECT_NE(entry.find(std::string("\nExec=\"") + self + "\" \"/p\" %f\n"), std::string::npos) << entry;
+}
+
 TEST_F(KeDesktop, WithoutADataFolderOrAHomeNothingIsWritten)
 {
     m_dir.SetEnv("XDG_DATA_HOME", "relative/data");
