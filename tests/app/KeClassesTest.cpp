@@ -190,6 +190,8 @@ TEST(KeDocFile, ADrawingStoresTheGraphicsUnderTheProgramsNamesAndReadsThemBackAs
     const std::string first = Slurp(path);
     ASSERT_GT(first.size(), 4u);
     EXPECT_EQ(first.compare(0, 3, "KEL"), 0);
+    // The header names the kind by the program's text.
+    EXPECT_NE(first.find("Tarnwick Drawing"), std::string::npos);
     for (const std::string& name : kGraphicClasses)
         EXPECT_NE(first.find(StoredClassName(name.c_str())), std::string::npos) << name;
 
