@@ -155,6 +155,7 @@ TEST_F(KeDesktop, ALinkInPlaceOfAFileIsReplacedAndALinkInPlaceOfAFolderIsRefused
 
 TEST_F(KeDesktop, AnExecutablePathIsQuotedForTheEntryOrRefusedWhenItCannotStandThere)
 {
+    RequireTool("/usr/bin/desktop-file-validate");
     const struct {
         const char* path;
         const char* exec;   // the Exec line as the entry must hold it
@@ -168,6 +169,10 @@ TEST_F(KeDesktop, AnExecutablePathIsQuotedForTheEntryOrRefusedWhenItCannotStandT
         SCOPED_TRACE(row.path);
         const std::string entry = static_cast<const char*>(DesktopEntryText(KeDesktopProgram(row.path)));
         EXPECT_NE(entry.find(std::string("\n") + row.exec + "\n"), std::string::npos) << entry;
+        const std::string file = m_dir / "quoted.desktop";
+        std::ofstream(file, std::ios::binary) << entry;
+        std::string said;
+        EXPECT_EQ(RunCommand("/usr/bin/desktop-file-validate " + file, &said), 0) << said;
     }
     for (const char* bad : {"tarnwick", "bin/tarnwick", "/opt/new\nline/tarnwick", ""}) {
         SCOPED_TRACE(bad);
