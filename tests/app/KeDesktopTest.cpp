@@ -67,9 +67,9 @@ protected:
 
 TEST_F(KeDesktop, TheEntryValidatesAndTheDesktopNamesOurTypesForTheThreeExtensions)
 {
-    RequireTool("/usr/bin/desktop-file-validate");
-    RequireTool("/usr/bin/gio");
-    RequireTool("/usr/bin/update-mime-database");
+    ASSERT_NO_FATAL_FAILURE(RequireTool("/usr/bin/desktop-file-validate"));
+    ASSERT_NO_FATAL_FAILURE(RequireTool("/usr/bin/gio"));
+    ASSERT_NO_FATAL_FAILURE(RequireTool("/usr/bin/update-mime-database"));
     DesktopRegistrationResult result;
     ASSERT_TRUE(RegisterDesktopProgram(KeDesktopProgram("/opt/tarnwick/bin/tarnwick"), &result));
     EXPECT_TRUE(result.mimeChanged);
@@ -155,7 +155,7 @@ TEST_F(KeDesktop, ALinkInPlaceOfAFileIsReplacedAndALinkInPlaceOfAFolderIsRefused
 
 TEST_F(KeDesktop, AnExecutablePathIsQuotedForTheEntryOrRefusedWhenItCannotStandThere)
 {
-    RequireTool("/usr/bin/desktop-file-validate");
+    ASSERT_NO_FATAL_FAILURE(RequireTool("/usr/bin/desktop-file-validate"));
     const struct {
         const char* path;
         const char* exec;   // the Exec line as the entry must hold it
