@@ -1,6 +1,5 @@
 #include "app/KeAboutDlg.h"
 
-#include "platform/CControls.h"
 #include "platform/CWinApp.h"
 #include "platform/WinUser.h"
 
@@ -16,9 +15,10 @@ BOOL KeAboutDlg::OnInitDialog()
     for (int id : {kIdIcon, kIdVersion, kIdName})
         if (CWnd* item = GetDlgItem(id))
             item->SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
-    if (auto* icon = static_cast<CStatic*>(GetDlgItem(kIdIcon)))
+    // The item is a plain window here, not a CStatic: the message, then.
+    if (CWnd* icon = GetDlgItem(kIdIcon))
         if (CWinApp* app = AfxGetApp())
-            icon->SetIcon(app->LoadIcon(128));
+            icon->SendMessage(STM_SETICON, WPARAM(app->LoadIcon(128)));
     char version[32];
     std::snprintf(version, sizeof version, "%d.%d b", 4, 44);
     SetDlgItemText(kIdVersion, version);
