@@ -77,6 +77,17 @@ BOOL SegmentMeetsRect(const KePoint& a, const KePoint& b, const KeRect& r)
     return a.y >= r.top && a.y <= r.bottom && MeetsInclusive(a.x, b.x, r.left, r.right);
 }
 
+// The segment runs through the rectangle's inside; touching its border,
+// or ending on it, does not count.
+BOOL SegmentEntersRect(const KePoint& a, const KePoint& b, const KeRect& r)
+{
+    const Wide left = std::min(a.x, b.x), right = std::max(a.x, b.x);
+    const Wide top = std::min(a.y, b.y), bottom = std::max(a.y, b.y);
+    const BOOL across = left == right ? left > r.left && left < r.right : right > r.left && left < r.right;
+    const BOOL down = top == bottom ? top > r.top && top < r.bottom : bottom > r.top && top < r.bottom;
+    return across && down;
+}
+
 BOOL Orthogonal(const KePoint& a, const KePoint& b)
 {
     return a != b && (a.x == b.x || a.y == b.y);
@@ -416,6 +427,20 @@ BOOL KelAutoRouting::IsFree(const KePoint& a, const KePoint& b, const Buffer& bu
     return !IsUnitClash(a, b) && !IsLineClash(a, b, m_lineId, buffer);
 }
 
+BOOL KelAutoRouting::CrossesSymbol(const Buffer& buffer) const
+{
+    for (int i = 1; i < buffer.count; ++i) {
+        const KePoint& a = buffer.pts[i - 1];
+        const KePoint& b = buffer.pts[i];
+        for (POSITION p = m_symbols.GetHeadPosition(); p;) {
+            auto* g = static_cast<KelGraphic*>(m_symbols.GetNext(p));
+            if (g && SegmentEntersRect(a, b, g->GetDisplayEnclosure()))
+                return TRUE;
+        }
+    }
+    return FALSE;
+}
+
 void KelAutoRouting::SimplifyStream(Buffer& buffer)
 {
     // The point after a removed one moves into its place and is passed over.
@@ -608,11 +633,23 @@ int KelAutoRouting::CheckImpossibleSituation(Buffer& b)
     KePoint& c = b.Current();
     if (!atEdgeAhead(c) && !IsUnitClash(c, ahead(c)))
         return 0;
+    // Backing along C's last run retraces tested ground; past the run's
+    // start it is new ground, and C goes there only while no symbol or
+    // stream is in the way (else it would jump through what blocked it).
+    const KePoint origin = j > 0 ? b.pts[j - 1] : c;
+    Buffer before = b;
+    before.count = j;
+    auto pastOrigin = [&](const KePoint& p) {
+        return (Wide(p.x) - origin.x) * step.x + (Wide(p.y) - origin.y) * step.y < 0;
+    };
     BOOL moved = FALSE;
     // Bounded: every pass moves C toward the far edge of M, where it stops.
     while (!atFarEdge(c)) {
-        const KePoint back(vert ? c.x : StepBy(c.x, -step.x), vert ? StepBy(c.y, -step.y) : c.y);
-        c = ClampToMax(back);
+        const KePoint back = ClampToMax(
+            KePoint(vert ? c.x : StepBy(c.x, -step.x), vert ? StepBy(c.y, -step.y) : c.y));
+        if (pastOrigin(back) && !IsFree(origin, back, before))
+            break;
+        c = back;
         moved = TRUE;
         if (!atEdgeAhead(c) && !IsUnitClash(c, ahead(c)) && (atFarEdge(c) || sideClear(c)))
             break;
@@ -739,9 +776,11 @@ int KelAutoRouting::GuardedSearch(Buffer& b, int heading, BOOL vert)
         WORD flags = kFreeAxisX | kFreeAxisY;
         ConstrainToOrtho(GetOptions(), p, b.Current(), flags);
         p = ClampToMax(p);
-        // The run to the reach is taken only where it keeps off the other
-        // streams; C alone is progress enough for the next pass.
-        if (!first && IsLineClash(b.Current(), p, m_lineId, b))
+        // The reach was found on the levels' runs, not on C's line, and
+        // the grid moves both points: each run is taken only where it keeps
+        // off the symbols and (past C, which retraces the shift) the other
+        // streams. The shifted C alone is progress enough for the next pass.
+        if (IsUnitClash(b.Current(), p) || (!first && IsLineClash(b.Current(), p, m_lineId, b)))
             break;
         b.Append(p);
         first = FALSE;
@@ -753,19 +792,23 @@ int KelAutoRouting::GuardedCheck(Buffer& b, int heading, BOOL vert, const KePoin
 {
     auto across = [&](const KePoint& p) -> LONG { return vert ? p.x : p.y; };
     auto make = [&](LONG acr, LONG alg) { return vert ? KePoint(acr, alg) : KePoint(alg, acr); };
-    KePoint c = c0;
-    KePoint v = make(across(c0), level);
+    // C may stand shifted by an earlier level; the turn is on C as it is,
+    // so every run stays axis-parallel.
+    KePoint c = b.Current();
+    KePoint v = make(across(c), level);
     if (IsLineClash(c, v, m_lineId, b)) {
-        // Across the heading a shifted turn may pass; the shift is taken
-        // from C as the search found it, so failed levels do not carry it
-        // off the drawing.
-        if (vert ? !IsHorzDir(heading) : !IsVertDir(heading))
+        // Across the heading a shifted turn may pass. C shifts once, so
+        // failed levels do not carry it off the drawing, and only over
+        // ground free of symbols: the band was found on C's own line.
+        if (c != c0 || (vert ? !IsHorzDir(heading) : !IsVertDir(heading)))
             return routeFailed;
         const KePoint s = DirStep(heading);
         c = ClampToMax(KePoint(StepBy(c0.x, s.x), StepBy(c0.y, s.y)));
-        v = ClampToMax(KePoint(StepBy(v.x, s.x), StepBy(v.y, s.y)));
+        v = make(across(c), level);
+        if (IsUnitClash(c0, c))
+            return routeFailed;
         b.Current() = c;
-        if (IsLineClash(c, v, m_lineId, b))
+        if (IsLineClash(c, v, m_lineId, b) || IsUnitClash(c, v))
             return routeFailed;
     }
     // The run from the turn toward T's side.
@@ -790,7 +833,12 @@ int KelAutoRouting::GuardedCheck(Buffer& b, int heading, BOOL vert, const KePoin
             return routeComplete;
         const LONG areaEdge = vert ? (forward ? m_area.right : m_area.left) : (forward ? m_area.bottom : m_area.top);
         if (forward ? reach >= areaEdge : reach <= areaEdge) {
-            b.Append(b.Current() == v ? ClampToMax(make(reach, vert ? v.y : v.x)) : v);
+            // The reach may come from an earlier level, whose run was not
+            // this one: the appended run is tested where it lies.
+            const KePoint p = b.Current() == v ? ClampToMax(make(reach, vert ? v.y : v.x)) : v;
+            if (!IsFree(b.Current(), p, b))
+                return routeFailed;
+            b.Append(p);
             return routeProgress;
         }
     }
@@ -892,12 +940,23 @@ BOOL KelAutoRouting::Route(KelGraphicLine* line, KeRect startRect, KeRect endRec
     }
     if (!triesOut)
         SimplifyStream(b);
+    // A path that completed yet runs through a symbol (an exit inside a
+    // neighbour leaves no clean way out) is no success.
+    if (!gaveUp && CrossesSymbol(b))
+        gaveUp = TRUE;
 
+    // A repeated point would leave a run of no length (T twice after a
+    // finish, a duplicate that the one-pass simplification passed over).
     line->DeleteVertxs(1, 0);
+    auto add = [line](const KePoint& p) {
+        if (line->GetLastVertx()->GetPoint() != p)
+            line->AddVertx(p, TRUE);
+    };
     for (int i = startOnSymbol ? 0 : 1; i < b.count; ++i)
-        line->AddVertx(b.pts[i], TRUE);
+        add(b.pts[i]);
     if (endOnSymbol)
-        line->AddVertx(end, TRUE);
+        add(end);
+    // Start and end on one point: the stream stays a stream.
     if (line->GetLineVertxCount() < 2)
         line->AddVertx(end, TRUE);
     return !gaveUp;

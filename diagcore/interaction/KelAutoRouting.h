@@ -146,6 +146,8 @@ private:
     int GuardedCheck(Buffer& b, int heading, BOOL vert, const KePoint& c0, LONG level, LONG& reach);
     BOOL FinishAlong(Buffer& b, const KePoint& turn, BOOL alongX);
     BOOL IsFree(const KePoint& a, const KePoint& b, const Buffer& buffer) const;
+    // Some run of the path goes through a symbol's inside.
+    BOOL CrossesSymbol(const Buffer& buffer) const;
     int AppendIfFree(Buffer& b, std::initializer_list<KePoint> path);
     LONG SnapOrdinate(LONG v, BOOL x);
     KePoint ClampToMax(const KePoint& p) const;

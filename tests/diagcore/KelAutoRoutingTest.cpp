@@ -157,6 +157,51 @@ TEST(KelAutoRouting, Scenes)
              return h.Stream({RouteHost::Snap(a, kSnapRight), RouteHost::Snap(b, kSnapRight)});
          },
          {}, -1},
+        // Found among the bench's routes. A dead end on the run down from
+        // the start exit backed C up past the run's start, through the
+        // box below, and the route went on from there as a success.
+        {"backing off a dead end past the run's start", 50, TRUE,
+         [](RouteHost& h) {
+             KelGraphicSymbol* a = h.Box({1750, 700});
+             h.Box({1800, 1100});
+             h.Stream({{500, -1700}, {400, -1700}, {400, -900}, {950, -900}, {950, 925}, {2300, 925},
+                       {2300, 950}, {2300, 1050}});
+             h.Stream({{-2000, 0}, {-2100, 0}, {-2100, 900}, {2100, 900}, {2100, 100}, {2100, 100}, {2000, 100}});
+             return h.Stream({RouteHost::Snap(a, kSnapBottom), {1650, -600}});
+         },
+         {}, 1},
+        // The same through the start symbol itself, with no clean way left.
+        {"backing off a dead end through the start symbol", 50, TRUE,
+         [](RouteHost& h) {
+             h.Box({-2300, 550});
+             KelGraphicSymbol* a = h.Box({-1900, 600});
+             h.Stream({{-2000, 0}, {-2100, 0}, {-2100, 900}, {2100, 900}, {2100, 100}, {2100, 100}, {2000, 100}});
+             h.Stream({{-2500, -200}, {-2500, -300}, {-2750, -300}, {-2750, 250}, {-2075, 250}, {-2075, 1150},
+                       {-2000, 1150}, {-1900, 1150}});
+             return h.Stream({RouteHost::Snap(a, kSnapLeft), {-3600, 1900}});
+         },
+         {}, -1},
+        // A turn shifted past another stream, no level served: the run
+        // toward the reach at C's own level went back through the start
+        // symbol.
+        {"a shifted turn's run to the reach at C's level", 50, TRUE,
+         [](RouteHost& h) {
+             for (KePoint at : {KePoint(-1900, -1200), KePoint(50, -1150)})
+                 h.Box(at);
+             KelGraphicSymbol* a = h.Box({-1800, -700});
+             for (KePoint at : {KePoint(-1250, -500), KePoint(-1900, 0), KePoint(-1100, -100)})
+                 h.Box(at);
+             h.Stream({{-2950, -2400}, {-2950, -2500}, {-2100, -2500}, {-2100, -950}, {1425, -950}, {1425, 550},
+                       {1350, 550}, {1250, 550}});
+             h.Stream({{-2500, 1200}, {-2500, 1300}, {-2700, 1300}, {-2700, -900}, {-900, -900}, {-900, -2100},
+                       {-300, -2100}, {-300, -2550}, {500, -2550}, {500, -3000}, {600, -3000}});
+             h.Stream({{2950, -1150}, {2950, -1050}, {2950, -800}, {1450, -800}, {1450, -300}, {150, -300},
+                       {150, 650}, {150, 650}, {50, 650}});
+             h.Stream({{-2900, -1700}, {-2800, -1700}, {-2550, -1700}, {-2550, -800}, {-2000, -800}, {-2000, -175},
+                       {-1650, -175}, {-1650, 875}, {2950, 875}, {2950, 900}, {2950, 1000}});
+             return h.Stream({RouteHost::Snap(a, kSnapLeft), {-600, 1300}});
+         },
+         {}, 1},
         {"spacing 0", 0, TRUE, blocked, {}, -1},
         {"spacing 0.5", 0.5, TRUE, blocked, {}, -1},
         {"spacing NaN", nan, TRUE, blocked, {}, -1},

@@ -4,11 +4,12 @@
 Input lines: "scene NAME", "tolerance T", "max L T R B", "box L T R B"
 (a symbol's half-open display enclosure), "stream x,y ...", "ends x,y x,y"
 (where the stream to route began and ended), "route ok|gaveup x,y ...".
-For each route that did not give up: every segment axis-parallel; the route
-ends on its ends; outside the end stubs (the first and last segment when an
-end lies on a box) no box is entered, every box is at least 50 units away,
-no run lies closer than the tolerance along another stream, every point
-lies inside the maximum rectangle. Exits 1 and names the faults otherwise.
+No route has a segment of no length (a stream from a point to itself
+aside). For each route that did not give up: every segment axis-parallel;
+the route ends on its ends; outside the end stubs (the first and last
+segment when an end lies on a box) no box is entered, every box is at
+least 50 units away, no run lies closer than the tolerance along another
+stream, every point lies inside the maximum rectangle. Exits 1 and names the faults otherwise.
 """
 import sys
 
@@ -36,9 +37,15 @@ def check(scene, faults):
     boxes = [Box(l, t, r - 1, b - 1) for (l, t, r, b) in scene["boxes"]]
     for kind, route in scene["routes"]:
         ends = scene["ends"]
+        name = scene["name"]
+        # A stream from a point to itself is two vertices; any other route,
+        # given up or not, has no run of no length.
+        if len(route) > 2 or route[0] != route[-1]:
+            for a, b in zip(route, route[1:]):
+                if a == b:
+                    faults.append(f"{name}: zero-length segment at {a} in {route}")
         if kind != "ok":
             continue
-        name = scene["name"]
         if route[0] != ends[0] or route[-1] != ends[1]:
             faults.append(f"{name}: route {route[0]}..{route[-1]} does not end on {ends}")
         segs = list(zip(route, route[1:]))
