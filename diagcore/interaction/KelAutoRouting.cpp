@@ -124,6 +124,7 @@ void KelAutoRouting::Buffer::RemoveAt(int i)
 KelAutoRouting::KelAutoRouting(KelView* view, KelGraphicList& graphics) : KelTask(view), m_pGraphics(&graphics)
 {
     graphics.GetListOfGraphicsByType(m_symbols, KelGraphic::typeSymbol);
+    graphics.GetListOfGraphicsByType(m_streams, KelGraphic::typeStream);
     m_symbolOptions = std::make_unique<KeObjList<KelSnapOption>>();
     m_symbolOptions->AddTail(new KelSymbolSnapOption);
     m_pSnapper = std::make_unique<KelSnap>(GetDraw(), m_symbols, m_symbolOptions.get());
@@ -398,9 +399,9 @@ BOOL KelAutoRouting::IsLineClash(const KePoint& a, const KePoint& b, DWORD lineI
             return FALSE;
         return std::llabs(Wide(p.y) - a.y) < tol && OverlapStrict(a.x, b.x, p.x, q.x);
     };
-    for (POSITION p = m_pGraphics->GetHeadPosition(); p;) {
-        auto* g = static_cast<KelGraphic*>(m_pGraphics->GetNext(p));
-        if (!g || !g->IsType(KelGraphic::typeStream))
+    for (POSITION p = m_streams.GetHeadPosition(); p;) {
+        auto* g = static_cast<KelGraphic*>(m_streams.GetNext(p));
+        if (!g)
             continue;
         if (g->GetID() == lineId) {
             for (int i = 1; i < buffer.count; ++i)
@@ -860,6 +861,9 @@ BOOL KelAutoRouting::Route(KelGraphicLine* line, KeRect startRect, KeRect endRec
         return FALSE;
     startRect.OrderRect();
     endRect.OrderRect();
+    // Every line clash test of the route walks the streams alone.
+    m_streams.RemoveAll();
+    m_pGraphics->GetListOfGraphicsByType(m_streams, KelGraphic::typeStream);
     m_lineId = line->GetID();
     m_lastChoice = 0;
     const BOOL startOnSymbol = m_startSymbolId != 0, endOnSymbol = m_endSymbolId != 0;

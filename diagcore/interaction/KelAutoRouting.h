@@ -154,6 +154,7 @@ private:
     LONG StepBy(LONG v, double times) const;
     void RouteList(KeObjList<KelRouteRequest>& list);
     KelGraphicList m_symbols;                 ///< the document's, in order
+    KelGraphicList m_streams;                 ///< the document's, gathered for each route
     std::unique_ptr<KeObjList<KelSnapOption>> m_symbolOptions;
     std::unique_ptr<KelSnap> m_pSnapper;      ///< over the document's graphics
     double m_step = 50.0;
