@@ -5,9 +5,10 @@
 // the same run, one plain pass testing a segment against every symbol and
 // stream: the cost of one clash test. Prints each route's time as a
 // multiple of that pass, and per N the give-ups, symbols crossed outside
-// them, mean length, bends and the least clearance; the scenes and routes
-// go to a file (ROUTE_BENCH_OUT, else route-bench.txt) that
-// route_reference.py compares with shortest orthogonal paths.
+// them, runs of no length, mean length, bends and the least clearance;
+// the scenes and routes go to a file (ROUTE_BENCH_OUT, else
+// route-bench.txt) that route_reference.py compares with shortest
+// orthogonal paths.
 #include "BenchTimes.h"
 #include "BenchWindow.h"
 
@@ -30,11 +31,13 @@
 
 namespace {
 
-constexpr int kPitch = 600;   // lattice step; boxes are 200 across
-constexpr int kHalf = 100;
+// Lattice step and box half side: 1,000 boxes, jitter and all, stand
+// inside the routing area of a drawing (12,200 units across).
+constexpr int kPitch = 370;
+constexpr int kHalf = 40;
 
 struct Stats {
-    int routes = 0, gaveUp = 0, crossed = 0;
+    int routes = 0, gaveUp = 0, crossed = 0, zeroRuns = 0, outside = 0;
     double length = 0, bends = 0, clearance = 1e300;
 };
 
@@ -52,10 +55,11 @@ struct Scene {
         std::mt19937 random(20240 + n);
         const int side = int(std::ceil(std::sqrt(double(n))));
         // Jitter on the grid, so that the enclosures' lines are few.
-        std::uniform_int_distribution<int> jitter(-2, 2);
+        std::uniform_int_distribution<int> jitter(-1, 1);
+        const LONG origin = -LONG(side - 1) * kPitch / 2;
         for (int i = 0; i < n; ++i) {
-            const LONG x = (i % side - side / 2) * kPitch + jitter(random) * 50;
-            const LONG y = (i / side - side / 2) * kPitch + jitter(random) * 50;
+            const LONG x = origin + (i % side) * kPitch + jitter(random) * 50;
+            const LONG y = origin + (i / side) * kPitch + jitter(random) * 50;
             boxes.push_back(host.Box({x, y}, kHalf));
         }
         std::uniform_int_distribution<int> box(0, n - 1), snap(0, 3);
@@ -92,7 +96,7 @@ struct Scene {
             line->CalcAndUpdateDisplayEnclosure(nullptr);
         }
     }
-    Stats Measure() const;
+    Stats Measure();
     void Write(std::ostream& out, int n) const;
 };
 
@@ -116,9 +120,15 @@ bool Crosses(const KeRect& r, const KePoint& a, const KePoint& b)
     return across && down;
 }
 
-Stats Scene::Measure() const
+Stats Scene::Measure()
 {
     Stats s;
+    // A box beyond the drawing's edge leaves its streams no way round.
+    const KeRect m = host.Doc().GetMaxRectLP();
+    for (const KelGraphicSymbol* box : boxes) {
+        const KeRect r = box->GetDisplayEnclosure();
+        s.outside += r.left < m.left || r.top < m.top || r.right > m.right || r.bottom > m.bottom;
+    }
     for (size_t i = 0; i < streams.size(); ++i) {
         const KelGraphicLine& line = *streams[i];
         ++s.routes;
@@ -127,6 +137,7 @@ Stats Scene::Measure() const
         for (int v = 1; v < n; ++v) {
             const KePoint a = line.GetVertx(v - 1)->GetPoint(), b = line.GetVertx(v)->GetPoint();
             s.length += std::hypot(double(b.x - a.x), double(b.y - a.y));
+            s.zeroRuns += a == b;
             const int dir = KelAutoRouting::GetLineDir(a, b);
             if (prevDir && dir && dir != prevDir)
                 s.bends += 1;
@@ -226,10 +237,11 @@ int main(int argc, char** argv)
         if (n == kSizes[0])
             first = multiple;
         const Stats st = s.Measure();
-        std::printf("N = %4d: a route %.3f ms, %.1f plain passes; give-ups %d of %d; symbols crossed outside "
-                    "give-ups %d; mean length %.0f, mean bends %.2f, least clearance %.0f\n",
-                    n, perRoute / 1e3, multiple, st.gaveUp, st.routes, st.crossed, st.length / st.routes,
-                    st.bends / st.routes, st.clearance);
+        std::printf("N = %4d: a route %.3f ms, %.1f plain passes; boxes beyond the drawing %d; give-ups %d of %d; "
+                    "symbols crossed outside "
+                    "give-ups %d; runs of no length %d; mean length %.0f, mean bends %.2f, least clearance %.0f\n",
+                    n, perRoute / 1e3, multiple, st.outside, st.gaveUp, st.routes, st.crossed, st.zeroRuns,
+                    st.length / st.routes, st.bends / st.routes, st.clearance);
         s.Write(out, n);
     }
     const double last = times["BM_RouteEach/1000"] / 1000 / times["BM_PlainPass/1000"];
