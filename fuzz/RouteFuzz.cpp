@@ -91,7 +91,10 @@ bool ReadEnd(Bytes& in, const std::vector<KelGraphicSymbol*>& boxes, const KeRec
 
 [[noreturn]] void Finding(const char* what, const KelGraphicLine& line)
 {
-    std::fprintf(stderr, "route fault: %s (%d vertices)\n", what, line.GetLineVertxCount());
+    std::fprintf(stderr, "route fault: %s (%d vertices):", what, line.GetLineVertxCount());
+    for (int i = 0; i < line.GetLineVertxCount(); ++i)
+        std::fprintf(stderr, " %d,%d", int(line.GetVertx(i)->GetPoint().x), int(line.GetVertx(i)->GetPoint().y));
+    std::fprintf(stderr, "\n");
     std::abort();
 }
 

@@ -457,6 +457,11 @@ void KelAutoRouting::SimplifyStream(Buffer& buffer)
 
 // ---- Small helpers
 
+BOOL KelAutoRouting::IsHeadOfLine(const Buffer& b, int i) const
+{
+    return m_startSymbolId == 0 && i == 0 && b.count > 0;
+}
+
 LONG KelAutoRouting::SnapOrdinate(LONG v, BOOL x)
 {
     KePoint p(x ? v : 0, x ? 0 : v);
@@ -634,6 +639,8 @@ int KelAutoRouting::CheckImpossibleSituation(Buffer& b)
     KePoint& c = b.Current();
     if (!atEdgeAhead(c) && !IsUnitClash(c, ahead(c)))
         return 0;
+    if (IsHeadOfLine(b, b.count - 1))
+        return 0;
     // Backing along C's last run retraces tested ground; past the run's
     // start it is new ground, and C goes there only while no symbol or
     // stream is in the way (else it would jump through what blocked it).
@@ -801,7 +808,7 @@ int KelAutoRouting::GuardedCheck(Buffer& b, int heading, BOOL vert, const KePoin
         // Across the heading a shifted turn may pass. C shifts once, so
         // failed levels do not carry it off the drawing, and only over
         // ground free of symbols: the band was found on C's own line.
-        if (c != c0 || (vert ? !IsHorzDir(heading) : !IsVertDir(heading)))
+        if (c != c0 || IsHeadOfLine(b, b.count - 1) || (vert ? !IsHorzDir(heading) : !IsVertDir(heading)))
             return routeFailed;
         const KePoint s = DirStep(heading);
         c = ClampToMax(KePoint(StepBy(c0.x, s.x), StepBy(c0.y, s.y)));

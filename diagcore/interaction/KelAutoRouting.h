@@ -146,6 +146,10 @@ private:
     int GuardedCheck(Buffer& b, int heading, BOOL vert, const KePoint& c0, LONG level, LONG& reach);
     BOOL FinishAlong(Buffer& b, const KePoint& turn, BOOL alongX);
     BOOL IsFree(const KePoint& a, const KePoint& b, const Buffer& buffer) const;
+    // The buffer's point i is the line's own head (a start on no symbol),
+    // which the line keeps: backing off or shifting it would leave the
+    // head on a slant.
+    BOOL IsHeadOfLine(const Buffer& b, int i) const;
     // Some run of the path goes through a symbol's inside.
     BOOL CrossesSymbol(const Buffer& buffer) const;
     int AppendIfFree(Buffer& b, std::initializer_list<KePoint> path);

@@ -202,6 +202,14 @@ TEST(KelAutoRouting, Scenes)
              return h.Stream({RouteHost::Snap(a, kSnapLeft), {-600, 1300}});
          },
          {}, 1},
+        // Found by the fuzzer: a free start at a dead end backed off in
+        // the buffer while the line kept its head, a slanted first run.
+        {"a free start at a dead end", 50, TRUE,
+         [](RouteHost& h) {
+             h.Box({6089, 0}, 5);
+             return h.Stream({{6100, 69}, {6089, 0}});
+         },
+         {}, -1},
         {"spacing 0", 0, TRUE, blocked, {}, -1},
         {"spacing 0.5", 0.5, TRUE, blocked, {}, -1},
         {"spacing NaN", nan, TRUE, blocked, {}, -1},
