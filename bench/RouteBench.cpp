@@ -109,17 +109,6 @@ double RectDistance(const KeRect& r, const KePoint& a, const KePoint& b)
     return std::hypot(dx, dy);
 }
 
-// The segment runs through the rectangle's inside (its ends may touch
-// the border).
-bool Crosses(const KeRect& r, const KePoint& a, const KePoint& b)
-{
-    const LONG left = std::min(a.x, b.x), right = std::max(a.x, b.x);
-    const LONG top = std::min(a.y, b.y), bottom = std::max(a.y, b.y);
-    const bool across = left == right ? left > r.left && left < r.right : right > r.left && left < r.right;
-    const bool down = top == bottom ? top > r.top && top < r.bottom : bottom > r.top && top < r.bottom;
-    return across && down;
-}
-
 Stats Scene::Measure()
 {
     Stats s;
@@ -155,7 +144,7 @@ Stats Scene::Measure()
             const KePoint a = line.GetVertx(v - 1)->GetPoint(), b = line.GetVertx(v)->GetPoint();
             for (const KelGraphicSymbol* box : boxes) {
                 const KeRect r = box->GetDisplayEnclosure();
-                crossed = crossed || Crosses(r, a, b);
+                crossed = crossed || KelAutoRouting::SegmentEntersRect(a, b, r);
                 s.clearance = std::min(s.clearance, RectDistance(r, a, b));
             }
         }

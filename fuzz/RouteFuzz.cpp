@@ -98,16 +98,6 @@ bool ReadEnd(Bytes& in, const std::vector<KelGraphicSymbol*>& boxes, const KeRec
     std::abort();
 }
 
-// The run goes through the rectangle's inside.
-bool Enters(const KePoint& a, const KePoint& b, const KeRect& r)
-{
-    const LONG left = std::min(a.x, b.x), right = std::max(a.x, b.x);
-    const LONG top = std::min(a.y, b.y), bottom = std::max(a.y, b.y);
-    const bool across = left == right ? left > r.left && left < r.right : right > r.left && left < r.right;
-    const bool down = top == bottom ? top > r.top && top < r.bottom : bottom > r.top && top < r.bottom;
-    return across && down;
-}
-
 // A route answered as a success is orthogonal and, past the stubs that
 // leave its end symbols, enters no symbol.
 void CheckSuccess(const KelGraphicLine& line, BOOL headOnSymbol, BOOL tailOnSymbol,
@@ -121,7 +111,7 @@ void CheckSuccess(const KelGraphicLine& line, BOOL headOnSymbol, BOOL tailOnSymb
         if ((v == 1 && headOnSymbol) || (v == n - 1 && tailOnSymbol))
             continue;
         for (const KelGraphicSymbol* box : boxes)
-            if (Enters(a, b, box->GetDisplayEnclosure()))
+            if (KelAutoRouting::SegmentEntersRect(a, b, box->GetDisplayEnclosure()))
                 Finding("a success that enters a symbol", line);
     }
 }

@@ -77,17 +77,6 @@ BOOL SegmentMeetsRect(const KePoint& a, const KePoint& b, const KeRect& r)
     return a.y >= r.top && a.y <= r.bottom && MeetsInclusive(a.x, b.x, r.left, r.right);
 }
 
-// The segment runs through the rectangle's inside; touching its border,
-// or ending on it, does not count.
-BOOL SegmentEntersRect(const KePoint& a, const KePoint& b, const KeRect& r)
-{
-    const Wide left = std::min(a.x, b.x), right = std::max(a.x, b.x);
-    const Wide top = std::min(a.y, b.y), bottom = std::max(a.y, b.y);
-    const BOOL across = left == right ? left > r.left && left < r.right : right > r.left && left < r.right;
-    const BOOL down = top == bottom ? top > r.top && top < r.bottom : bottom > r.top && top < r.bottom;
-    return across && down;
-}
-
 BOOL Orthogonal(const KePoint& a, const KePoint& b)
 {
     return a != b && (a.x == b.x || a.y == b.y);
@@ -428,6 +417,15 @@ BOOL KelAutoRouting::IsFree(const KePoint& a, const KePoint& b, const Buffer& bu
     return !IsUnitClash(a, b) && !IsLineClash(a, b, m_lineId, buffer);
 }
 
+BOOL KelAutoRouting::SegmentEntersRect(const KePoint& a, const KePoint& b, const KeRect& r)
+{
+    const Wide left = std::min(a.x, b.x), right = std::max(a.x, b.x);
+    const Wide top = std::min(a.y, b.y), bottom = std::max(a.y, b.y);
+    const BOOL across = left == right ? left > r.left && left < r.right : right > r.left && left < r.right;
+    const BOOL down = top == bottom ? top > r.top && top < r.bottom : bottom > r.top && top < r.bottom;
+    return across && down;
+}
+
 BOOL KelAutoRouting::CrossesSymbol(const Buffer& buffer) const
 {
     for (int i = 1; i < buffer.count; ++i) {
@@ -554,14 +552,15 @@ int KelAutoRouting::SimpleVert_direct(Buffer& b)
 int KelAutoRouting::SimpleHorz_2stage(Buffer& b)
 {
     const KePoint c = b.Current();
-    const LONG m = SnapOrdinate(LONG((Wide(c.x) + m_target.x) >> 1), TRUE);
+    // A coarse grid may snap the middle off the drawing.
+    const LONG m = Clamp(SnapOrdinate(LONG((Wide(c.x) + m_target.x) >> 1), TRUE), m_maxRect.left, m_maxRect.right);
     return AppendIfFree(b, {KePoint(m, c.y), KePoint(m, m_target.y), m_target});
 }
 
 int KelAutoRouting::SimpleVert_2stage(Buffer& b)
 {
     const KePoint c = b.Current();
-    const LONG m = SnapOrdinate(LONG((Wide(c.y) + m_target.y) >> 1), FALSE);
+    const LONG m = Clamp(SnapOrdinate(LONG((Wide(c.y) + m_target.y) >> 1), FALSE), m_maxRect.top, m_maxRect.bottom);
     return AppendIfFree(b, {KePoint(c.x, m), KePoint(m_target.x, m), m_target});
 }
 
@@ -770,8 +769,14 @@ int KelAutoRouting::GuardedSearch(Buffer& b, int heading, BOOL vert)
 
     // No level served: progress all the same.
     if (b.Current() == c0) {
-        const LONG limit = (vert ? Wide(m_target.y) - c0.y : Wide(m_target.x) - c0.x) < 0 ? lo : hi;
-        const KePoint p = ClampToMax(make(across(c0), SnapOrdinate(limit, !vert)));
+        const BOOL down = (vert ? Wide(m_target.y) - c0.y : Wide(m_target.x) - c0.x) < 0;
+        const LONG limit = down ? lo : hi;
+        // The grid may carry the point past the limit, into the clearance
+        // of the symbol there: then it stays on the limit.
+        LONG at = SnapOrdinate(limit, !vert);
+        if (down ? at < limit : at > limit)
+            at = limit;
+        const KePoint p = ClampToMax(make(across(c0), at));
         // Not along another stream: the next pass, with the other search
         // first, goes on from C.
         if (!IsLineClash(c0, p, m_lineId, b))
@@ -807,7 +812,7 @@ int KelAutoRouting::GuardedCheck(Buffer& b, int heading, BOOL vert, const KePoin
     if (IsLineClash(c, v, m_lineId, b)) {
         // Across the heading a shifted turn may pass. C shifts once, so
         // failed levels do not carry it off the drawing, and only over
-        // ground free of symbols: the band was found on C's own line.
+        // ground free of symbols.
         if (c != c0 || IsHeadOfLine(b, b.count - 1) || (vert ? !IsHorzDir(heading) : !IsVertDir(heading)))
             return routeFailed;
         const KePoint s = DirStep(heading);
@@ -816,9 +821,13 @@ int KelAutoRouting::GuardedCheck(Buffer& b, int heading, BOOL vert, const KePoin
         if (IsUnitClash(c0, c))
             return routeFailed;
         b.Current() = c;
-        if (IsLineClash(c, v, m_lineId, b) || IsUnitClash(c, v))
+        if (IsLineClash(c, v, m_lineId, b))
             return routeFailed;
     }
+    // The band was found on C's own line; the turn of a shifted C, at this
+    // level or an earlier one, is tested for symbols where it lies.
+    if (c != c0 && IsUnitClash(c, v))
+        return routeFailed;
     // The run from the turn toward T's side.
     const BOOL forward = across(m_target) >= across(c);
     const LONG edge = vert ? (forward ? m_maxRect.right : m_maxRect.left)

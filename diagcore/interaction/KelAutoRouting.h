@@ -130,6 +130,9 @@ public:
     BOOL FinishY(Buffer& b, const KePoint& turn);
     int CheckImpossibleSituation(Buffer& b);
     static BOOL MyPtInRect(const KeRect& r, const KePoint& p);
+    // The segment runs through the rectangle's inside; touching its
+    // border, or ending on it, does not count.
+    static BOOL SegmentEntersRect(const KePoint& a, const KePoint& b, const KeRect& r);
     static BOOL IsOpposite(int, int) { return TRUE; }
     // The state of a route the steps read; set by Route, and by tests.
     void SetRouteState(DWORD lineId, const KePoint& target, int endDir)

@@ -210,6 +210,14 @@ TEST(KelAutoRouting, Scenes)
              return h.Stream({{6100, 69}, {6089, 0}});
          },
          {}, -1},
+        // Found by the fuzzer: the two-stage middle snapped to a grid of
+        // 6,137 lay beyond the drawing's edge.
+        {"spacing 6137: the middle on a coarse grid", 6137, TRUE,
+         [](RouteHost& h) {
+             KelGraphicSymbol* a = h.Box({0, 0});
+             return h.Stream({{102, 351}, RouteHost::Snap(a, kSnapRight)});
+         },
+         {}, -1},
         {"spacing 0", 0, TRUE, blocked, {}, -1},
         {"spacing 0.5", 0.5, TRUE, blocked, {}, -1},
         {"spacing NaN", nan, TRUE, blocked, {}, -1},
