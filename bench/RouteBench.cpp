@@ -25,77 +25,18 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
 namespace {
-
-// Lattice step and box half side: 1,000 boxes, jitter and all, stand
-// inside the routing area of a drawing (12,200 units across).
-constexpr int kPitch = 370;
-constexpr int kHalf = 40;
 
 struct Stats {
     int routes = 0, gaveUp = 0, crossed = 0, zeroRuns = 0, outside = 0;
     double length = 0, bends = 0, clearance = 1e300;
 };
 
-struct Scene {
-    RouteHost host;
-    std::vector<KelGraphicSymbol*> boxes;
-    std::vector<KelGraphicLine*> streams;
-    std::vector<std::pair<KePoint, KePoint>> ends;
-    std::vector<BOOL> routed;
-
-    explicit Scene(int n)
-    {
-        host.View()->GetOptions()->SetGridSpacing(50);
-        host.View()->GetOptions()->GetGrid().SetGrid(TRUE);
-        std::mt19937 random(20240 + n);
-        const int side = int(std::ceil(std::sqrt(double(n))));
-        // Jitter on the grid, so that the enclosures' lines are few.
-        std::uniform_int_distribution<int> jitter(-1, 1);
-        const LONG origin = -LONG(side - 1) * kPitch / 2;
-        for (int i = 0; i < n; ++i) {
-            const LONG x = origin + (i % side) * kPitch + jitter(random) * 50;
-            const LONG y = origin + (i / side) * kPitch + jitter(random) * 50;
-            boxes.push_back(host.Box({x, y}, kHalf));
-        }
-        std::uniform_int_distribution<int> box(0, n - 1), snap(0, 3);
-        for (int i = 0; i < n; ++i) {
-            const int a = box(random);
-            int b = box(random);
-            while (b == a)
-                b = box(random);
-            const KePoint from = RouteHost::Snap(boxes[a], WORD(snap(random)));
-            const KePoint to = RouteHost::Snap(boxes[b], WORD(snap(random)));
-            ends.push_back({from, to});
-            streams.push_back(host.Stream({from, to}));
-        }
-        RouteAll();
-    }
-    void Straighten()
-    {
-        for (size_t i = 0; i < streams.size(); ++i) {
-            streams[i]->DeleteVertxs(0, 0);
-            streams[i]->AddVertx(ends[i].first, TRUE);
-            streams[i]->AddVertx(ends[i].second, TRUE);
-            streams[i]->CalcAndUpdateDisplayEnclosure(nullptr);
-        }
-    }
-    // One pass of routing: every stream straight, then each in turn, an
-    // obstacle for the next.
-    void RouteAll()
-    {
-        Straighten();
-        KelAutoRouting router(host.View(), host.Doc().GetGraphicList());
-        routed.clear();
-        for (KelGraphicLine* line : streams) {
-            routed.push_back(router.AutoRouteLine(line));
-            line->CalcAndUpdateDisplayEnclosure(nullptr);
-        }
-    }
+struct Scene : RouteLattice {
+    explicit Scene(int n) : RouteLattice(n) {}
     Stats Measure();
     void Write(std::ostream& out, int n) const;
 };
@@ -168,7 +109,7 @@ void BM_PlainPass(benchmark::State& state)
 {
     Scene& s = SceneBySize<Scene>(int(state.range(0)));
     KelGraphicList& list = s.host.Doc().GetGraphicList();
-    const KePoint a(-kPitch / 2, kPitch / 2), b(kPitch / 2, kPitch / 2);
+    const KePoint a(-kLatticePitch / 2, kLatticePitch / 2), b(kLatticePitch / 2, kLatticePitch / 2);
     for (auto _ : state) {
         int hits = 0;
         for (POSITION p = list.GetHeadPosition(); p;) {

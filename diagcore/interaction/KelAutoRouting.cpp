@@ -784,6 +784,7 @@ int KelAutoRouting::GuardedSearch(Buffer& b, int heading, BOOL vert)
         return routeProgress;
     }
     BOOL first = TRUE;
+    const Buffer none;
     for (KePoint p : {c0, make(reach, along(c0))}) {
         m_pSnapper->SnapToGrid(p, 0, kFreeAxisX | kFreeAxisY);
         WORD flags = kFreeAxisX | kFreeAxisY;
@@ -791,9 +792,10 @@ int KelAutoRouting::GuardedSearch(Buffer& b, int heading, BOOL vert)
         p = ClampToMax(p);
         // The reach was found on the levels' runs, not on C's line, and
         // the grid moves both points: each run is taken only where it keeps
-        // off the symbols and (past C, which retraces the shift) the other
-        // streams. The shifted C alone is progress enough for the next pass.
-        if (IsUnitClash(b.Current(), p) || (!first && IsLineClash(b.Current(), p, m_lineId, b)))
+        // off the symbols and the other streams (the run back to C retraces
+        // the shift, so the route's own path does not count for it). The
+        // shifted C alone is progress enough for the next pass.
+        if (IsUnitClash(b.Current(), p) || IsLineClash(b.Current(), p, m_lineId, first ? none : b))
             break;
         b.Append(p);
         first = FALSE;
@@ -812,13 +814,13 @@ int KelAutoRouting::GuardedCheck(Buffer& b, int heading, BOOL vert, const KePoin
     if (IsLineClash(c, v, m_lineId, b)) {
         // Across the heading a shifted turn may pass. C shifts once, so
         // failed levels do not carry it off the drawing, and only over
-        // ground free of symbols.
+        // ground free of symbols and other streams.
         if (c != c0 || IsHeadOfLine(b, b.count - 1) || (vert ? !IsHorzDir(heading) : !IsVertDir(heading)))
             return routeFailed;
         const KePoint s = DirStep(heading);
         c = ClampToMax(KePoint(StepBy(c0.x, s.x), StepBy(c0.y, s.y)));
         v = make(across(c), level);
-        if (IsUnitClash(c0, c))
+        if (!IsFree(c0, c, b))
             return routeFailed;
         b.Current() = c;
         if (IsLineClash(c, v, m_lineId, b))

@@ -262,6 +262,33 @@ TEST(KelAutoRouting, Scenes)
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
 }
 
+// The bench's lattice of 125 boxes and streams between random snap
+// points, routed in turn: the checker judges every route against the
+// boxes and the streams routed before it.
+TEST(KelAutoRouting, LatticeRoutesJudged)
+{
+    RouteLattice lattice(125);
+    ScratchDir dir("lattice");
+    const std::string file = dir / "routes.txt";
+    std::ofstream out(file);
+    KelAutoRouting router(lattice.host.View(), lattice.host.Doc().GetGraphicList());
+    const KeRect m = router.GetMaxRect();
+    out << "scene lattice of 125\nsequence\ntolerance " << router.GetTolerance() << "\n";
+    out << "max " << m.left << ' ' << m.top << ' ' << m.right << ' ' << m.bottom << '\n';
+    for (const KelGraphicSymbol* box : lattice.boxes)
+        WriteBox(out, *box);
+    int ok = 0;
+    for (size_t i = 0; i < lattice.streams.size(); ++i) {
+        WriteLine(out, lattice.routed[i] ? "route ok" : "route gaveup", *lattice.streams[i]);
+        ok += lattice.routed[i] ? 1 : 0;
+    }
+    out.close();
+    // Some routes succeed, or the checker would judge nothing.
+    EXPECT_GT(ok, 0);
+    const std::string command = std::string("/usr/bin/python3 ") + TW_ROUTE_CHECKER + " " + file;
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+}
+
 // Spacings from which no sound step comes give way to the drawing's
 // default; others give their own values.
 TEST(KelAutoRouting, ValuesFromTheGrid)
