@@ -756,7 +756,9 @@ int KelAutoRouting::GuardedSearch(Buffer& b, int heading, BOOL vert)
             if (k == 0 && sign < 0)
                 break;
             const LONG level = SnapOrdinate(StepBy(LONG(m), double(2 * k * sign)), !vert);
-            if (sign > 0 ? level >= hi : level <= lo)
+            // Outside the band: a coarse grid may carry the level past
+            // the limit on the other side, even off the drawing.
+            if (level >= hi || level <= lo)
                 continue;
             any = TRUE;
             const int r = GuardedCheck(b, heading, vert, c0, level, reach);

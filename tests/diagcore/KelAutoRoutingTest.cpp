@@ -218,6 +218,17 @@ TEST(KelAutoRouting, Scenes)
              return h.Stream({{102, 351}, RouteHost::Snap(a, kSnapRight)});
          },
          {}, -1},
+        // Found by the fuzzer: a level snapped to a grid of 7,424 fell
+        // past the band's other limit, off the drawing.
+        {"spacing 7424: a level off the drawing", 7424, TRUE,
+         [](RouteHost& h) {
+             KelGraphicSymbol* a = h.Box({-512, 5836}, 258);
+             h.Box({5913, 5913}, 181);
+             h.Box({5994, 0}, 100);
+             h.Box({5893, -5893}, 201);
+             return h.Stream({{6100, -6100}, RouteHost::Snap(a, kSnapLeft)});
+         },
+         {}, -1},
         {"spacing 0", 0, TRUE, blocked, {}, -1},
         {"spacing 0.5", 0.5, TRUE, blocked, {}, -1},
         {"spacing NaN", nan, TRUE, blocked, {}, -1},
