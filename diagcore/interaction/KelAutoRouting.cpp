@@ -113,11 +113,12 @@ void KelAutoRouting::Buffer::RemoveAt(int i)
 KelAutoRouting::KelAutoRouting(KelView* view, KelGraphicList& graphics) : KelTask(view), m_pGraphics(&graphics)
 {
     graphics.GetListOfGraphicsByType(m_symbols, KelGraphic::typeSymbol);
-    graphics.GetListOfGraphicsByType(m_streams, KelGraphic::typeStream);
+    IndexStreams();
     m_symbolOptions = std::make_unique<KeObjList<KelSnapOption>>();
     m_symbolOptions->AddTail(new KelSymbolSnapOption);
     m_pSnapper = std::make_unique<KelSnap>(GetDraw(), m_symbols, m_symbolOptions.get());
     SetupVars();
+    IndexSymbols();
 }
 
 KelAutoRouting::~KelAutoRouting()
@@ -325,12 +326,12 @@ BOOL KelAutoRouting::IsUnitClash(const KePoint& a, const KePoint& b) const
 {
     if (!Orthogonal(a, b))
         return FALSE;
-    for (POSITION p = m_symbols.GetHeadPosition(); p;) {
-        auto* g = static_cast<KelGraphic*>(m_symbols.GetNext(p));
-        if (g && SegmentMeetsRect(a, b, Grown(g->GetDisplayEnclosure(), kClearance)))
-            return TRUE;
-    }
-    return FALSE;
+    BOOL clash = FALSE;
+    ForSymbolsNear(a, b, [&](int i) {
+        clash = SegmentMeetsRect(a, b, m_grown[size_t(i)]);
+        return clash;
+    });
+    return clash;
 }
 
 BOOL KelAutoRouting::IsUnitClash2(const KePoint& a, const KePoint& b, KeRect& hit) const
@@ -339,36 +340,41 @@ BOOL KelAutoRouting::IsUnitClash2(const KePoint& a, const KePoint& b, KeRect& hi
     if (!Orthogonal(a, b))
         return FALSE;
     const int dir = GetLineDir(a, b);
-    BOOL found = FALSE;
-    for (POSITION p = m_symbols.GetHeadPosition(); p;) {
-        auto* g = static_cast<KelGraphic*>(m_symbols.GetNext(p));
-        if (!g)
-            continue;
-        const KeRect r = Grown(g->GetDisplayEnclosure(), kClearance);
+    // In list order the first clash is kept and a later one replaces it only
+    // when strictly nearer: the nearest, and of equals the first in the list.
+    int best = -1;
+    ForSymbolsNear(a, b, [&](int i) {
+        const KeRect& r = m_grown[size_t(i)];
         if (!SegmentMeetsRect(a, b, r))
-            continue;
-        BOOL nearer = !found;
-        if (found) {
+            return FALSE;
+        BOOL better = best < 0;
+        if (!better) {
+            const KeRect& kept = m_grown[size_t(best)];
+            Wide mine = 0, theirs = 0;
             switch (dir) {
             case dirDown:
-                nearer = r.top < hit.top;
+                mine = r.top, theirs = kept.top;
                 break;
             case dirUp:
-                nearer = r.bottom > hit.bottom;
+                mine = -Wide(r.bottom), theirs = -Wide(kept.bottom);
                 break;
             case dirRight:
-                nearer = r.left < hit.left;
+                mine = r.left, theirs = kept.left;
                 break;
             default:
-                nearer = r.right > hit.right;
+                mine = -Wide(r.right), theirs = -Wide(kept.right);
                 break;
             }
+            better = mine < theirs || (mine == theirs && i < best);
         }
-        if (nearer)
-            hit = r;
-        found = TRUE;
-    }
-    return found;
+        if (better)
+            best = i;
+        return FALSE;
+    });
+    if (best < 0)
+        return FALSE;
+    hit = m_grown[size_t(best)];
+    return TRUE;
 }
 
 BOOL KelAutoRouting::IsLineClash(const KePoint& a, const KePoint& b, DWORD lineId, const Buffer& buffer) const
@@ -388,28 +394,56 @@ BOOL KelAutoRouting::IsLineClash(const KePoint& a, const KePoint& b, DWORD lineI
             return FALSE;
         return std::llabs(Wide(p.y) - a.y) < tol && OverlapStrict(a.x, b.x, p.x, q.x);
     };
+    if (m_streamIds.count(lineId))
+        for (int i = 1; i < buffer.count; ++i)
+            if (clashes(buffer.pts[i - 1], buffer.pts[i], 1))
+                return TRUE;
+    // The runs of the other streams whose line lies within t of the
+    // candidate's, by the index; the same answer as walking every stream.
+    const std::vector<Run>& runs = vert ? m_vertRuns : m_horzRuns;
+    const Wide at = vert ? a.x : a.y;
+    const Wide lo = std::min<Wide>(vert ? a.y : a.x, vert ? b.y : b.x);
+    const Wide hi = std::max<Wide>(vert ? a.y : a.x, vert ? b.y : b.x);
+    auto r = std::lower_bound(runs.begin(), runs.end(), at - m_tolerance + 1,
+                              [](const Run& run, Wide v) { return run.at < v; });
+    for (; r != runs.end() && r->at < at + m_tolerance; ++r)
+        if (r->id != lineId && std::max<Wide>(lo, r->lo) < std::min<Wide>(hi, r->hi))
+            return TRUE;
+    return FALSE;
+}
+
+void KelAutoRouting::IndexStreams()
+{
+    m_streams.RemoveAll();
+    m_pGraphics->GetListOfGraphicsByType(m_streams, KelGraphic::typeStream);
+    m_vertRuns.clear();
+    m_horzRuns.clear();
+    m_streamIds.clear();
     for (POSITION p = m_streams.GetHeadPosition(); p;) {
         auto* g = static_cast<KelGraphic*>(m_streams.GetNext(p));
         if (!g)
             continue;
-        if (g->GetID() == lineId) {
-            for (int i = 1; i < buffer.count; ++i)
-                if (clashes(buffer.pts[i - 1], buffer.pts[i], 1))
-                    return TRUE;
-            continue;
-        }
+        m_streamIds.insert(g->GetID());
         const KelGrLineVertxList& vs = g->GetListOfVertx();
         const KelGrLineVertx* prev = nullptr;
         for (POSITION v = vs.GetHeadPosition(); v;) {
             const auto* vertex = static_cast<const KelGrLineVertx*>(vs.GetNext(v));
             if (!vertex)
                 continue;
-            if (prev && clashes(prev->GetPoint(), vertex->GetPoint(), m_tolerance))
-                return TRUE;
+            if (prev) {
+                const KePoint& p0 = prev->GetPoint();
+                const KePoint& p1 = vertex->GetPoint();
+                if (p0.x == p1.x && p0.y != p1.y)
+                    m_vertRuns.push_back({p0.x, std::min(p0.y, p1.y), std::max(p0.y, p1.y), g->GetID()});
+                else if (p0.y == p1.y && p0.x != p1.x)
+                    m_horzRuns.push_back({p0.y, std::min(p0.x, p1.x), std::max(p0.x, p1.x), g->GetID()});
+            }
             prev = vertex;
         }
     }
-    return FALSE;
+    auto byLine = [](const Run& l, const Run& r) { return l.at < r.at; };
+    std::sort(m_vertRuns.begin(), m_vertRuns.end(), byLine);
+    std::sort(m_horzRuns.begin(), m_horzRuns.end(), byLine);
 }
 
 BOOL KelAutoRouting::IsFree(const KePoint& a, const KePoint& b, const Buffer& buffer) const
@@ -431,14 +465,56 @@ BOOL KelAutoRouting::CrossesSymbol(const Buffer& buffer) const
     for (int i = 1; i < buffer.count; ++i) {
         const KePoint& a = buffer.pts[i - 1];
         const KePoint& b = buffer.pts[i];
-        for (POSITION p = m_symbols.GetHeadPosition(); p;) {
-            auto* g = static_cast<KelGraphic*>(m_symbols.GetNext(p));
-            if (g && SegmentEntersRect(a, b, g->GetDisplayEnclosure()))
-                return TRUE;
-        }
+        BOOL enters = FALSE;
+        // A symbol lies within its grown enclosure: those near enough.
+        ForSymbolsNear(a, b, [&](int k) {
+            enters = SegmentEntersRect(a, b, m_enclosures[size_t(k)]);
+            return enters;
+        });
+        if (enters)
+            return TRUE;
     }
     return FALSE;
 }
+
+void KelAutoRouting::IndexSymbols()
+{
+    m_grown.clear();
+    m_enclosures.clear();
+    for (POSITION p = m_symbols.GetHeadPosition(); p;)
+        if (auto* g = static_cast<KelGraphic*>(m_symbols.GetNext(p))) {
+            m_enclosures.push_back(g->GetDisplayEnclosure());
+            m_grown.push_back(Grown(m_enclosures.back(), kClearance));
+        }
+    const Wide width = Wide(m_maxRect.right) - m_maxRect.left, height = Wide(m_maxRect.bottom) - m_maxRect.top;
+    m_cellsX = int(std::clamp<Wide>(width / kCell + 1, 1, 256));
+    m_cellsY = int(std::clamp<Wide>(height / kCell + 1, 1, 256));
+    m_cells.assign(size_t(m_cellsX) * size_t(m_cellsY), {});
+    for (size_t i = 0; i < m_grown.size(); ++i) {
+        const KeRect& r = m_grown[i];
+        int x0, y0, x1, y1;
+        CellRange(r.left, r.top, r.right, r.bottom, x0, y0, x1, y1);
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+                m_cells[size_t(y) * size_t(m_cellsX) + size_t(x)].push_back(int(i));
+    }
+}
+
+void KelAutoRouting::CellRange(Wide left, Wide top, Wide right, Wide bottom, int& x0, int& y0, int& x1,
+                               int& y1) const
+{
+    // Beyond the drawing everything shares its edge cells, so a rectangle
+    // and a segment that meet always share a cell.
+    auto cell = [](Wide v, Wide origin, int count) {
+        return int(std::clamp<Wide>((v - origin) / kCell, 0, count - 1));
+    };
+    x0 = cell(left, m_maxRect.left, m_cellsX);
+    x1 = cell(right, m_maxRect.left, m_cellsX);
+    y0 = cell(top, m_maxRect.top, m_cellsY);
+    y1 = cell(bottom, m_maxRect.top, m_cellsY);
+}
+
+
 
 void KelAutoRouting::SimplifyStream(Buffer& buffer)
 {
@@ -881,9 +957,11 @@ BOOL KelAutoRouting::Route(KelGraphicLine* line, KeRect startRect, KeRect endRec
         return FALSE;
     startRect.OrderRect();
     endRect.OrderRect();
-    // Every line clash test of the route walks the streams alone.
-    m_streams.RemoveAll();
-    m_pGraphics->GetListOfGraphicsByType(m_streams, KelGraphic::typeStream);
+    // Symbols and the other streams stand still while the line is routed;
+    // an edit may have moved them since the last route, which changed its
+    // own line.
+    IndexSymbols();
+    IndexStreams();
     m_lineId = line->GetID();
     m_lastChoice = 0;
     const BOOL startOnSymbol = m_startSymbolId != 0, endOnSymbol = m_endSymbolId != 0;

@@ -21,9 +21,13 @@
 #include "diagcore/model/KeObjList.h"
 #include "diagcore/model/KelGraphicList.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <unordered_set>
+#include <vector>
 
 class KelGraphicLine;
 class KelGraphicSymbol;
@@ -161,7 +165,38 @@ private:
     LONG StepBy(LONG v, double times) const;
     void RouteList(KeObjList<KelRouteRequest>& list);
     KelGraphicList m_symbols;                 ///< the document's, in order
-    KelGraphicList m_streams;                 ///< the document's, gathered for each route
+    // The document's streams and their axis-parallel runs, gathered for
+    // each route, by the ordinate of their line.
+    struct Run {
+        LONG at;        ///< x of a vertical run, y of a horizontal one
+        LONG lo, hi;    ///< its span along the line
+        DWORD id;       ///< the stream's
+    };
+    void IndexStreams();
+    // The symbols' enclosures, plain and grown by the clearance, in list
+    // order, and the grown ones by the cells of the drawing they meet.
+    static constexpr int kCell = 512;
+    void IndexSymbols();
+    void CellRange(int64_t left, int64_t top, int64_t right, int64_t bottom, int& x0, int& y0, int& x1,
+                   int& y1) const;
+    // Calls fn(index) for every symbol whose grown enclosure may meet the
+    // segment, a symbol once per cell, until fn answers TRUE.
+    template <class Fn> void ForSymbolsNear(const KePoint& a, const KePoint& b, Fn fn) const
+    {
+        int x0, y0, x1, y1;
+        CellRange(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y), x0, y0, x1, y1);
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+                for (int i : m_cells[size_t(y) * size_t(m_cellsX) + size_t(x)])
+                    if (fn(i))
+                        return;
+    }
+    std::vector<KeRect> m_enclosures, m_grown;
+    std::vector<std::vector<int>> m_cells;
+    int m_cellsX = 1, m_cellsY = 1;
+    KelGraphicList m_streams;
+    std::vector<Run> m_vertRuns, m_horzRuns;
+    std::unordered_set<DWORD> m_streamIds;
     std::unique_ptr<KeObjList<KelSnapOption>> m_symbolOptions;
     std::unique_ptr<KelSnap> m_pSnapper;      ///< over the document's graphics
     double m_step = 50.0;

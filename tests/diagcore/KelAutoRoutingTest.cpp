@@ -17,6 +17,7 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -298,6 +299,76 @@ TEST(KelAutoRouting, LatticeRoutesJudged)
     EXPECT_GT(ok, 0);
     const std::string command = std::string("/usr/bin/python3 ") + TW_ROUTE_CHECKER + " " + file;
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+// The clash tests go by an index of the symbols and the streams' runs;
+// they answer as a plain walk over the document does, for segments long
+// and short, across the drawing's edge and beyond it.
+TEST(KelAutoRouting, ClashTestsAnswerAsTheWalk)
+{
+    RouteLattice lattice(125);
+    RouteHost& h = lattice.host;
+    // Boxes across and beyond the drawing's edge (6101).
+    h.Box({6101, 0});
+    h.Box({7000, 7000});
+    h.Box({-6150, -3000});
+    KelAutoRouting router(h.View(), h.Doc().GetGraphicList());
+    const int t = router.GetTolerance();
+    std::vector<KeRect> grown;
+    std::vector<std::pair<KePoint, KePoint>> runs;
+    KelGraphicList& all = h.Doc().GetGraphicList();
+    for (POSITION p = all.GetHeadPosition(); p;) {
+        auto* g = static_cast<KelGraphic*>(all.GetNext(p));
+        if (g->IsType(KelGraphic::typeSymbol)) {
+            KeRect r = g->GetDisplayEnclosure();
+            grown.push_back(KeRect(r.left - 50, r.top - 50, r.right + 50, r.bottom + 50));
+        } else if (g->IsType(KelGraphic::typeStream)) {
+            const auto* line = static_cast<KelGraphicLine*>(g);
+            for (int i = 1; i < line->GetLineVertxCount(); ++i)
+                runs.push_back({line->GetVertx(i - 1)->GetPoint(), line->GetVertx(i)->GetPoint()});
+        }
+    }
+    auto meets = [](const KePoint& a, const KePoint& b, const KeRect& r) {
+        return std::max(a.x, b.x) >= r.left && std::min(a.x, b.x) <= r.right && std::max(a.y, b.y) >= r.top &&
+               std::min(a.y, b.y) <= r.bottom;
+    };
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> at(-7000, 7000), length(1, 9000), pick(0, 3);
+    const KelAutoRouting::Buffer none;
+    for (int n = 0; n < 2000; ++n) {
+        const KePoint a(at(random), at(random));
+        const int d = pick(random), len = n % 4 == 0 ? length(random) : length(random) % 400 + 1;
+        const KePoint b = d == 0 ? KePoint(a.x + len, a.y) : d == 1 ? KePoint(a.x - len, a.y)
+                        : d == 2 ? KePoint(a.x, a.y + len) : KePoint(a.x, a.y - len);
+        SCOPED_TRACE(Text({a, b}));
+        // Nearest in the direction of travel, ties to the first in the list.
+        BOOL unit = FALSE;
+        KeRect nearest(0, 0, 0, 0);
+        for (const KeRect& r : grown) {
+            if (!meets(a, b, r))
+                continue;
+            const BOOL better = !unit || (d == 0 && r.left < nearest.left) || (d == 1 && r.right > nearest.right) ||
+                                (d == 2 && r.top < nearest.top) || (d == 3 && r.bottom > nearest.bottom);
+            if (better)
+                nearest = r;
+            unit = TRUE;
+        }
+        BOOL line = FALSE;
+        for (const auto& [p, q] : runs) {
+            const BOOL vert = a.x == b.x;
+            if (vert ? (p.x != q.x || p.y == q.y) : (p.y != q.y || p.x == q.x))
+                continue;
+            const LONG apart = vert ? std::abs(p.x - a.x) : std::abs(p.y - a.y);
+            const LONG lo = vert ? std::max(std::min(a.y, b.y), std::min(p.y, q.y)) : std::max(std::min(a.x, b.x), std::min(p.x, q.x));
+            const LONG hi = vert ? std::min(std::max(a.y, b.y), std::max(p.y, q.y)) : std::min(std::max(a.x, b.x), std::max(p.x, q.x));
+            line = line || (apart < t && lo < hi);
+        }
+        EXPECT_EQ(router.IsUnitClash(a, b), unit);
+        KeRect hit;
+        EXPECT_EQ(router.IsUnitClash2(a, b, hit), unit);
+        EXPECT_EQ(hit, nearest);
+        EXPECT_EQ(router.IsLineClash(a, b, 0, none), line);
+    }
 }
 
 // Spacings from which no sound step comes give way to the drawing's
