@@ -414,13 +414,13 @@ BOOL KelAutoRouting::IsLineClash(const KePoint& a, const KePoint& b, DWORD lineI
 
 void KelAutoRouting::IndexStreams()
 {
-    m_streams.RemoveAll();
-    m_pGraphics->GetListOfGraphicsByType(m_streams, KelGraphic::typeStream);
+    KelGraphicList streams;
+    m_pGraphics->GetListOfGraphicsByType(streams, KelGraphic::typeStream);
     m_vertRuns.clear();
     m_horzRuns.clear();
     m_streamIds.clear();
-    for (POSITION p = m_streams.GetHeadPosition(); p;) {
-        auto* g = static_cast<KelGraphic*>(m_streams.GetNext(p));
+    for (POSITION p = streams.GetHeadPosition(); p;) {
+        auto* g = static_cast<KelGraphic*>(streams.GetNext(p));
         if (!g)
             continue;
         m_streamIds.insert(g->GetID());

@@ -14,6 +14,11 @@
 // which no sound step comes (not finite, s below 1 unit or as wide as the
 // drawing) gives way to the default spacing of the drawing's units; points
 // still snap to the view's grid as it is.
+//
+// A route makes hundreds of clash tests; each goes by an index of the
+// symbols and of the streams' runs, built when the route starts (an edit
+// may have moved them since the router was made) and answering as a walk
+// over the whole document would.
 #pragma once
 
 #include "diagcore/interaction/KelSnap.h"
@@ -194,9 +199,8 @@ private:
     std::vector<KeRect> m_enclosures, m_grown;
     std::vector<std::vector<int>> m_cells;
     int m_cellsX = 1, m_cellsY = 1;
-    KelGraphicList m_streams;
     std::vector<Run> m_vertRuns, m_horzRuns;
-    std::unordered_set<DWORD> m_streamIds;
+    std::unordered_set<DWORD> m_streamIds;   ///< every stream's, the routed line among them
     std::unique_ptr<KeObjList<KelSnapOption>> m_symbolOptions;
     std::unique_ptr<KelSnap> m_pSnapper;      ///< over the document's graphics
     double m_step = 50.0;
