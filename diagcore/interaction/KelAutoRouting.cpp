@@ -514,8 +514,6 @@ void KelAutoRouting::CellRange(Wide left, Wide top, Wide right, Wide bottom, int
     y1 = cell(bottom, m_maxRect.top, m_cellsY);
 }
 
-
-
 void KelAutoRouting::SimplifyStream(Buffer& buffer)
 {
     // The point after a removed one moves into its place and is passed over.
