@@ -230,6 +230,15 @@ TEST(KelAutoRouting, Scenes)
              return h.Stream({{6100, -6100}, RouteHost::Snap(a, kSnapLeft)});
          },
          {}, -1},
+        // The start exit lies inside a neighbour: no clean way out.
+        {"an exit inside a neighbour", 50, TRUE,
+         [](RouteHost& h) {
+             KelGraphicSymbol* a = h.Box({0, 0});
+             h.Box({280, 0});
+             KelGraphicSymbol* b = h.Box({1500, 600});
+             return h.Stream({RouteHost::Snap(a, kSnapRight), RouteHost::Snap(b, kSnapLeft)});
+         },
+         {}, 0},
         {"spacing 0", 0, TRUE, blocked, {}, -1},
         {"spacing 0.5", 0.5, TRUE, blocked, {}, -1},
         {"spacing NaN", nan, TRUE, blocked, {}, -1},
