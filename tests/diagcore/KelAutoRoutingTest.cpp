@@ -145,6 +145,15 @@ TEST(KelAutoRouting, Scenes)
          {}, -1},
         {"free ends keep their vertices as exits", 50, TRUE,
          [](RouteHost& h) { return h.Stream({{0, 0}, {500, 300}}); }, {}, 1},
+        // Found drawing a stream with the line tool: a free start beside a
+        // symbol, to another symbol's snap point below it.
+        {"a free start past a symbol to a snap point", 50, TRUE,
+         [](RouteHost& h) {
+             h.Box({100, 100}, 40);
+             KelGraphicSymbol* b = h.Box({146, 340}, 40);
+             return h.Stream({{140, 0}, RouteHost::Snap(b, kSnapTop)});
+         },
+         {}, -1},
         {"start and end on one point", 50, TRUE,
          [](RouteHost& h) {
              KelGraphicSymbol* a = h.Box({0, 0});
