@@ -127,7 +127,7 @@ template <class T>
 void KeObjList<T>::LoadElements(KeArchive& ar, BOOL claim)
 {
     DWORD count = 0;
-    ar.ReadDWord(count);
+    ar.FastReadDWord(count);
     for (DWORD i = 0; i < count; ++i)
         AddTail(KeReadObjectAs<T>(ar, claim));
 }
@@ -147,7 +147,7 @@ void KeObjList<T>::LoadOwned(KeArchive& ar)
 template <class T>
 void KeObjList<T>::Store(KeArchive& ar) const
 {
-    ar.WriteDWord(DWORD(GetCount()));
+    ar.FastWriteDWord(DWORD(GetCount()));
     // A long list's elements and their table entries are beyond the cache:
     // ask for ones a few places ahead while this one is written, far
     // enough for the memory to answer before they are reached.
@@ -168,7 +168,7 @@ void KeObjList<T>::Store(KeArchive& ar) const
 template <class T>
 void KeObjList<T>::StoreOwned(KeArchive& ar) const
 {
-    ar.WriteDWord(DWORD(GetCount()));
+    ar.FastWriteDWord(DWORD(GetCount()));
     for (POSITION p = GetHeadPosition(); p;)
         KeStoreOwnedObject(ar, static_cast<const T*>(GetNext(p)));
 }
