@@ -19,10 +19,14 @@
 #include "uibase/KePtrIndexMap.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 // The next change stamp of the process: never 0, never one given before.
 DWORD KeNewListStamp();
+
+// Whether some address stands twice among keys, which it leaves sorted.
+BOOL KeHasRepeats(std::vector<uintptr_t>& keys);
 
 template <class T>
 class KeObjList : public CPtrList {
@@ -103,7 +107,15 @@ void KeObjList<T>::DeleteAll()
     for (POSITION p = GetHeadPosition(); p;)
         elements.push_back(static_cast<T*>(GetNext(p)));
     RemoveAll();
-    // A node-based set would cost more than the deletions themselves.
+    // Lists read from a whole file hold each element once: that is found
+    // without a set, which would cost as much as the deletions.
+    std::vector<uintptr_t> keys(elements.size());
+    std::transform(elements.begin(), elements.end(), keys.begin(), [](T* e) { return uintptr_t(e); });
+    if (!KeHasRepeats(keys)) {
+        for (T* element : elements)
+            delete element;
+        return;
+    }
     KePtrIndexMap deleted;
     deleted.Reserve(elements.size());
     DWORD seen = 0;
