@@ -10,7 +10,10 @@
 // Under AddressSanitizer a free slot is poisoned, so a use after delete
 // or a second delete is still reported, and the blocks are scanned for
 // pointers like the heap; the live count lets a test see that a failed
-// load gave every slot back, which the leak checker cannot.
+// load gave every slot back, which the leak checker cannot. Being scanned
+// whole, a block keeps alive to the leak checker whatever its slots point
+// to: a pool is for objects that hold no heap pointer (vertices hold a
+// point and a flag).
 #pragma once
 
 #include <cstddef>
