@@ -34,7 +34,7 @@ void KelGrLineVertx::operator delete(void* p, size_t size)
     if (size == sizeof(KelGrLineVertx))
         VertexPool().Free(p);
     else
-        ::operator delete(p, size);
+        ::operator delete(p);
 }
 
 size_t KelGrLineVertx::GetLiveInPool()
