@@ -17,6 +17,10 @@ constexpr BYTE kTagNewClass = 0x80;
 constexpr BYTE kTagOldClass = 0xC0;
 constexpr BYTE kTagKindMask = 0xC0;
 
+// The loading table starts with room for this many entries and grows
+// geometrically; it never holds more entries than indices were given.
+constexpr size_t kLoadTableStep = 64;
+
 } // namespace
 
 KeArchive::KeArchive(CArchive* ar) : m_pArchive(ar), m_timeStamp(DWORD(std::time(nullptr))) {}
@@ -294,6 +298,7 @@ void KeArchive::WriteNewObjectTag(const KeRuntimeClass* rtClass, BOOL classKnown
 void KeArchive::InitLoadArray()
 {
     m_loadTable.clear();
+    m_loadTable.reserve(kLoadTableStep);
     m_loadTable.push_back({nullptr, Slot::empty});   // index 0 is null
     m_nextIndex = 1;
     m_tableMade = true;

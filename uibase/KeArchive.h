@@ -192,29 +192,6 @@ private:
         Slot kind;
         bool claimed = false;   ///< an object taken by its owner
     };
-    // The loading table, in chunks that stay where they are: a table of a
-    // million entries grows without copying, and its chunks come from the
-    // heap rather than fresh mappings of the system's.
-    class LoadTable {
-    public:
-        size_t size() const { return m_count; }
-        LoadEntry& operator[](size_t i) { return m_chunks[i >> kShift][i & kMask]; }
-        const LoadEntry& operator[](size_t i) const { return m_chunks[i >> kShift][i & kMask]; }
-        void push_back(const LoadEntry& entry)
-        {
-            if (m_count == m_chunks.size() * kChunk)
-                m_chunks.push_back(std::make_unique<LoadEntry[]>(kChunk));
-            (*this)[m_count++] = entry;
-        }
-        void clear() { m_count = 0; }
-
-    private:
-        static constexpr size_t kShift = 12;
-        static constexpr size_t kChunk = size_t(1) << kShift;   ///< entries of a chunk: 64 KiB
-        static constexpr size_t kMask = kChunk - 1;
-        std::vector<std::unique_ptr<LoadEntry[]>> m_chunks;
-        size_t m_count = 0;
-    };
 
     // Whether the fast path may bypass the typed virtuals; found on first
     // use, when the archive's own class is known, and again after the
@@ -291,6 +268,6 @@ private:
     };
     StoreClass m_storeClasses[kStoreClassCache] = {};
     size_t m_nextStoreClass = 0;   ///< the cache entry replaced next
-    LoadTable m_loadTable;                               ///< loading: index to entry
+    std::vector<LoadEntry> m_loadTable;                  ///< loading: index to entry
     size_t m_lastObject = 0;   ///< loading: the entry of the object a reference gave last
 };
