@@ -6,21 +6,27 @@
 #include "diagcore/interaction/KelSnap.h"
 #include "diagcore/interaction/KelSnapOption.h"
 #include "diagcore/interaction/KelTask.h"
+#include "diagcore/interaction/KelTaskArc.h"
 #include "diagcore/interaction/KelTaskDelete.h"
+#include "diagcore/interaction/KelTaskEllipse.h"
 #include "diagcore/interaction/KelTaskExtendLine.h"
 #include "diagcore/interaction/KelTaskFlip.h"
 #include "diagcore/interaction/KelTaskMove.h"
 #include "diagcore/interaction/KelTaskNewLine.h"
 #include "diagcore/interaction/KelTaskPlain.h"
+#include "diagcore/interaction/KelTaskRect.h"
 #include "diagcore/interaction/KelTaskRotate.h"
 #include "diagcore/interaction/KelTaskSelect.h"
 #include "diagcore/interaction/KelTaskSize.h"
+#include "diagcore/interaction/KelTaskSnapPoint.h"
+#include "diagcore/interaction/KelTaskTriangle.h"
 #include "diagcore/interaction/KelTaskUndoRedo.h"
 #include "diagcore/interaction/KelTaskZoom.h"
 #include "diagcore/interaction/KelView.h"
 #include "diagcore/interaction/KelViewIds.h"
 #include "diagcore/model/Kel2Draw.h"
 #include "diagcore/model/KelContainer.h"
+#include "diagcore/model/KelGraphicArc.h"
 #include "diagcore/model/KelGraphic.h"
 #include "diagcore/model/KelGraphicLine.h"
 #include "diagcore/model/KelGraphicOle.h"
@@ -681,6 +687,13 @@ void KelTaskMgr::PressLogic(UINT flags, KePoint& pointLP)
             StartNewTask(new KelTaskSelect(m_pView));
         else if (IsLineTool(m_tool) && IsTaskEnabled())
             StartLineTask(draw, pointLP);
+        else if (m_tool >= toolRectangle && m_tool <= toolSnap)
+            StartShapeTask(nullptr);
+        else if ((m_tool == toolSelect || m_tool == toolRotate) && !m_pHitTest->IsFlag(KelHitTest::hitRefPoint) &&
+                 m_pHitTest->IsFlag(KelHitTest::hitHandle) &&
+                 (m_pHitTest->GetHandle() == KelGraphicArc::handleStart ||
+                  m_pHitTest->GetHandle() == KelGraphicArc::handleEnd))
+            StartShapeTask(new KelTaskArc(m_pView));
         else if ((m_tool == toolSelect || m_tool == toolRotate) && !m_pHitTest->IsFlag(KelHitTest::hitRefPoint) &&
                  m_pHitTest->IsFlag(KelHitTest::hitHandle) && m_pHitTest->GetHandle() >= KelGraphic::handleTopLeft &&
                  m_pHitTest->GetHandle() <= KelGraphic::handleRight) {
@@ -737,6 +750,22 @@ void KelTaskMgr::StartLineTask(Kel2Draw& draw, KePoint& pointLP)
         return;
     }
     m_pActiveTask = task;
+}
+
+void KelTaskMgr::StartShapeTask(KelTask* edit)
+{
+    KelTask* task = edit;
+    if (!task) {
+        switch (m_tool) {
+        case toolRectangle: task = new KelTaskRect(m_pView); break;
+        case toolEllipse: task = new KelTaskEllipse(m_pView); break;
+        case toolTriangle: task = new KelTaskTriangle(m_pView); break;
+        case toolSnap: task = new KelTaskSnapPoint(m_pView); break;
+        default: task = new KelTaskArc(m_pView, m_tool); break;
+        }
+        task->SetCreatingANewOne(TRUE);
+    }
+    StartNewTask(task);
 }
 
 void KelTaskMgr::AttemptSwitchToObjectLayer(KelGraphic* graphic)

@@ -223,6 +223,8 @@ private:
     {
         return tool == toolLine || tool == toolSymLine || tool == toolStream;
     }
+    // The shape tool's task for a press, or edit (an arc's end), started.
+    void StartShapeTask(KelTask* edit);
     void ReleaseLogic(UINT flags, KePoint& pointLP);
     // Starts a select task and gives it the press where it all began.
     void StartSelectWithPress(UINT flags);
