@@ -51,6 +51,10 @@ public:
     void OnSize(UINT type, int cx, int cy);
     LRESULT OnIdleUpdateCmdUI(WPARAM, LPARAM);
 
+    // The status bar's text; the layer's frames keep it as state.
+    virtual void SetMessageText(LPCSTR text) { m_strMessageText = text ? text : ""; }
+    const CString& GetMessageText() const { return m_strMessageText; }
+
     HACCEL m_hAccelTable = nullptr;
     HMENU m_hMenuDefault = nullptr;
     BOOL m_bAutoMenuEnable = TRUE;   ///< disable items without a handler
@@ -58,6 +62,7 @@ public:
 protected:
     CView* m_pViewActive = nullptr;
     UINT m_nIDHelp = 0;
+    CString m_strMessageText;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -8,10 +8,12 @@
 #include "diagcore/interaction/KelTask.h"
 #include "diagcore/interaction/KelTaskArc.h"
 #include "diagcore/interaction/KelTaskDelete.h"
+#include "diagcore/interaction/KelTaskEditText.h"
 #include "diagcore/interaction/KelTaskEllipse.h"
 #include "diagcore/interaction/KelTaskExtendLine.h"
 #include "diagcore/interaction/KelTaskFlip.h"
 #include "diagcore/interaction/KelTaskMove.h"
+#include "diagcore/interaction/KelTaskNewText.h"
 #include "diagcore/interaction/KelTaskNewLine.h"
 #include "diagcore/interaction/KelTaskPlain.h"
 #include "diagcore/interaction/KelTaskRect.h"
@@ -796,20 +798,70 @@ void KelTaskMgr::OnLButtonUp(UINT flags, KePoint& pointDP)
     m_bBeyondJitter = FALSE;
     KePoint lp = GetMsePosLP(pointDP);
     m_cursorLP = lp;
-    ReleaseLogic(flags, lp);
+    ReleaseLogic(flags, lp, TRUE);
     ReleaseOurMouseCapture();
 }
 
-void KelTaskMgr::ReleaseLogic(UINT flags, KePoint& pointLP)
+void KelTaskMgr::ReleaseLogic(UINT flags, KePoint& pointLP, BOOL again)
 {
     if (!m_pActiveTask && !m_bIgnoreUntilPress && m_pView) {
         if ((m_tool == toolSelect || m_tool == toolRotate) && IsCaptured())
             StartSelectWithPress(flags);
+        else if (m_tool == toolText)
+            StartTextTask(pointLP);
     }
     if (m_pActiveTask && !m_bIgnoreUntilPress) {
-        m_pActiveTask->OnLButtonUp(flags, pointLP);
+        KelTask* task = m_pActiveTask;
+        task->OnLButtonUp(flags, pointLP);
         PostActionMaintenance();
+        // The click that ends one text starts the next.
+        if (again && m_pActiveTask != task && m_tool == toolText && !m_pActiveTask)
+            ReleaseLogic(flags, pointLP, FALSE);
     }
+}
+
+void KelTaskMgr::StartTextTask(KePoint& pointLP)
+{
+    KeClientDC dc(m_pView, TRUE);
+    Kel2Draw draw(&dc, m_pView->GetOptions());
+    KelTask* task = nullptr;
+    if (m_pHitTest && m_pHitTest->HitTest(&draw, pointLP, TRUE) && m_pHitTest->GetHit() &&
+        m_pHitTest->GetHit()->IsType(KelGraphic::typeText)) {
+        auto* text = static_cast<KelGraphicText*>(m_pHitTest->GetHit());
+        if (text->IsStatic())
+            return;
+        task = new KelTaskEditText(m_pView, text);
+    } else {
+        task = new KelTaskNewText(m_pView);
+    }
+    // Made active, not started: the release that follows goes to it.
+    if (!task->GetDraw()) {
+        delete task;
+        return;
+    }
+    m_pActiveTask = task;
+}
+
+BOOL KelTaskMgr::IsCharOkToStartTextEdit(UINT ch)
+{
+    // Control characters, DEL, and whatever Ctrl makes of a letter.
+    return ch >= 0x20 && ch <= 0xFF && ch != 0x7F && !IsKeyHeld(VK_CONTROL);
+}
+
+void KelTaskMgr::CreateText(KePoint& at, KeString& styleName, KeString& text, KelGraphic*& graphic, int isStatic,
+                            int keepLeader, int fixed, int placeByUser)
+{
+    if (m_pView)
+        StartNewTask(new KelTaskNewText(m_pView, at, styleName, text, graphic, isStatic, keepLeader, fixed,
+                                        placeByUser));
+    else
+        graphic = nullptr;
+}
+
+void KelTaskMgr::EditText(KelGraphicText* text, KeString* string)
+{
+    if (m_pView && text && string)
+        StartNewTask(new KelTaskEditText(m_pView, text, string));
 }
 
 void KelTaskMgr::OnMouseMove(UINT flags, KePoint& pointDP)
@@ -818,7 +870,7 @@ void KelTaskMgr::OnMouseMove(UINT flags, KePoint& pointDP)
     if (IsCaptured() && !(::GetAsyncKeyState(primary) & 0x8000)) {
         // The release went elsewhere.
         KePoint lp = GetMsePosLP(pointDP);
-        ReleaseLogic(flags, lp);
+        ReleaseLogic(flags, lp, TRUE);
         ReleaseOurMouseCapture();
     }
     if (IsCaptured() && (std::abs(pointDP.x - m_buttonDownDP.x) > kJitter ||
@@ -896,7 +948,8 @@ void KelTaskMgr::OnKeyUp(UINT ch, UINT repeat, UINT flags)
 
 void KelTaskMgr::OnChar(UINT ch, UINT repeat, UINT flags)
 {
-    // A printable character with no task starts a text with the text tool.
+    if (!m_pActiveTask && m_pView && IsCharOkToStartTextEdit(ch))
+        StartNewTask(new KelTaskNewText(m_pView));
     if (m_pActiveTask) {
         m_pActiveTask->OnChar(ch, repeat, flags);
         PostActionMaintenance();

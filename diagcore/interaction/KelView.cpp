@@ -505,6 +505,12 @@ void KelView::OnKillFocus(CWnd* newWnd)
         m_pTaskMgr->OnKillFocus();
 }
 
+void KelView::SetStatusBarText(LPCSTR text)
+{
+    if (CFrameWnd* frame = GetParentFrame())
+        frame->SetMessageText(text);
+}
+
 void KelView::OnClose()
 {
     if (m_pTaskMgr)
