@@ -40,9 +40,15 @@ void PostHeld()
             ::PostMessage(w, WM_CLOSE, 0, 0);
     // Documents stay held until their message arrives, so that one freed
     // meanwhile is forgotten rather than closed again.
-    for (CDocument* d : std::vector<CDocument*>(s_heldDocuments))
-        if (HWND w = WindowFor(d))
+    for (CDocument* d : std::vector<CDocument*>(s_heldDocuments)) {
+        if (HWND w = WindowFor(d)) {
             ::PostMessage(w, GetHeldDocumentCloseMessage(), 0, LPARAM(d));
+        } else {
+            // No window for a task to run in: nothing of it runs now.
+            ForgetHeldDocumentClose(d);
+            d->OnCloseDocument();
+        }
+    }
 }
 
 } // namespace

@@ -18,6 +18,9 @@
 #include "diagcore/model/KelTextStyle.h"
 #include "diagcore/model/KelTextStyleMgr.h"
 #include "platform/Caret.h"
+#include "platform/CFrameWnd.h"
+#include "platform/MessageBox.h"
+#include "diagcore/model/KelLayerMgr.h"
 #include "diagcore/interaction/KelHitTest.h"
 #include "platform/LayerClock.h"
 #include "platform/TaskPump.h"
@@ -30,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -413,4 +417,300 @@ TEST(KelTaskText, ChangedRectCoversEveryExtent)
     EXPECT_LE(changed.top, widest.top);
     EXPECT_GE(changed.bottom, widest.bottom);
     d.Key(VK_ESCAPE);
+}
+
+// The leader: one symbol or stream selected and on the view; the marker
+// box its visible part (a stream's crossing segment), the text at its
+// centre; two selected graphics give none.
+TEST(KelTaskText, Leader)
+{
+    {
+        TextDrawing d;
+        // Half off the left edge of the client area (x from -20).
+        KelGraphicSymbol* s = d.Box(KePoint(-20, 100));
+        d.Select({s});
+        d.Char('a');
+        KelTaskText* task = d.TextTask();
+        ASSERT_NE(task, nullptr);
+        EXPECT_EQ(task->GetLeader(), s);
+        EXPECT_FALSE(task->IsAutoCentre());
+        const KeRect enc = s->GetDisplayEnclosure();
+        const KeRect box = task->GetMarkerBox();
+        EXPECT_EQ(box.left, -20);
+        EXPECT_EQ(box.right, enc.right);
+        EXPECT_EQ(box.top, enc.top);
+        EXPECT_EQ(box.bottom, enc.bottom);
+        EXPECT_EQ(task->GetText()->GetPosition(), KePoint((box.left + box.right) / 2, (box.top + box.bottom) / 2));
+        EXPECT_FALSE(s->IsSelected());
+    }
+    {
+        TextDrawing d;
+        KelGraphicLine* line = d.Stream({{-2000, 100}, {3000, 100}});
+        d.Select({line});
+        d.Char('a');
+        KelTaskText* task = d.TextTask();
+        ASSERT_NE(task, nullptr);
+        EXPECT_EQ(task->GetLeader(), line);
+        const KeRect box = task->GetMarkerBox();
+        EXPECT_GE(box.left, -20);
+        EXPECT_LE(box.right, 580);
+        EXPECT_LE(box.top, 100);
+        EXPECT_GT(box.bottom, 100);
+        EXPECT_EQ(task->GetText()->GetPosition(), KePoint((box.left + box.right) / 2, (box.top + box.bottom) / 2));
+    }
+    {
+        TextDrawing d;
+        KelGraphicSymbol* a = d.Box(KePoint(100, 100));
+        KelGraphicSymbol* b = d.Box(KePoint(300, 100));
+        d.Select({a, b});
+        d.Char('a');
+        ASSERT_NE(d.TextTask(), nullptr);
+        EXPECT_EQ(d.TextTask()->GetLeader(), nullptr);
+        EXPECT_TRUE(d.TextTask()->IsAutoCentre());
+    }
+    {
+        TextDrawing d;
+        // Wholly off the view: no leader.
+        KelGraphicSymbol* s = d.Box(KePoint(-2000, 100));
+        d.Select({s});
+        d.Char('a');
+        ASSERT_NE(d.TextTask(), nullptr);
+        EXPECT_EQ(d.TextTask()->GetLeader(), nullptr);
+    }
+}
+
+// Timer 100 blinks the marker every 500 ms while the view has the focus
+// and the task runs; the finished text is associated with the leader,
+// and the association is stored.
+TEST(KelTaskText, MarkerBlinksAndTheTextIsAssociated)
+{
+    LayerClockUseSteps(TRUE);
+    {
+        TextDrawing d;
+        KelGraphicSymbol* s = d.Box(KePoint(200, 200));
+        d.Select({s});
+        d.Repaint();
+        d.Char('a');
+        KelTaskText* task = d.TextTask();
+        ASSERT_NE(task, nullptr);
+        ASSERT_TRUE(task->IsTimerRunning());
+        const Image plain = WindowImage(d.View());
+        auto tick = [&d] {
+            LayerClockStep(500);
+            d.framed->Pump();
+        };
+        tick();
+        EXPECT_TRUE(task->IsUIFeedbackOnScreen());
+        EXPECT_NE(WindowImage(d.View()), plain);
+        EXPECT_EQ(task->GetTimeOutCount(), 1u);
+        tick();
+        EXPECT_FALSE(task->IsUIFeedbackOnScreen());
+        EXPECT_EQ(WindowImage(d.View()), plain);
+        // Unfocused: no blink, no caret; focused again: the caret back.
+        d.Run(WM_KILLFOCUS, 0, 0);
+        CaretState caret;
+        EXPECT_FALSE(GetCaretState(&caret));
+        const Image bare = WindowImage(d.View());
+        tick();
+        EXPECT_FALSE(task->IsUIFeedbackOnScreen());
+        EXPECT_EQ(task->GetTimeOutCount(), 3u);
+        d.Run(WM_SETFOCUS, 0, 0);
+        EXPECT_TRUE(GetCaretState(&caret));
+        tick();
+        EXPECT_TRUE(task->IsUIFeedbackOnScreen());
+        // Paused: the marker goes and stays off; resumed, it blinks again.
+        ASSERT_TRUE(d.TaskMgr()->PushTask());
+        EXPECT_FALSE(task->IsUIFeedbackOnScreen());
+        EXPECT_FALSE(GetCaretState(&caret));
+        EXPECT_EQ(WindowImage(d.View()), bare);
+        tick();
+        EXPECT_FALSE(task->IsUIFeedbackOnScreen());
+        d.TaskMgr()->PopTask();
+        tick();
+        EXPECT_TRUE(task->IsUIFeedbackOnScreen());
+        d.Type("Pump");
+        EXPECT_FALSE(task->IsUIFeedbackOnScreen());
+        d.Click(-400, -200);
+        ASSERT_EQ(d.Texts().size(), 1u);
+        KelGraphicAssociation* a = d.doc.GetAssociationMgr().FindAssociationByLeader(s);
+        ASSERT_NE(a, nullptr);
+        EXPECT_TRUE(a->GetMembers().Find(d.Texts()[0]) != nullptr);
+        EXPECT_TRUE(d.ReadsBack());
+        // The timer went with the task.
+        LayerClockStep(500);
+        d.framed->Pump();
+    }
+    LayerClockUseSteps(FALSE);
+}
+
+// CreateText: the layer of the given graphic, leader kept or not, static
+// and fixed flags, the style by name else the default; one undo step; an
+// empty text adds nothing and hands back null.
+TEST(KelTaskText, CreateText)
+{
+    struct Row {
+        const char* name;
+        const char* style;   // null: a name no style bears
+        const char* text;
+        BOOL withGraphic;
+        int isStatic, keepLeader, fixed;
+        BOOL added;
+    };
+    const Row rows[] = {
+        {"plain", nullptr, "Hello", FALSE, 0, 0, 0, TRUE},
+        {"by style name", "second", "Named", FALSE, 0, 0, 0, TRUE},
+        {"static and fixed", nullptr, "Fixed", FALSE, 1, 0, 1, TRUE},
+        {"on a graphic's layer, its leader kept", nullptr, "Led", TRUE, 0, 1, 0, TRUE},
+        {"on a graphic's layer, no leader", nullptr, "Beside", TRUE, 0, 0, 0, TRUE},
+        {"empty", nullptr, "", FALSE, 0, 0, 0, FALSE},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TextDrawing d;
+        KelLayer* other = new KelLayer(KeString("Other"));
+        d.doc.GetLayerMgr()->AddNewLayer(other);
+        KelGraphicSymbol* s = d.Box(KePoint(300, 100));
+        s->SetLayer(other);
+        KeObjList<KelTextStyle>& styles = LiveTexts().GetTextStyleList();
+        KelTextStyle* second = styles.GetCount() > 1 ? static_cast<KelTextStyle*>(styles.GetAt(styles.FindIndex(1)))
+                                                     : d.style;
+        KeString styleName = row.style ? second->GetName() : KeString("no such style");
+        KeString text(row.text);
+        KePoint at(100, 60);
+        KelGraphic* graphic = row.withGraphic ? s : nullptr;
+        d.TaskMgr()->CreateText(at, styleName, text, graphic, row.isStatic, row.keepLeader, row.fixed, 0);
+        EXPECT_EQ(d.TaskMgr()->GetActiveTask(), nullptr);
+        std::vector<KelGraphicText*> texts = d.Texts();
+        if (!row.added) {
+            EXPECT_TRUE(texts.empty());
+            EXPECT_EQ(graphic, nullptr);
+            continue;
+        }
+        ASSERT_EQ(texts.size(), 1u);
+        KelGraphicText* t = texts[0];
+        EXPECT_EQ(graphic, t);
+        EXPECT_EQ(std::string(t->GetText().GetString()), row.text);
+        EXPECT_EQ(t->GetPosition(), at);
+        EXPECT_FALSE(t->GetDisplayEnclosure().IsRectEmpty());
+        EXPECT_EQ(t->IsStatic(), row.isStatic != 0);
+        EXPECT_EQ(t->IsFixedAttr(), row.fixed != 0);
+        EXPECT_EQ(t->GetLayer(), row.withGraphic ? other : d.layer);
+        KelTextStyle *base = nullptr, *used = nullptr;
+        t->GetTextStyles(base, used);
+        EXPECT_EQ(base, row.style ? second : d.style);
+        KelGraphicAssociation* a = d.doc.GetAssociationMgr().FindAssociationByLeader(s);
+        EXPECT_EQ(a != nullptr, row.keepLeader && row.withGraphic);
+        d.Command(ID_KEL_UNDO);
+        EXPECT_TRUE(d.Texts().empty());
+    }
+}
+
+// EditText sets the string at once, measured and drawn, with no undo
+// record.
+TEST(KelTaskText, EditText)
+{
+    TextDrawing d;
+    KelGraphicText* t = d.AddText(KePoint(100, 100), "ab");
+    const KeRect before = t->GetDisplayEnclosure();
+    KeString now("a much longer text");
+    d.TaskMgr()->EditText(t, &now);
+    EXPECT_EQ(d.TaskMgr()->GetActiveTask(), nullptr);
+    EXPECT_EQ(std::string(t->GetText().GetString()), "a much longer text");
+    EXPECT_GT(t->GetDisplayEnclosure().right, before.right);
+    d.Command(ID_KEL_UNDO);
+    EXPECT_EQ(std::string(t->GetText().GetString()), "a much longer text");
+}
+
+// Placed by the user: the move-only drag runs inside the task, the status
+// bar asks for the click and a beep sounds; the click fixes the text. A
+// close posted meanwhile acts only once the pump has returned.
+TEST(KelTaskText, PlacedByTheUser)
+{
+    TextDrawing d;
+    ASSERT_TRUE(d.View()->GetOptions()->IsAllowUserToPlace());
+    CFrameWnd* other = new CFrameWnd;
+    ASSERT_TRUE(other->Create(nullptr, "other", WS_OVERLAPPEDWINDOW));
+    const HWND otherWnd = other->GetSafeHwnd();
+    HWND view = d.View()->GetSafeHwnd();
+    ::PostMessage(otherWnd, WM_CLOSE, 0, 0);
+    ::PostMessage(view, WM_MOUSEMOVE, 0, LineDrawing::At(300, 300));
+    ::PostMessage(view, WM_LBUTTONDOWN, MK_LBUTTON, LineDrawing::At(300, 300));
+    ::PostMessage(view, WM_LBUTTONUP, 0, LineDrawing::At(300, 300));
+    KePoint at(100, 60);
+    KeString style("no such style"), text("Placed");
+    KelGraphic* graphic = nullptr;
+    TakeMessageBeeps();
+    d.TaskMgr()->CreateText(at, style, text, graphic, 0, 0, 0, 1);
+    EXPECT_EQ(GetTaskPumpCount(), 0);
+    // Held: the other frame is still there.
+    EXPECT_TRUE(::IsWindow(otherWnd));
+    EXPECT_EQ(d.TaskMgr()->GetActiveTask(), nullptr);
+    std::vector<KelGraphicText*> texts = d.Texts();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(graphic, texts[0]);
+    EXPECT_NE(texts[0]->GetPosition(), at);
+    std::vector<UINT> beeps = TakeMessageBeeps();
+    EXPECT_NE(std::find(beeps.begin(), beeps.end(), UINT(MB_ICONEXCLAMATION)), beeps.end());
+    EXPECT_STREQ(d.View()->GetParentFrame()->GetMessageText().GetString(), "Position new object, click to fix");
+    d.framed->Pump();
+    EXPECT_FALSE(::IsWindow(otherWnd));
+    // Undone in one step.
+    d.Command(ID_KEL_UNDO);
+    EXPECT_TRUE(d.Texts().empty());
+}
+
+// A document's close during a pump waits for the pump's end.
+TEST(KelTaskText, DocumentCloseHeldWhilePumping)
+{
+    struct CountingDoc : CDocument {
+        int deletes = 0;
+        void DeleteContents() override { ++deletes; }
+    };
+    CountingDoc doc;
+    doc.m_bAutoDelete = FALSE;
+    {
+        TaskPumpScope pumping;
+        doc.OnCloseDocument();
+        EXPECT_EQ(doc.deletes, 0);
+    }
+    // No window to wait in: it closed as the pump ended.
+    EXPECT_EQ(doc.deletes, 1);
+    doc.OnCloseDocument();
+    EXPECT_EQ(doc.deletes, 2);
+}
+
+// Font, alignment and style changes while typing redraw the text where it
+// now stands; Esc still leaves the screen as it was.
+TEST(KelTaskText, RestyledWhileTyping)
+{
+    TextDrawing d;
+    d.Repaint();
+    const Image before = WindowImage(d.View());
+    d.Command(KelTaskMgr::toolText);
+    d.Click(100, 100);
+    d.Type("Shifted");
+    KelTaskText* task = d.TextTask();
+    ASSERT_NE(task, nullptr);
+    const Image typed = WindowImage(d.View());
+    task->SetTextAlignment(KelTextStyle::bitRight | KelTextStyle::bitTop);
+    EXPECT_EQ(task->GetText()->GetHorizontalAlign(), KelTextStyle::alignRight);
+    const KeRect right = task->GetText()->GetDisplayEnclosure();
+    // Right-aligned, the text stands left of its position.
+    EXPECT_LE(right.right, 101);
+    EXPECT_LT(right.left, 60);
+    EXPECT_NE(WindowImage(d.View()), typed);
+    KeLogFont font;
+    task->GetLogFont(font);
+    font.lfHeight *= 2;
+    task->SetLogFont(font);
+    KeLogFont now;
+    task->GetLogFont(now);
+    EXPECT_EQ(now.lfHeight, font.lfHeight);
+    EXPECT_GT(task->GetText()->GetDisplayEnclosure().Height(), right.Height());
+    task->ChangeTextStyle(d.style, d.style);
+    KelGraphicStyle *base = nullptr, *used = nullptr;
+    EXPECT_TRUE(task->GetStyles(base, used));
+    EXPECT_EQ(base, d.style);
+    d.Key(VK_ESCAPE);
+    EXPECT_EQ(Difference(WindowImage(d.View()), before, d.View()), "none");
 }
