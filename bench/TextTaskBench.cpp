@@ -20,6 +20,7 @@
 #include "diagcore/shell/KelDoc.h"
 #include "platform/CDC.h"
 #include "platform/VirtualKeys.h"
+#include "txe/bench/TxeBenchText.h"
 #include "txe/txe.h"
 #include "uibase/KeClientDC.h"
 #include "uibase/KeFont.h"
@@ -32,20 +33,7 @@
 
 namespace {
 
-constexpr int kLines = 40;
-constexpr int kLineLength = 49;   // and its line end: 2,000 characters in all
-
-std::string Text()
-{
-    std::string text;
-    for (int i = 0; i < kLines; ++i) {
-        for (int j = 0; j < kLineLength; ++j)
-            text += char('a' + (i * 7 + j) % 26);
-        if (i + 1 < kLines)
-            text += '\r';
-    }
-    return text;
-}
+using namespace txe_bench;
 
 struct Scene {
     std::unique_ptr<KelDoc> doc = std::make_unique<KelDoc>();

@@ -99,10 +99,7 @@ void KelTaskEditText::Finish()
         *m_pEdited = *copy;
         if (!m_bWasSelected)
             m_pEdited->SetSelected(FALSE);
-        doc->GetSelectionMgr().Update();
-        MaintainRefPoint();
-        if (KelGraphicRef* ref = GetRefPoint(); ref && GetDraw())
-            ref->Draw(GetDraw(), FALSE);
+        ShowSelection();
     } else {
         GetBag().AddRegionLP(GetChangedRect());
         DeleteGraphic(m_pEdited, AllocActionNum());
@@ -112,13 +109,7 @@ void KelTaskEditText::Finish()
 
 void KelTaskEditText::Terminate(BOOL redraw)
 {
-    DestroyCaret();
-    const BOOL shown = IsTaskOnDisplay();
-    SetTaskOnDisplay(FALSE);
-    if (redraw && shown)
-        DrawText(TRUE);
-    RefreshText();
-    GetBag().AddRegionLP(GetChangedRect());
+    TakeTextOff(redraw);
     if (m_pEdited) {
         m_pEdited->SetHiddenForEdit(FALSE);
         if (Kel2Draw* draw = GetDraw())

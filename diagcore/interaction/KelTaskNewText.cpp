@@ -134,13 +134,7 @@ void KelTaskNewText::PlaceByUser()
         return;
     KelGraphicList& list = GetGraphicList();
     KeRect enclosure = list.GetDisplayEnclosure();
-    RECT client{};
-    view->GetClientRect(&client);
-    KePoint a(client.left, client.top), b(client.right, client.bottom);
-    DPtoLP(a);
-    DPtoLP(b);
-    KeRect visible(a.x, a.y, b.x, b.y);
-    visible.OrderRect();
+    const KeRect visible = ClientRectLP();
     KeRect inside;
     if (!inside.IntersectRect(&enclosure, &visible) || inside != enclosure)
         mgr->OnCommandMsg(ID_KEL_ZOOM_FIT);
@@ -206,10 +200,7 @@ void KelTaskNewText::Finish()
     if (m_bOwnUndoNumber)
         t->CreateUndoDeletedObject(AllocActionNum());
     doc->GetGraphicList().AddTail(ReleaseText());
-    doc->GetSelectionMgr().Update();
-    MaintainRefPoint();
-    if (KelGraphicRef* ref = GetRefPoint(); ref && GetDraw())
-        ref->Draw(GetDraw(), FALSE);
+    ShowSelection();
     GetBag().AddRegionLP(GetChangedRect());
     m_ppOut = nullptr;
     Completion();
@@ -217,14 +208,8 @@ void KelTaskNewText::Finish()
 
 void KelTaskNewText::Terminate(BOOL redraw)
 {
-    DestroyCaret();
     RemoveUIFeedback();
-    const BOOL shown = IsTaskOnDisplay();
-    SetTaskOnDisplay(FALSE);
-    if (redraw && shown)
-        DrawText(TRUE);
-    RefreshText();
-    GetBag().AddRegionLP(GetChangedRect());
+    TakeTextOff(redraw);
     LoseText();
     SetModifiesDocument(FALSE);
     KelTaskText::Terminate(redraw);

@@ -1,9 +1,11 @@
 #include "diagcore/interaction/KelTaskText.h"
 
+#include "diagcore/interaction/KelSelectMgr.h"
 #include "diagcore/interaction/KelTaskMgr.h"
 #include "diagcore/interaction/KelView.h"
 #include "diagcore/model/Kel2Draw.h"
 #include "diagcore/model/KelGraphicLine.h"
+#include "diagcore/model/KelGraphicRef.h"
 #include "diagcore/model/KelGraphicText.h"
 #include "diagcore/model/KelOptions.h"
 #include "diagcore/model/KelTextStyle.h"
@@ -199,6 +201,26 @@ void KelTaskText::DrawText(BOOL erase)
     m_pText->SetText(m_buf);
     m_pText->Draw(draw, erase);
     // Drawing a text selects its own font and then the one before: ours.
+}
+
+void KelTaskText::TakeTextOff(BOOL redraw)
+{
+    DestroyCaret();
+    const BOOL shown = IsTaskOnDisplay();
+    SetTaskOnDisplay(FALSE);
+    if (redraw && shown)
+        DrawText(TRUE);
+    RefreshText();
+    GetBag().AddRegionLP(GetChangedRect());
+}
+
+void KelTaskText::ShowSelection()
+{
+    if (KelDoc* doc = GetDocument())
+        doc->GetSelectionMgr().Update();
+    MaintainRefPoint();
+    if (KelGraphicRef* ref = GetRefPoint(); ref && GetDraw())
+        ref->Draw(GetDraw(), FALSE);
 }
 
 void KelTaskText::Draw()

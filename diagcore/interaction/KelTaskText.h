@@ -90,6 +90,12 @@ protected:
     void AddToChangedRect(const KeRect& r);
     // The text drawn with the buffer's string, or erased.
     void DrawText(BOOL erase);
+    // Ending without a change: the caret gone, the text off the screen
+    // (with redraw), every extent it had scheduled for the repaint.
+    void TakeTextOff(BOOL redraw);
+    // After the drawing took the change: the selection's enclosure, the
+    // reference point maintained and drawn.
+    void ShowSelection();
     // A new text begins: the leader chosen, the start point (point, else
     // the leader's, else the view's centre), everything deselected, the
     // caret made.
@@ -118,12 +124,12 @@ protected:
     // The library's beep, when the drawing asks for warnings.
     void Warn();
     BOOL IsViewFocused() const;
+    KeRect ClientRectLP() const;
 
 private:
     // The one box (and line to the target) of the marker, inverted.
     void DrawMarker();
     void ChooseLeader();
-    KeRect ClientRectLP() const;
     void KillMarkerTimer();
     // A style change while typing: the text off, changed, on again.
     template <class Change> void Restyle(Change change, BOOL fontChanged);
