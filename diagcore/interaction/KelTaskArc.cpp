@@ -27,10 +27,7 @@ KelTaskArc::KelTaskArc(KelView* view) : KelTaskShape(view), m_tool(KelTaskMgr::t
 
 KelGraphic* KelTaskArc::CreateGraphic()
 {
-    auto* g = new KelGraphicArc;
-    for (int i = 0; i < 4; ++i)
-        g->AddVertx(KePoint(0, 0), TRUE);
-    return g;
+    return WithVertices(new KelGraphicArc, 4);
 }
 
 void KelTaskArc::ArcVertices(WORD tool, const KePoint& a, const KePoint& p, KePoint v[4])

@@ -7,10 +7,7 @@
 
 KelGraphic* KelTaskEllipse::CreateGraphic()
 {
-    auto* g = new KelGraphicEllipse;
-    g->AddVertx(KePoint(0, 0), TRUE);
-    g->AddVertx(KePoint(0, 0), TRUE);
-    return g;
+    return WithVertices(new KelGraphicEllipse, 2);
 }
 
 void KelTaskEllipse::UpdateNew(const KePoint& p)

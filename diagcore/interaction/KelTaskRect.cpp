@@ -5,10 +5,7 @@
 
 KelGraphic* KelTaskRect::CreateGraphic()
 {
-    auto* g = new KelGraphicRect;
-    for (int i = 0; i < 5; ++i)
-        g->AddVertx(KePoint(0, 0), TRUE);
-    return g;
+    return WithVertices(new KelGraphicRect, 5);
 }
 
 void KelTaskRect::UpdateNew(const KePoint& p)

@@ -38,6 +38,13 @@ void KelTaskShape::DeleteTaskGraphic()
     m_pGraphic = nullptr;
 }
 
+KelGraphic* KelTaskShape::WithVertices(KelGraphic* g, int count)
+{
+    for (int i = 0; i < count; ++i)
+        g->AddVertx(KePoint(0, 0), TRUE);
+    return g;
+}
+
 BOOL KelTaskShape::IsKeepSquare() const
 {
     KelOptions* options = GetOptions();

@@ -70,6 +70,8 @@ protected:
     KelGraphic* ReleaseGraphic();
     void DeleteTaskGraphic();
     void SetCurrent(const KePoint& point) { m_current = point; }
+    // g with count vertices at (0, 0), for CreateGraphic.
+    static KelGraphic* WithVertices(KelGraphic* g, int count);
 
     KelGraphic* m_pEdited = nullptr;   ///< the drawing's, when editing
 

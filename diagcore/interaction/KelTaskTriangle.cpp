@@ -5,10 +5,7 @@
 
 KelGraphic* KelTaskTriangle::CreateGraphic()
 {
-    auto* g = new KelGraphicTriangle;
-    for (int i = 0; i < 4; ++i)
-        g->AddVertx(KePoint(0, 0), TRUE);
-    return g;
+    return WithVertices(new KelGraphicTriangle, 4);
 }
 
 void KelTaskTriangle::UpdateNew(const KePoint& p)
