@@ -49,6 +49,7 @@ KelTaskNewText::KelTaskNewText(KelView* view, const KePoint& at, const KeString&
     KelTextStyleMgr* styles = GetTextStyleMgr();
     if (KelTextStyle* named = styles ? styles->FindStyleByName(styleName) : nullptr) {
         t->SetStyles(named, named);
+        t->SetOrientation(SHORT(named->GetLogFont().lfEscapement / 10));
         MakeFont();
     }
     t->SetPosition(at);

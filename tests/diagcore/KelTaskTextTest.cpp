@@ -659,6 +659,23 @@ TEST(KelTaskText, PlacedByTheUser)
     EXPECT_TRUE(d.Texts().empty());
 }
 
+// Asked to let the user place it, with the drawing's option off: placed
+// where it was asked at once, no prompt, no beep.
+TEST(KelTaskText, PlacedAtOnceWithoutTheOption)
+{
+    TextDrawing d;
+    d.View()->GetOptions()->SetAllowUserToPlace(FALSE);
+    KePoint at(100, 60);
+    KeString style("no such style"), text("Here");
+    KelGraphic* graphic = nullptr;
+    TakeMessageBeeps();
+    d.TaskMgr()->CreateText(at, style, text, graphic, 0, 0, 0, 1);
+    ASSERT_EQ(d.Texts().size(), 1u);
+    EXPECT_EQ(d.Texts()[0]->GetPosition(), at);
+    EXPECT_TRUE(TakeMessageBeeps().empty());
+    EXPECT_TRUE(d.View()->GetParentFrame()->GetMessageText().IsEmpty());
+}
+
 // A document's close during a pump waits for the pump's end.
 TEST(KelTaskText, DocumentCloseHeldWhilePumping)
 {
