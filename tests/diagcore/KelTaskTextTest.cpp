@@ -535,12 +535,28 @@ TEST(KelTaskText, MarkerBlinksAndTheTextIsAssociated)
         KelGraphicAssociation* a = d.doc.GetAssociationMgr().FindAssociationByLeader(s);
         ASSERT_NE(a, nullptr);
         EXPECT_TRUE(a->GetMembers().Find(d.Texts()[0]) != nullptr);
-        EXPECT_TRUE(d.ReadsBack());
         // The timer went with the task.
         LayerClockStep(500);
         d.framed->Pump();
     }
     LayerClockUseSteps(FALSE);
+}
+
+// A text typed on a stream is stored with its association.
+TEST(KelTaskText, AssociationStored)
+{
+    TextDrawing d;
+    KelGraphicLine* line = d.Stream({{0, 100}, {400, 100}});
+    d.Select({line});
+    d.Char('a');
+    d.Type("Flow");
+    d.TaskMgr()->Finish(FALSE);
+    ASSERT_EQ(d.Texts().size(), 1u);
+    KelGraphicAssociation* a = d.doc.GetAssociationMgr().FindAssociationByLeader(line);
+    ASSERT_NE(a, nullptr);
+    EXPECT_TRUE(a->GetMembers().Find(d.Texts()[0]) != nullptr);
+    EXPECT_TRUE(d.AssociatesListed());
+    EXPECT_TRUE(d.ReadsBack());
 }
 
 // CreateText: the layer of the given graphic, leader kept or not, static
