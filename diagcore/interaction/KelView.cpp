@@ -12,6 +12,7 @@
 #include "diagcore/shell/KelDoc.h"
 #include "diagcore/shell/KelDocTemplate.h"
 #include "diagcore/shell/KelSymLibDoc.h"
+#include "platform/TaskPump.h"
 #include "platform/CFrameWnd.h"
 #include "platform/CWinApp.h"
 #include "uibase/KeArchive.h"
@@ -513,6 +514,9 @@ void KelView::SetStatusBarText(LPCSTR text)
 
 void KelView::OnClose()
 {
+    // Finishing the tasks now would end the one whose pump is running.
+    if (HoldCloseWhilePumping(GetSafeHwnd()))
+        return;
     if (m_pTaskMgr)
         m_pTaskMgr->Finish(TRUE);
 }

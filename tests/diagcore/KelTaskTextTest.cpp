@@ -649,6 +649,9 @@ TEST(KelTaskText, PlacedByTheUser)
     const HWND otherWnd = other->GetSafeHwnd();
     HWND view = d.View()->GetSafeHwnd();
     ::PostMessage(otherWnd, WM_CLOSE, 0, 0);
+    // The view's close finishes every task: the one pumping too, were it
+    // not held.
+    ::PostMessage(view, WM_CLOSE, 0, 0);
     ::PostMessage(view, WM_MOUSEMOVE, 0, LineDrawing::At(300, 300));
     ::PostMessage(view, WM_LBUTTONDOWN, MK_LBUTTON, LineDrawing::At(300, 300));
     ::PostMessage(view, WM_LBUTTONUP, 0, LineDrawing::At(300, 300));
