@@ -157,20 +157,6 @@ BOOL KelTaskMgr::OnCommandMsg(UINT id)
     }
 }
 
-BOOL KelTaskMgr::OnCommandUpdate(UINT id, CCmdUI* ui)
-{
-    if (id == KelTaskDelete::kIdDeleteSelection) {
-        if (ui)
-            ui->Enable(IsTaskEnabled() && m_pDoc && m_pDoc->IsAnythingSelected());
-        return TRUE;
-    }
-    return FALSE;
-}
-
-void KelTaskMgr::GetMessageString(UINT, CString&)
-{
-}
-
 void KelTaskMgr::SetView(KelView* view)
 {
     m_pView = view;
@@ -309,8 +295,8 @@ void KelTaskMgr::PostTaskMaintenance()
     if (signal && m_pActiveTask) {
         m_pActiveTask->Signal();
         PostActionMaintenance();
-    } else if (m_pActiveTask) {
-        m_pActiveTask->UpdateCursor(m_cursorLP);
+    } else {
+        UpdateCursor(m_cursorDP);
     }
 }
 
@@ -666,7 +652,9 @@ void KelTaskMgr::OnLButtonDown(UINT flags, KePoint& pointDP)
     CaptureMouse();
     KePoint lp = GetMsePosLP(pointDP);
     m_cursorLP = lp;
+    TipKillLastHit();
     PressLogic(flags, lp);
+    UpdateCursor(pointDP);
 }
 
 void KelTaskMgr::PressLogic(UINT flags, KePoint& pointLP)
@@ -798,8 +786,10 @@ void KelTaskMgr::OnLButtonUp(UINT flags, KePoint& pointDP)
     m_bBeyondJitter = FALSE;
     KePoint lp = GetMsePosLP(pointDP);
     m_cursorLP = lp;
+    TipKillLastHit();
     ReleaseLogic(flags, lp, TRUE);
     ReleaseOurMouseCapture();
+    UpdateCursor(pointDP);
 }
 
 void KelTaskMgr::ReleaseLogic(UINT flags, KePoint& pointLP, BOOL again)
@@ -893,6 +883,8 @@ void KelTaskMgr::OnMouseMove(UINT flags, KePoint& pointDP)
         m_pActiveTask->OnMouseMove(flags, lp);
         PostActionMaintenance();
     }
+    TipReChkLastHit(lp);
+    UpdateCursor(pointDP);
 }
 
 void KelTaskMgr::OnLButtonDblClk(UINT flags, KePoint& pointDP)
@@ -962,8 +954,10 @@ void KelTaskMgr::OnTimer(UINT id)
         m_pActiveTask->OnTimer(id);
         PostActionMaintenance();
     }
-    if (id == kTipTimer && m_pView)
+    if (id == kTipTimer && m_pView) {
         m_pView->KillTimer(kTipTimer);
+        TipChkForNewHit(m_cursorLP);
+    }
 }
 
 void KelTaskMgr::OnSetFocus()

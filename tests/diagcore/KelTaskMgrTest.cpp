@@ -233,6 +233,8 @@ TEST(KelTaskMgr, ZoomCommands)
     EXPECT_EQ(vp->GetZoom(), 1.0);
     q.Command(ID_KEL_ZOOM_FIT);
     EXPECT_NE(vp->GetZoom(), 1.0);
+    // Zooming to the selection is offered only with something selected.
+    d.Select({d.Stream({{0, 0}, {100, 100}})});
     q.Command(ID_KEL_ZOOM_SELECTION);
     EXPECT_EQ(d.TaskMgr()->GetActiveTask(), under);
     int dc = 0;
@@ -655,11 +657,11 @@ TEST(KelTaskMgr, ContextMenuByModeSelectionAndTask)
         {"formal, generation off", FALSE, TRUE, 1, FALSE, KelTaskMgr::toolSelect,
          "-|&Rotate|S&ymbol|&Arrow|Str&eam|&Text|-|&Break Symbol"},
         {"informal, a symbol", FALSE, FALSE, 1, FALSE, KelTaskMgr::toolSelect,
-         "-|&Rotate|S&ymbol|&Arrow|Str&eam|&Text|-|&Break Symbol|Re&create Symbol|-|&Build Symbol in"},
+         "-|&Rotate|S&ymbol|&Arrow|Str&eam|&Text|-|&Break Symbol|Re&create|-|&Build Symbol in"},
         {"informal, a text", FALSE, FALSE, 2, FALSE, KelTaskMgr::toolSymbol,
-         "-|&Select|&Rotate|&Arrow|Str&eam|&Text|-|Re&create Symbol|-|&Build Symbol in"},
+         "-|&Select|&Rotate|&Arrow|Str&eam|&Text|-|Re&create|-|&Build Symbol in"},
         {"generation on, nothing", TRUE, TRUE, 0, FALSE, KelTaskMgr::toolSelect,
-         "-|&Rotate|S&ymbol|&Arrow|Str&eam|&Text|-|Re&create Symbol"},
+         "-|&Rotate|S&ymbol|&Arrow|Str&eam|&Text|-|Re&create"},
         {"a task", FALSE, TRUE, 0, TRUE, KelTaskMgr::toolArrow,
          "Cancel Task|End Task|-|&Select|&Rotate|S&ymbol|Str&eam|&Text|-|&Break Symbol"},
     };
