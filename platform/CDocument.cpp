@@ -1,4 +1,5 @@
 #include "platform/CDocument.h"
+#include "platform/TaskPump.h"
 
 #include "platform/CArchive.h"
 #include "platform/CDataExchange.h"
@@ -133,6 +134,8 @@ BOOL CDocument::SaveModified()
 
 void CDocument::OnCloseDocument()
 {
+    if (HoldDocumentCloseWhilePumping(this))
+        return;
     // The views' frames close with it; a view without one only leaves.
     std::vector<CView*> views = m_viewList;
     for (CView* v : views) {
@@ -185,6 +188,7 @@ BOOL CDocument::OnOpenDocument(LPCSTR path)
 
 CDocument::~CDocument()
 {
+    ForgetHeldDocumentClose(this);
     for (CView* v : m_viewList)
         v->m_pDocument = nullptr;
     if (m_pDocTemplate)

@@ -1,4 +1,5 @@
 #include "platform/CFrameWnd.h"
+#include "platform/TaskPump.h"
 
 #include "platform/AfxRes.h"
 #include "platform/CDocument.h"
@@ -378,6 +379,8 @@ void CFrameWnd::ActivateFrame(int cmdShow)
 
 void CFrameWnd::OnClose()
 {
+    if (HoldCloseWhilePumping(m_hWnd))
+        return;
     CWndDeleteGuard keep;
     CWinApp* app = AfxGetApp();
     if (app && app->m_pMainWnd == this) {

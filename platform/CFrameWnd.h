@@ -77,6 +77,10 @@ public:
     void AddControlBar(CControlBar* bar);
     void RemoveControlBar(CControlBar* bar);
 
+    // The status bar's text; the layer's frames keep it as state.
+    virtual void SetMessageText(LPCSTR text) { m_strMessageText = text ? text : ""; }
+    const CString& GetMessageText() const { return m_strMessageText; }
+
     HACCEL m_hAccelTable = nullptr;
     HMENU m_hMenuDefault = nullptr;
     BOOL m_bAutoMenuEnable = TRUE;   ///< disable items without a handler
@@ -84,6 +88,7 @@ public:
 protected:
     CView* m_pViewActive = nullptr;
     UINT m_nIDHelp = 0;
+    CString m_strMessageText;
     std::vector<CControlBar*> m_controlBars;   ///< not owned
     DWORD m_dwDockStyle = 0;
 

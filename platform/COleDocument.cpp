@@ -1,4 +1,5 @@
 #include "platform/COleDocument.h"
+#include "platform/TaskPump.h"
 
 #include "platform/COleClientItem.h"
 
@@ -38,6 +39,8 @@ COleClientItem* COleDocument::GetNextClientItem(POSITION& position) const
 
 void COleDocument::OnCloseDocument()
 {
+    if (HoldDocumentCloseWhilePumping(this))
+        return;
     for (POSITION p = GetStartPosition(); p;)
         GetNextClientItem(p)->Close(OLECLOSE_SAVEIFDIRTY);
 }

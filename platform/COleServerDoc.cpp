@@ -1,7 +1,10 @@
 #include "platform/COleServerDoc.h"
+#include "platform/TaskPump.h"
 
 void COleServerDoc::OnCloseDocument()
 {
+    if (HoldDocumentCloseWhilePumping(this))
+        return;
     COleDocument::OnCloseDocument();
     CDocument::OnCloseDocument();
 }

@@ -1,4 +1,5 @@
 #include "platform/CWnd.h"
+#include "platform/TaskPump.h"
 
 #include "platform/CDataExchange.h"
 #include "platform/CFrameWnd.h"
@@ -240,6 +241,10 @@ LRESULT AfxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == GetHeldDocumentCloseMessage()) {
+        RunHeldDocumentClose(lParam);
+        return 0;
+    }
     LRESULT r = 0;
     if (!OnWndMsg(message, wParam, lParam, &r))
         r = DefWindowProc(message, wParam, lParam);

@@ -525,6 +525,21 @@ void KelTask::ScheduleSelOutlineRefresh(KeRect* rect)
     m_bag.AddRegionDP(KeRect(r.right - w - 2, r.top, r.right, r.bottom));
 }
 
+void KelTask::DeselectDocument()
+{
+    KelDoc* doc = GetDocument();
+    if (!doc || !doc->IsAnythingSelected())
+        return;
+    KelGraphicList selected;
+    doc->GetGraphicList().GetListOfSelectedGraphics(selected);
+    ScheduleGraphicsRefresh(nullptr, &selected);
+    EraseGraphics(nullptr, &selected);
+    selected.SetSelected(FALSE);
+    doc->GetSelectionMgr().Update();
+    MaintainRefPoint(nullptr);
+    DrawGraphics(nullptr, &selected);
+}
+
 void KelTask::EraseGraphics(KelGraphicSelEnc* enc, KelGraphicList* list)
 {
     if (!m_pDraw)

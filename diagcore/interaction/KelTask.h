@@ -221,6 +221,8 @@ protected:
     void ScheduleGraphicsRefresh(KeRect* rect = nullptr, KelGraphicList* list = nullptr);
     // Four bands along the rectangle's edges, as wide as the handles.
     void ScheduleSelOutlineRefresh(KeRect* rect = nullptr);
+    // Nothing of the drawing stays selected; what was is drawn again.
+    void DeselectDocument();
     void EraseGraphics(KelGraphicSelEnc* enc = nullptr, KelGraphicList* list = nullptr);
     void DrawGraphics(KelGraphicSelEnc* enc = nullptr, KelGraphicList* list = nullptr);
     // Hidden with nothing selected; on the single selected graphic; else

@@ -6,21 +6,29 @@
 #include "diagcore/interaction/KelSnap.h"
 #include "diagcore/interaction/KelSnapOption.h"
 #include "diagcore/interaction/KelTask.h"
+#include "diagcore/interaction/KelTaskArc.h"
 #include "diagcore/interaction/KelTaskDelete.h"
+#include "diagcore/interaction/KelTaskEditText.h"
+#include "diagcore/interaction/KelTaskEllipse.h"
 #include "diagcore/interaction/KelTaskExtendLine.h"
 #include "diagcore/interaction/KelTaskFlip.h"
 #include "diagcore/interaction/KelTaskMove.h"
+#include "diagcore/interaction/KelTaskNewText.h"
 #include "diagcore/interaction/KelTaskNewLine.h"
 #include "diagcore/interaction/KelTaskPlain.h"
+#include "diagcore/interaction/KelTaskRect.h"
 #include "diagcore/interaction/KelTaskRotate.h"
 #include "diagcore/interaction/KelTaskSelect.h"
 #include "diagcore/interaction/KelTaskSize.h"
+#include "diagcore/interaction/KelTaskSnapPoint.h"
+#include "diagcore/interaction/KelTaskTriangle.h"
 #include "diagcore/interaction/KelTaskUndoRedo.h"
 #include "diagcore/interaction/KelTaskZoom.h"
 #include "diagcore/interaction/KelView.h"
 #include "diagcore/interaction/KelViewIds.h"
 #include "diagcore/model/Kel2Draw.h"
 #include "diagcore/model/KelContainer.h"
+#include "diagcore/model/KelGraphicArc.h"
 #include "diagcore/model/KelGraphic.h"
 #include "diagcore/model/KelGraphicLine.h"
 #include "diagcore/model/KelGraphicOle.h"
@@ -669,6 +677,13 @@ void KelTaskMgr::PressLogic(UINT flags, KePoint& pointLP)
             StartNewTask(new KelTaskSelect(m_pView));
         else if (IsLineTool(m_tool) && IsTaskEnabled())
             StartLineTask(draw, pointLP);
+        else if (m_tool >= toolRectangle && m_tool <= toolSnap)
+            StartShapeTask(nullptr);
+        else if ((m_tool == toolSelect || m_tool == toolRotate) && !m_pHitTest->IsFlag(KelHitTest::hitRefPoint) &&
+                 m_pHitTest->IsFlag(KelHitTest::hitHandle) &&
+                 (m_pHitTest->GetHandle() == KelGraphicArc::handleStart ||
+                  m_pHitTest->GetHandle() == KelGraphicArc::handleEnd))
+            StartShapeTask(new KelTaskArc(m_pView));
         else if ((m_tool == toolSelect || m_tool == toolRotate) && !m_pHitTest->IsFlag(KelHitTest::hitRefPoint) &&
                  m_pHitTest->IsFlag(KelHitTest::hitHandle) && m_pHitTest->GetHandle() >= KelGraphic::handleTopLeft &&
                  m_pHitTest->GetHandle() <= KelGraphic::handleRight) {
@@ -727,6 +742,22 @@ void KelTaskMgr::StartLineTask(Kel2Draw& draw, KePoint& pointLP)
     m_pActiveTask = task;
 }
 
+void KelTaskMgr::StartShapeTask(KelTask* edit)
+{
+    KelTask* task = edit;
+    if (!task) {
+        switch (m_tool) {
+        case toolRectangle: task = new KelTaskRect(m_pView); break;
+        case toolEllipse: task = new KelTaskEllipse(m_pView); break;
+        case toolTriangle: task = new KelTaskTriangle(m_pView); break;
+        case toolSnap: task = new KelTaskSnapPoint(m_pView); break;
+        default: task = new KelTaskArc(m_pView, m_tool); break;
+        }
+        task->SetCreatingANewOne(TRUE);
+    }
+    StartNewTask(task);
+}
+
 void KelTaskMgr::AttemptSwitchToObjectLayer(KelGraphic* graphic)
 {
     KelOptions* options = m_pView->GetOptions();
@@ -756,21 +787,71 @@ void KelTaskMgr::OnLButtonUp(UINT flags, KePoint& pointDP)
     KePoint lp = GetMsePosLP(pointDP);
     m_cursorLP = lp;
     TipKillLastHit();
-    ReleaseLogic(flags, lp);
+    ReleaseLogic(flags, lp, TRUE);
     ReleaseOurMouseCapture();
     UpdateCursor(pointDP);
 }
 
-void KelTaskMgr::ReleaseLogic(UINT flags, KePoint& pointLP)
+void KelTaskMgr::ReleaseLogic(UINT flags, KePoint& pointLP, BOOL again)
 {
     if (!m_pActiveTask && !m_bIgnoreUntilPress && m_pView) {
         if ((m_tool == toolSelect || m_tool == toolRotate) && IsCaptured())
             StartSelectWithPress(flags);
+        else if (m_tool == toolText)
+            StartTextTask(pointLP);
     }
     if (m_pActiveTask && !m_bIgnoreUntilPress) {
-        m_pActiveTask->OnLButtonUp(flags, pointLP);
+        KelTask* task = m_pActiveTask;
+        task->OnLButtonUp(flags, pointLP);
         PostActionMaintenance();
+        // The click that ends one text starts the next.
+        if (again && m_pActiveTask != task && m_tool == toolText && !m_pActiveTask)
+            ReleaseLogic(flags, pointLP, FALSE);
     }
+}
+
+void KelTaskMgr::StartTextTask(KePoint& pointLP)
+{
+    KeClientDC dc(m_pView, TRUE);
+    Kel2Draw draw(&dc, m_pView->GetOptions());
+    KelTask* task = nullptr;
+    if (m_pHitTest && m_pHitTest->HitTest(&draw, pointLP, TRUE) && m_pHitTest->GetHit() &&
+        m_pHitTest->GetHit()->IsType(KelGraphic::typeText)) {
+        auto* text = static_cast<KelGraphicText*>(m_pHitTest->GetHit());
+        if (text->IsStatic())
+            return;
+        task = new KelTaskEditText(m_pView, text);
+    } else {
+        task = new KelTaskNewText(m_pView);
+    }
+    // Made active, not started: the release that follows goes to it.
+    if (!task->GetDraw()) {
+        delete task;
+        return;
+    }
+    m_pActiveTask = task;
+}
+
+BOOL KelTaskMgr::IsCharOkToStartTextEdit(UINT ch)
+{
+    // Control characters, DEL, and whatever Ctrl makes of a letter.
+    return ch >= 0x20 && ch <= 0xFF && ch != 0x7F && !IsKeyHeld(VK_CONTROL);
+}
+
+void KelTaskMgr::CreateText(KePoint& at, KeString& styleName, KeString& text, KelGraphic*& graphic, int isStatic,
+                            int keepLeader, int fixed, int placeByUser)
+{
+    if (m_pView)
+        StartNewTask(new KelTaskNewText(m_pView, at, styleName, text, graphic, isStatic, keepLeader, fixed,
+                                        placeByUser));
+    else
+        graphic = nullptr;
+}
+
+void KelTaskMgr::EditText(KelGraphicText* text, KeString* string)
+{
+    if (m_pView && text && string)
+        StartNewTask(new KelTaskEditText(m_pView, text, string));
 }
 
 void KelTaskMgr::OnMouseMove(UINT flags, KePoint& pointDP)
@@ -779,7 +860,7 @@ void KelTaskMgr::OnMouseMove(UINT flags, KePoint& pointDP)
     if (IsCaptured() && !(::GetAsyncKeyState(primary) & 0x8000)) {
         // The release went elsewhere.
         KePoint lp = GetMsePosLP(pointDP);
-        ReleaseLogic(flags, lp);
+        ReleaseLogic(flags, lp, TRUE);
         ReleaseOurMouseCapture();
     }
     if (IsCaptured() && (std::abs(pointDP.x - m_buttonDownDP.x) > kJitter ||
@@ -859,7 +940,8 @@ void KelTaskMgr::OnKeyUp(UINT ch, UINT repeat, UINT flags)
 
 void KelTaskMgr::OnChar(UINT ch, UINT repeat, UINT flags)
 {
-    // A printable character with no task starts a text with the text tool.
+    if (!m_pActiveTask && m_pView && IsCharOkToStartTextEdit(ch))
+        StartNewTask(new KelTaskNewText(m_pView));
     if (m_pActiveTask) {
         m_pActiveTask->OnChar(ch, repeat, flags);
         PostActionMaintenance();

@@ -28,6 +28,7 @@ class CString;
 class Kel2Draw;
 class KelDoc;
 class KelGraphic;
+class KelGraphicText;
 class KelHitTest;
 class KelTask;
 class KelUndoManager;
@@ -141,6 +142,15 @@ public:
     void ChangeRuvexSize(KelGraphic* graphic, RECT rect, short orientation);
     // Any angle in degrees brought into -179..180.
     static short FoldOrientation(int degrees);
+    // A text made without typing, as one undo step, or placed by the user
+    // first (when the drawing lets the user place); graphic leads it with
+    // keepLeader. graphic comes back as the new text, or null.
+    void CreateText(KePoint& at, KeString& styleName, KeString& text, KelGraphic*& graphic, int isStatic,
+                    int keepLeader, int fixed, int placeByUser);
+    // text's string set at once, with no undo record.
+    void EditText(KelGraphicText* text, KeString* string);
+    // A printable character with no task starts a new text.
+    static BOOL IsCharOkToStartTextEdit(UINT ch);
     // Asks the view to finish the active task once this message is done.
     void PostMsgTaskFinish();
     static UINT GetTaskFinishMessage();
@@ -315,7 +325,13 @@ private:
     {
         return tool == toolLine || tool == toolSymLine || tool == toolStream;
     }
-    void ReleaseLogic(UINT flags, KePoint& pointLP);
+    // The shape tool's task for a press, or edit (an arc's end), started.
+    void StartShapeTask(KelTask* edit);
+    // again: a text the release finished is followed by the next.
+    void ReleaseLogic(UINT flags, KePoint& pointLP, BOOL again);
+    // The Text tool's release with no task: an edit of the text there
+    // (none for a static one), else a new text; made active, not started.
+    void StartTextTask(KePoint& pointLP);
     // Starts a select task and gives it the press where it all began.
     void StartSelectWithPress(UINT flags);
     // The same for any task.

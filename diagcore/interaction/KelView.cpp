@@ -13,6 +13,7 @@
 #include "diagcore/shell/KelDoc.h"
 #include "diagcore/shell/KelDocTemplate.h"
 #include "diagcore/shell/KelSymLibDoc.h"
+#include "platform/TaskPump.h"
 #include "platform/CFrameWnd.h"
 #include "platform/CWinApp.h"
 #include "uibase/KeArchive.h"
@@ -515,8 +516,17 @@ void KelView::OnKillFocus(CWnd* newWnd)
         m_pTaskMgr->OnKillFocus();
 }
 
+void KelView::SetStatusBarText(LPCSTR text)
+{
+    if (CFrameWnd* frame = GetParentFrame())
+        frame->SetMessageText(text);
+}
+
 void KelView::OnClose()
 {
+    // Finishing the tasks now would end the one whose pump is running.
+    if (HoldCloseWhilePumping(GetSafeHwnd()))
+        return;
     if (m_pTaskMgr)
         m_pTaskMgr->Finish(TRUE);
 }

@@ -39,6 +39,8 @@ public:
     KelRulerMgr* GetRulerMgr() const { return m_pRulerMgr; }
     // Null until the view is created.
     KelTaskMgr* GetTaskMgr() const { return m_pTaskMgr; }
+    // The frame's status bar says text; without a frame nothing does.
+    void SetStatusBarText(LPCSTR text);
 
     // ---- Overrides of the platform's view
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;

@@ -1,5 +1,7 @@
 #include "diagcore/shell/KelDoc.h"
 
+#include "platform/TaskPump.h"
+
 #include "diagcore/model/KeArchiveOperators.h"
 #include "diagcore/model/Kel2Draw.h"
 #include "diagcore/model/KelClassCreate.h"
@@ -714,6 +716,9 @@ KelClashMgr* KelDoc::GetClashMgr() const
 
 void KelDoc::OnCloseDocument()
 {
+    // A task's message pump is running: the document goes when it is done.
+    if (HoldDocumentCloseWhilePumping(this))
+        return;
     if (KelDocTemplate* docTemplate = KelDocTemplateOf(this))
         docTemplate->GetYourIdleAssOut(TRUE);
     COleServerDoc::OnCloseDocument();

@@ -2,6 +2,7 @@
 // library's edit and redraw) against one drawing of that text by the
 // drawing context, in one run, at 0 and 30 degrees. Prints the ratios.
 #include "platform/CDC.h"
+#include "txe/bench/TxeBenchText.h"
 #include "txe/txe.h"
 #include "uibase/KeDrawHelpers.h"
 
@@ -16,22 +17,9 @@
 
 namespace {
 
+using namespace txe_bench;
+
 constexpr int kSize = 1200;
-constexpr int kLines = 40;
-constexpr int kLineLength = 49;   // and its line end: 2,000 characters in all
-
-std::string Text()
-{
-    std::string text;
-    for (int i = 0; i < kLines; ++i) {
-        for (int j = 0; j < kLineLength; ++j)
-            text += char('a' + (i * 7 + j) % 26);
-        if (i + 1 < kLines)
-            text += '\r';
-    }
-    return text;
-}
-
 // A memory DC over a white bitmap with the text's font selected.
 struct Surface {
     explicit Surface(int angle)
