@@ -549,6 +549,21 @@ void KelTask::DrawGraphics(KelGraphicSelEnc* enc, KelGraphicList* list)
         graphics.Draw(m_pDraw, FALSE);
 }
 
+void KelTask::DeselectDocument()
+{
+    KelDoc* doc = GetDocument();
+    if (!doc || !doc->IsAnythingSelected())
+        return;
+    KelGraphicList selected;
+    doc->GetGraphicList().GetListOfSelectedGraphics(selected);
+    ScheduleGraphicsRefresh(nullptr, &selected);
+    EraseGraphics(nullptr, &selected);
+    selected.SetSelected(FALSE);
+    doc->GetSelectionMgr().Update();
+    MaintainRefPoint(nullptr);
+    DrawGraphics(nullptr, &selected);
+}
+
 void KelTask::MaintainRefPoint()
 {
     KelDoc* doc = GetDocument();

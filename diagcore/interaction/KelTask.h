@@ -223,6 +223,8 @@ protected:
     void ScheduleSelOutlineRefresh(KeRect* rect = nullptr);
     void EraseGraphics(KelGraphicSelEnc* enc = nullptr, KelGraphicList* list = nullptr);
     void DrawGraphics(KelGraphicSelEnc* enc = nullptr, KelGraphicList* list = nullptr);
+    // Nothing of the drawing stays selected; what was is drawn again.
+    void DeselectDocument();
     // Hidden with nothing selected; on the single selected graphic; else
     // on the grid point nearest the centre of the selection.
     void MaintainRefPoint();

@@ -58,21 +58,6 @@ KelGraphicLine* KelTaskLine::CreateLineForView(KelView* view)
     return GetLibClassCreate()->CreateLine();
 }
 
-void KelTaskLine::DeselectDocument()
-{
-    KelDoc* doc = GetDocument();
-    if (!doc || !doc->IsAnythingSelected())
-        return;
-    KelGraphicList selected;
-    doc->GetGraphicList().GetListOfSelectedGraphics(selected);
-    ScheduleGraphicsRefresh(nullptr, &selected);
-    EraseGraphics(nullptr, &selected);
-    selected.SetSelected(FALSE);
-    doc->GetSelectionMgr().Update();
-    MaintainRefPoint(nullptr);
-    DrawGraphics(nullptr, &selected);
-}
-
 KelGrLineVertx* KelTaskLine::GetEndVertx() const
 {
     if (!m_pLine)

@@ -89,8 +89,6 @@ protected:
     // A new line of the class of the view's tool: the factory's line, or
     // a symbol line.
     static KelGraphicLine* CreateLineForView(KelView* view);
-    // Nothing of the drawing stays selected; what was is drawn again.
-    void DeselectDocument();
     // The end vertex: the tail or the head as vertices are added.
     KelGrLineVertx* GetEndVertx() const;
     void SetBandEnd(const KePoint& point) { m_bandEnd.SetPoint(point); }

@@ -34,6 +34,9 @@ enum : unsigned {
     ID_KEL_COORD_PANE = 60008,
     ID_KEL_FIND_TEXT = 32904,
     ID_KEL_AUTOROUTING = 60111,
+    ID_KEL_SHOW_REF_POINT = 32844,
+    ID_KEL_SHOW_SNAP_POINTS = 32855,
+    ID_KEL_SMASH_SYMBOL = 32858,
 };
 
 // The view's context menu, and the text naming its symbol-building popup.
