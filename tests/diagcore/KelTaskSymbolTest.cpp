@@ -96,6 +96,7 @@ TEST(KelTaskSymbol, Placing)
         EXPECT_FALSE(s->GetDisplayEnclosure().IsRectEmpty());
         EXPECT_EQ(d.doc.GetRefPoint().GetPosition(), s->GetPosition());
         EXPECT_TRUE(d.doc.IsModified());
+        EXPECT_TRUE(d.ReadsBack());
         d.Command(ID_KEL_UNDO);
         EXPECT_TRUE(d.Symbols().empty());
         d.Command(ID_KEL_REDO);

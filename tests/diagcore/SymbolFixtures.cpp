@@ -26,6 +26,7 @@ AddedLibraries::~AddedLibraries()
 
 SymbolDrawing::SymbolDrawing()
 {
+    boxes = Library("Boxes");
     active = BoxDef();
     layer->AddSymDef(active);
     layer->SetActiveSymDef(active);
@@ -33,8 +34,12 @@ SymbolDrawing::SymbolDrawing()
 
 KelSymDef* SymbolDrawing::BoxDef(int half)
 {
-    m_own.push_back(RouteHost::BoxDef(half, LiveLines().GetDefaultLineStyle()));
-    return m_own.back().get();
+    KelSymDef* def = RouteHost::BoxDef(half, LiveLines().GetDefaultLineStyle()).release();
+    KeString name("Box");
+    boxes->MakeUniqueSymDefName(name);
+    def->SetName(name.GetString());
+    boxes->AddSymDef(def);
+    return def;
 }
 
 std::vector<KelGraphic*> SymbolDrawing::OfType(DWORD type)

@@ -4,6 +4,8 @@
 // after the drawing whose symbols use them.
 #pragma once
 
+#include "diagcore/model/KelLayer.h"
+#include "diagcore/model/KelSymDef.h"
 #include "tests/diagcore/LineFixtures.h"
 
 #include <memory>
@@ -24,8 +26,10 @@ struct AddedLibraries {
 struct SymbolDrawing : AddedLibraries, LineDrawing {
     SymbolDrawing();
 
-    // A box definition of side 2 * half, snap points mid-side, owned here.
+    // A box definition of side 2 * half, snap points mid-side, in the
+    // test's library "Boxes", as a drawing's definitions come from one.
     KelSymDef* BoxDef(int half = 40);
+    KelSymbolLibrary* boxes = nullptr;
     KelSymDef* active = nullptr;   ///< the draw layer's active definition
 
     // The graphics of the drawing of a type, placeholders left out.
@@ -34,7 +38,4 @@ struct SymbolDrawing : AddedLibraries, LineDrawing {
     std::vector<KelGraphicArrow*> Arrows();
     // A library of the program's manager, gone with the test.
     KelSymbolLibrary* Library(const char* name);
-
-private:
-    std::vector<std::unique_ptr<KelSymDef>> m_own;
 };
