@@ -26,8 +26,13 @@ void KelTaskSetHidden::DoTask()
         work.SetSelected(FALSE);
     doc->GetSelectionMgr().Update();
     MaintainRefPoint();
-    if (!m_bHide)
+    if (m_bHide) {
+        // What stays selected may now show handles of its own.
+        KelGraphicList none;
+        DrawGraphics(nullptr, &none);
+    } else {
         DrawGraphics();
+    }
     ScheduleGraphicsRefresh();
     Completion();
 }

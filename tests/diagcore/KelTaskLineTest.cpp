@@ -300,26 +300,6 @@ COLORREF PixelAt(const Image& image, KelView* view, LONG x, LONG y)
     return image[size_t(HIWORD(at)) * size_t(client.right) + LOWORD(at)];
 }
 
-// Where two images of the view differ: "none", or the count and the
-// device box of the pixels.
-std::string Difference(const Image& a, const Image& b, KelView* view)
-{
-    RECT client{};
-    view->GetClientRect(&client);
-    int n = 0;
-    LONG l = 1 << 20, t = 1 << 20, r = -1, bt = -1;
-    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
-        if (a[i] != b[i]) {
-            ++n;
-            const LONG x = LONG(i % size_t(client.right)), y = LONG(i / size_t(client.right));
-            l = std::min(l, x), t = std::min(t, y), r = std::max(r, x), bt = std::max(bt, y);
-        }
-    if (n == 0 && a.size() == b.size())
-        return "none";
-    return std::to_string(n) + " pixels in " + std::to_string(l) + "," + std::to_string(t) + "," +
-           std::to_string(r) + "," + std::to_string(bt);
-}
-
 COLORREF Shown(COLORREF c)
 {
     return c & 0x00FFFFFF;

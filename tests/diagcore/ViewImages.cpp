@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 class ImageFrame : public CFrameWnd {
@@ -127,4 +129,22 @@ void FramedView::Resize(int width, int height)
     frame->MoveWindow(0, 0, width, height);
     frame->RecalcLayout();
     Pump();
+}
+
+std::string Difference(const Image& a, const Image& b, KelView* view)
+{
+    RECT client{};
+    view->GetClientRect(&client);
+    int n = 0;
+    LONG l = 1 << 20, t = 1 << 20, r = -1, bt = -1;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+        if (a[i] != b[i]) {
+            ++n;
+            const LONG x = LONG(i % size_t(client.right)), y = LONG(i / size_t(client.right));
+            l = std::min(l, x), t = std::min(t, y), r = std::max(r, x), bt = std::max(bt, y);
+        }
+    if (n == 0 && a.size() == b.size())
+        return "none";
+    return std::to_string(n) + " pixels in " + std::to_string(l) + "," + std::to_string(t) + "," +
+           std::to_string(r) + "," + std::to_string(bt);
 }

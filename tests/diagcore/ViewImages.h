@@ -9,6 +9,7 @@
 #include "platform/CFrameWnd.h"
 #include "platform/WinUser.h"
 
+#include <string>
 #include <vector>
 
 using Image = std::vector<COLORREF>;
@@ -24,6 +25,9 @@ Image WindowImage(CWnd* w);
 // The drawing drawn whole, as the repaint draws it, on a memory DC of the
 // client's size prepared by the view.
 Image ReferenceImage(KelView* view);
+// Where two images of the view differ: "none", or the count and the
+// device box of the pixels.
+std::string Difference(const Image& a, const Image& b, KelView* view);
 // Runs the queue dry: each message dispatched, then the idle work.
 void PumpAndIdle(KelDocTemplate& docTemplate);
 
