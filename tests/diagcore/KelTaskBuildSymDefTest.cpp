@@ -6,6 +6,7 @@
 #include "diagcore/interaction/KelTaskBuildSymDef.h"
 #include "diagcore/interaction/KelTaskMgr.h"
 #include "diagcore/interaction/KelViewIds.h"
+#include "diagcore/model/Kel2Draw.h"
 #include "diagcore/model/KelClassCreate.h"
 #include "diagcore/model/KelGlobalOptions.h"
 #include "diagcore/model/KelGraphicArc.h"
@@ -32,6 +33,7 @@
 #include "platform/UiScript.h"
 #include "tests/diagcore/DocFixtures.h"
 #include "tests/diagcore/SymbolFixtures.h"
+#include "uibase/KeClientDC.h"
 
 #include <gtest/gtest.h>
 
@@ -430,5 +432,158 @@ TEST(KelTaskBuildSymDef, IntoANewLibrary)
     EXPECT_TRUE(made->IsModified());
     ASSERT_EQ(d.Symbols().size(), 1u);
     EXPECT_EQ(d.Symbols()[0]->GetBaseSymDef(), tank);
+    EXPECT_TRUE(d.ReadsBack());
+}
+
+namespace {
+
+// A definition with one primitive of every kind, a fill centre (which has
+// no graphic) and two snap points.
+KelSymDef* EveryKind(SymbolDrawing& d)
+{
+    KelSymDef* def = d.BoxDef(10);
+    def->DeletePrimitives();
+    KelLineStyle* line = LiveLines().GetDefaultLineStyle();
+    auto add = [&](KelSLPrimitive* p) {
+        p->SetBaseStyle(line);
+        def->AddPrimitive(p);
+    };
+    add(new KelSLPLine(KePoint(0, 0), KePoint(20, 10)));
+    add(new KelSLPRect(KeRect(-10, -10, 11, 11)));
+    add(new KelSLPTriangle(KePoint(0, 0), KePoint(10, 0), KePoint(0, 10)));
+    add(new KelSLPEllipse(KeRect(0, 0, 21, 11)));
+    add(new KelSLPArc(KeRect(0, 0, 21, 21), KePoint(20, 10), KePoint(10, 0)));
+    auto* text = new KelSLPText(KeString("T1"), KePoint(5, 5));
+    text->SetBaseStyle(LiveTexts().GetDefaultTextStyle());
+    def->AddPrimitive(text);
+    def->AddPrimitive(new KelSLPFillCentre);
+    def->AddSnapPoint(KePoint(-10, 0));
+    def->AddSnapPoint(KePoint(10, 0));
+    return def;
+}
+
+// Where a symbol draws a point of its definition.
+KePoint Placed(const KelGraphicSymbol* s, const KePoint& p)
+{
+    KePoint q(0, 0);
+    ScaleRotateFlipPoint(&q, &p, s->GetHorizontalScale(), s->GetVerticalScale(), s->GetOrientation(), s->IsFlipped());
+    return KePoint(q.x + s->GetPosition().x, q.y + s->GetPosition().y);
+}
+
+} // namespace
+
+// A symbol at 90 degrees, flipped, scaled 2 by 1, broken: one graphic per
+// primitive of a kind that has one, where the symbol drew it, selected,
+// on the symbol's layer; one undo brings the symbol back.
+TEST(KelTaskBreakSymbol, EveryKindWherePlaced)
+{
+    BuildDrawing d;
+    KelSymDef* def = EveryKind(d);
+    auto* s = new KelGraphicSymbol;
+    s->SetBaseStyle(def);
+    s->SetPosition(KePoint(300, 200));
+    s->SetOrientation(90);
+    s->SetFlipped(TRUE);
+    s->SetScale(2.0f, 1.0f);
+    d.Add(s);
+    d.Select({s});
+    d.Command(ID_KEL_SMASH_SYMBOL);
+    EXPECT_EQ(d.TaskMgr()->GetActiveTask(), nullptr);
+    EXPECT_TRUE(d.Symbols().empty());
+
+    std::vector<KelGraphic*> made = d.Graphics();
+    std::vector<DWORD> types;
+    for (KelGraphic* g : made) {
+        types.push_back(g->GetGraphicType());
+        EXPECT_TRUE(g->IsSelected());
+        EXPECT_EQ(g->GetLayer(), d.layer);
+        EXPECT_FALSE(g->GetDisplayEnclosure().IsRectEmpty()) << g->GetGraphicType();
+    }
+    const std::vector<DWORD> expected = {KelGraphic::typeStream,   KelGraphic::typeRect,    KelGraphic::typeTriangle,
+                                         KelGraphic::typeEllipse,  KelGraphic::typeArc,     KelGraphic::typeText,
+                                         KelGraphic::typeSnap,     KelGraphic::typeSnap};
+    ASSERT_EQ(types, expected);
+
+    // The polylines vertex by vertex; the boxes of the ellipse and arc as
+    // their corners, ordered.
+    const KelSLPList* primitives = def->GetListOfPrimitives();
+    int i = 0;
+    for (POSITION p = primitives->GetHeadPosition(); p && i < 5; ++i) {
+        auto* primitive = static_cast<KelSLPrimitive*>(primitives->GetNext(p));
+        SCOPED_TRACE(i);
+        std::vector<KePoint> want;
+        for (int v = 0; v < primitive->GetListOfVertx()->GetCount(); ++v)
+            want.push_back(Placed(s, primitive->GetVertxPoint(v)));
+        if (i >= 3) {
+            const KePoint a = want[0], b = want[1];
+            want[0] = KePoint(std::min(a.x, b.x), std::min(a.y, b.y));
+            want[1] = KePoint(std::max(a.x, b.x), std::max(a.y, b.y));
+        }
+        if (i == 4)
+            std::swap(want[2], want[3]);   // mirrored: the arc runs the other way
+        std::string text;
+        for (const KePoint& q : want)
+            text += (text.empty() ? "" : " ") + Text(q);
+        EXPECT_EQ(Vertices(made[size_t(i)]), text);
+    }
+    auto* text = static_cast<KelGraphicText*>(made[5]);
+    EXPECT_EQ(Text(text->GetPosition()), Text(Placed(s, KePoint(5, 5))));
+    EXPECT_STREQ(text->GetText(), "T1");
+    EXPECT_NE(dynamic_cast<KelTextStyle*>(text->GetUsedStyle()), nullptr) << "a broken text draws";
+    EXPECT_EQ(text->GetBaseStyle(), LiveTexts().GetDefaultTextStyle());
+    // The snap markers where the symbol offered its snap points.
+    for (WORD k = 0; k < 2; ++k) {
+        KePoint shown(0, 0);
+        ASSERT_TRUE(s->GetSnapPointPos(k, shown));
+        EXPECT_EQ(Text(made[6 + k]->GetPosition()), Text(shown));
+    }
+    EXPECT_TRUE(d.ReadsBack());
+
+    d.Command(ID_KEL_UNDO);
+    ASSERT_EQ(d.Symbols().size(), 1u);
+    EXPECT_EQ(d.Graphics().size(), 1u);
+}
+
+// Built and broken again: lines, shapes, texts and snap markers come back
+// at their vertices.
+TEST(KelTaskBreakSymbol, BuildThenBreakGivesTheOriginals)
+{
+    BuildDrawing d;
+    KelLineStyle* style = LiveLines().GetDefaultLineStyle();
+    KelGraphicLine* stream = d.Stream({{0, 0}, {100, 0}, {100, 50}});
+    auto* rect = WithVertices(new KelGraphicRect, {{10, 10}, {10, 40}, {60, 40}, {60, 10}, {10, 10}});
+    rect->SetBaseStyle(style);
+    auto* tri = WithVertices(new KelGraphicTriangle, {{200, 0}, {250, 80}, {300, 0}, {200, 0}});
+    tri->SetBaseStyle(style);
+    KelGraphicText* text = GetLibClassCreate()->CreateText();
+    text->SetText(KeString("T-9"));
+    text->SetPosition(KePoint(20, 30));
+    text->SetBaseStyle(LiveTexts().GetDefaultTextStyle());
+    auto* snap = new KelGraphicSnap;
+    snap->SetPosition(KePoint(50, 50));
+    for (KelGraphic* g : std::initializer_list<KelGraphic*>{rect, tri, text})
+        d.Add(g);
+    {
+        // A snap marker measures through a device context.
+        KeClientDC dc(d.View(), TRUE);
+        Kel2Draw draw(&dc, d.View()->GetOptions());
+        snap->SetLayer(d.layer);
+        snap->SetID(d.doc.AllocUniqueGraphicID());
+        snap->CalcAndUpdateDisplayEnclosure(&draw);
+        d.doc.GetGraphicList().AddTail(snap);
+    }
+    const std::vector<std::string> before = {Vertices(stream), Vertices(rect), Vertices(tri), "20,30", "50,50"};
+    d.Select({stream, rect, tri, text, snap});
+    d.Origin(KePoint(40, 20));
+    AnswerNames({"Round trip"});
+    d.Command(d.command);
+    ASSERT_EQ(d.Symbols().size(), 1u);
+    ASSERT_EQ(d.Graphics().size(), 1u);
+    ASSERT_TRUE(d.Symbols()[0]->IsSelected());
+    d.Command(ID_KEL_SMASH_SYMBOL);
+    std::vector<std::string> after;
+    for (KelGraphic* g : d.Graphics())
+        after.push_back(g->GetLineVertxCount() ? Vertices(g) : Text(g->GetPosition()));
+    EXPECT_EQ(after, before);
     EXPECT_TRUE(d.ReadsBack());
 }
