@@ -29,6 +29,12 @@
 #define AFX_IDP_FAILED_MAPI_SEND 0xF192
 // The child window id of a frame's first view.
 #define AFX_IDW_PANE_FIRST 0xE900
+// A frame's first toolbar and its four dock bars.
+#define AFX_IDW_TOOLBAR 0xE800
+#define AFX_IDW_DOCKBAR_TOP 0xE81B
+#define AFX_IDW_DOCKBAR_LEFT 0xE81C
+#define AFX_IDW_DOCKBAR_RIGHT 0xE81D
+#define AFX_IDW_DOCKBAR_BOTTOM 0xE81E
 
 #define ID_FILE_NEW 0xE100
 #define ID_FILE_OPEN 0xE101

@@ -3,6 +3,7 @@
 #include "platform/AfxRes.h"
 #include "platform/CDocument.h"
 #include "platform/CMenu.h"
+#include "platform/CToolBar.h"
 #include "platform/CView.h"
 #include "platform/CWinApp.h"
 
@@ -15,10 +16,16 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
     ON_WM_SETFOCUS()
     ON_WM_SIZE()
     ON_MESSAGE(WM_IDLEUPDATECMDUI, &CFrameWnd::OnIdleUpdateCmdUI)
+    ON_MESSAGE(WM_SETMESSAGESTRING, &CFrameWnd::OnSetMessageString)
 END_MESSAGE_MAP()
 
 CFrameWnd::~CFrameWnd()
 {
+    // Bars may outlive the frame (the library's own): they forget it.
+    for (CControlBar* bar : m_controlBars) {
+        bar->SetDock(0, 0, 0);
+        bar->m_pDockSite = nullptr;
+    }
     if (m_hAccelTable)
         ::DestroyAcceleratorTable(m_hAccelTable);
 }
@@ -110,16 +117,226 @@ void CFrameWnd::PostNcDestroy()
 
 void CFrameWnd::RecalcLayout(BOOL)
 {
-    // No bars yet: the first pane fills the client area, less what it
-    // keeps for itself (a view's rulers).
-    CWnd* pane = GetDlgItem(AFX_IDW_PANE_FIRST);
-    if (!pane || !m_hWnd)
+    if (!m_hWnd)
         return;
     RECT room{};
     GetClientRect(&room);
+    // Docked bars by side and row, then bars that are not docked by their
+    // own alignment; whatever is left is the first pane's.
+    struct Row {
+        UINT side;
+        int row;
+        std::vector<CControlBar*> bars;
+    };
+    std::vector<Row> rows;
+    std::vector<CControlBar*> loose;
+    for (CControlBar* bar : m_controlBars) {
+        if (!bar->IsVisible())
+            continue;
+        if (!bar->GetDockSide()) {
+            loose.push_back(bar);
+            continue;
+        }
+        auto it = std::find_if(rows.begin(), rows.end(), [bar](const Row& r) {
+            return r.side == bar->GetDockSide() && r.row == bar->GetDockRow();
+        });
+        if (it == rows.end())
+            it = rows.insert(rows.end(), Row{bar->GetDockSide(), bar->GetDockRow(), {}});
+        it->bars.push_back(bar);
+    }
+    static const UINT sides[] = {AFX_IDW_DOCKBAR_TOP, AFX_IDW_DOCKBAR_BOTTOM, AFX_IDW_DOCKBAR_LEFT,
+                                 AFX_IDW_DOCKBAR_RIGHT};
+    auto place = [&room](CControlBar* bar, UINT side, LONG& along, LONG thick) {
+        const BOOL horizontal = side == AFX_IDW_DOCKBAR_TOP || side == AFX_IDW_DOCKBAR_BOTTOM;
+        const CSize size = bar->CalcFixedLayout(FALSE, horizontal);
+        LONG x = 0, y = 0;
+        switch (side) {
+        case AFX_IDW_DOCKBAR_TOP: x = along; y = room.top; break;
+        case AFX_IDW_DOCKBAR_BOTTOM: x = along; y = room.bottom - thick; break;
+        case AFX_IDW_DOCKBAR_LEFT: x = room.left; y = along; break;
+        default: x = room.right - thick; y = along; break;
+        }
+        bar->MoveWindow(int(x), int(y), size.cx, size.cy);
+        along += horizontal ? size.cx : size.cy;
+    };
+    // What a row of that thickness takes from the room.
+    auto take = [&room](UINT side, LONG thick) {
+        switch (side) {
+        case AFX_IDW_DOCKBAR_TOP: room.top += thick; break;
+        case AFX_IDW_DOCKBAR_BOTTOM: room.bottom -= thick; break;
+        case AFX_IDW_DOCKBAR_LEFT: room.left += thick; break;
+        default: room.right -= thick; break;
+        }
+    };
+    for (UINT side : sides) {
+        std::vector<Row*> ofSide;
+        for (Row& r : rows)
+            if (r.side == side)
+                ofSide.push_back(&r);
+        std::sort(ofSide.begin(), ofSide.end(), [](const Row* a, const Row* b) { return a->row < b->row; });
+        const BOOL horizontal = side == AFX_IDW_DOCKBAR_TOP || side == AFX_IDW_DOCKBAR_BOTTOM;
+        for (Row* r : ofSide) {
+            std::stable_sort(r->bars.begin(), r->bars.end(), [](CControlBar* a, CControlBar* b) {
+                return a->GetDockPosition() < b->GetDockPosition();
+            });
+            LONG thick = 0;
+            for (CControlBar* bar : r->bars) {
+                const CSize size = bar->CalcFixedLayout(FALSE, horizontal);
+                thick = std::max<LONG>(thick, horizontal ? size.cy : size.cx);
+            }
+            LONG along = horizontal ? room.left : room.top;
+            for (CControlBar* bar : r->bars)
+                place(bar, side, along, thick);
+            take(side, thick);
+        }
+    }
+    for (CControlBar* bar : loose) {
+        const DWORD align = bar->GetBarStyle() & CBRS_ALIGN_ANY;
+        const UINT side = (align & CBRS_ALIGN_BOTTOM) ? AFX_IDW_DOCKBAR_BOTTOM
+                          : (align & CBRS_ALIGN_TOP)  ? AFX_IDW_DOCKBAR_TOP
+                          : (align & CBRS_ALIGN_LEFT) ? AFX_IDW_DOCKBAR_LEFT
+                          : (align & CBRS_ALIGN_RIGHT) ? AFX_IDW_DOCKBAR_RIGHT
+                                                       : 0;
+        if (!side)
+            continue;   // a bar of no side stays where it was put
+        const BOOL horizontal = side == AFX_IDW_DOCKBAR_TOP || side == AFX_IDW_DOCKBAR_BOTTOM;
+        const CSize size = bar->CalcFixedLayout(FALSE, horizontal);
+        const LONG thick = horizontal ? size.cy : size.cx;
+        LONG along = horizontal ? room.left : room.top;
+        place(bar, side, along, thick);
+        take(side, thick);
+    }
+    // The first pane keeps what it needs for itself (a view's rulers).
+    CWnd* pane = GetDlgItem(AFX_IDW_PANE_FIRST);
+    if (!pane)
+        return;
     pane->CalcWindowRect(&room, CWnd::adjustBorder);
     pane->MoveWindow(room.left, room.top, std::max<LONG>(0, room.right - room.left),
                      std::max<LONG>(0, room.bottom - room.top));
+}
+
+void CFrameWnd::AddControlBar(CControlBar* bar)
+{
+    if (bar && std::find(m_controlBars.begin(), m_controlBars.end(), bar) == m_controlBars.end())
+        m_controlBars.push_back(bar);
+}
+
+void CFrameWnd::RemoveControlBar(CControlBar* bar)
+{
+    m_controlBars.erase(std::remove(m_controlBars.begin(), m_controlBars.end(), bar), m_controlBars.end());
+}
+
+void CFrameWnd::EnableDocking(DWORD style)
+{
+    m_dwDockStyle = style & CBRS_ALIGN_ANY;
+}
+
+void CFrameWnd::DockControlBar(CControlBar* bar, UINT dockBarId, const RECT*)
+{
+    if (!bar)
+        return;
+    if (!dockBarId) {
+        static const std::pair<DWORD, UINT> order[] = {{CBRS_ALIGN_TOP, AFX_IDW_DOCKBAR_TOP},
+                                                       {CBRS_ALIGN_BOTTOM, AFX_IDW_DOCKBAR_BOTTOM},
+                                                       {CBRS_ALIGN_LEFT, AFX_IDW_DOCKBAR_LEFT},
+                                                       {CBRS_ALIGN_RIGHT, AFX_IDW_DOCKBAR_RIGHT}};
+        for (const auto& [align, id] : order)
+            if (bar->GetDockStyle() & m_dwDockStyle & align) {
+                dockBarId = id;
+                break;
+            }
+        if (!dockBarId)
+            return;
+    }
+    int row = 0;
+    for (CControlBar* other : m_controlBars)
+        if (other != bar && other->GetDockSide() == dockBarId)
+            row = std::max(row, other->GetDockRow() + 1);
+    bar->SetDock(dockBarId, row, 0);
+    AddControlBar(bar);
+    RecalcLayout();
+}
+
+void CFrameWnd::ShowControlBar(CControlBar* bar, BOOL show, BOOL)
+{
+    if (!bar || !bar->m_hWnd)
+        return;
+    bar->ShowWindow(show ? SW_SHOWNOACTIVATE : SW_HIDE);
+    RecalcLayout();
+}
+
+CControlBar* CFrameWnd::GetControlBar(UINT id) const
+{
+    for (CControlBar* bar : m_controlBars)
+        if (bar->m_hWnd && UINT(bar->GetDlgCtrlID()) == id)
+            return bar;
+    return nullptr;
+}
+
+namespace {
+// Each bar with a window and its section "<profile>-Bar<id>".
+template <class F>
+void ForEachBarSection(const std::vector<CControlBar*>& bars, LPCSTR profileName, F f)
+{
+    for (CControlBar* bar : bars) {
+        if (!bar->m_hWnd)
+            continue;
+        const UINT id = UINT(bar->GetDlgCtrlID());
+        CString section;
+        section.Format("%s-Bar%u", profileName ? profileName : "", id);
+        f(bar, id, section);
+    }
+}
+} // namespace
+
+void CFrameWnd::SaveBarState(LPCSTR profileName) const
+{
+    CWinApp* app = AfxGetApp();
+    if (!app)
+        return;
+    ForEachBarSection(m_controlBars, profileName, [app](CControlBar* bar, UINT id, const CString& section) {
+        app->WriteProfileInt(section, "BarID", int(id));
+        app->WriteProfileInt(section, "Visible", bar->IsVisible() ? 1 : 0);
+        app->WriteProfileInt(section, "Side", int(bar->GetDockSide()));
+        app->WriteProfileInt(section, "Row", bar->GetDockRow());
+        app->WriteProfileInt(section, "Position", bar->GetDockPosition());
+    });
+}
+
+void CFrameWnd::LoadBarState(LPCSTR profileName)
+{
+    CWinApp* app = AfxGetApp();
+    if (!app)
+        return;
+    ForEachBarSection(m_controlBars, profileName, [app](CControlBar* bar, UINT id, const CString& section) {
+        if (app->GetProfileInt(section, "BarID", 0) != id)
+            return;   // nothing saved for it: it stays as it is
+        const UINT side = app->GetProfileInt(section, "Side", 0);
+        const BOOL known = side == 0 || (side >= AFX_IDW_DOCKBAR_TOP && side <= AFX_IDW_DOCKBAR_BOTTOM);
+        if (known)
+            bar->SetDock(side, int(app->GetProfileInt(section, "Row", 0)),
+                         int(app->GetProfileInt(section, "Position", 0)));
+        bar->ShowWindow(app->GetProfileInt(section, "Visible", 1) ? SW_SHOWNOACTIVATE : SW_HIDE);
+    });
+    RecalcLayout();
+}
+
+BOOL CFrameWnd::OnBarCheck(UINT id)
+{
+    CControlBar* bar = GetControlBar(id);
+    if (!bar)
+        return FALSE;
+    ShowControlBar(bar, !bar->IsVisible(), FALSE);
+    return TRUE;
+}
+
+void CFrameWnd::OnUpdateControlBarMenu(CCmdUI* ui)
+{
+    if (CControlBar* bar = GetControlBar(ui->m_nID)) {
+        ui->SetCheck(bar->IsVisible());
+        return;
+    }
+    ui->ContinueRouting();
 }
 
 void CFrameWnd::InitialUpdateFrame(CDocument*, BOOL makeVisible)

@@ -6,8 +6,11 @@
 
 #include "platform/CWnd.h"
 
+#include <vector>
+
 class CView;
 class CDocument;
+class CControlBar;
 
 class CFrameWnd : public CWnd {
 public:
@@ -50,6 +53,29 @@ public:
     // The bars and panes follow the client area.
     void OnSize(UINT type, int cx, int cy);
     LRESULT OnIdleUpdateCmdUI(WPARAM, LPARAM);
+    LRESULT OnSetMessageString(WPARAM, LPARAM) { return 0; }
+
+    // ---- Control bars: docked in rows along the sides, laid out before
+    // the first pane.
+    // The sides (CBRS_ALIGN_) bars may be docked on.
+    void EnableDocking(DWORD style);
+    // In dock bar dockBarId (AFX_IDW_DOCKBAR_), or for 0 on the first side
+    // both bar and frame allow, in order top, bottom, left, right; each
+    // bar so docked takes a new row.
+    void DockControlBar(CControlBar* bar, UINT dockBarId = 0, const RECT* rect = nullptr);
+    void ShowControlBar(CControlBar* bar, BOOL show, BOOL delay);
+    CControlBar* GetControlBar(UINT id) const;
+    const std::vector<CControlBar*>& GetControlBars() const { return m_controlBars; }
+    // Each bar's visibility, side, row and place under the section
+    // "<profile>-Bar<id>" of the application's profile.
+    void SaveBarState(LPCSTR profileName) const;
+    void LoadBarState(LPCSTR profileName);
+    // The bar of that id shown or hidden; the check mark of its command.
+    BOOL OnBarCheck(UINT id);
+    void OnUpdateControlBarMenu(CCmdUI* ui);
+    // Bars join their frame when made and leave it when they end.
+    void AddControlBar(CControlBar* bar);
+    void RemoveControlBar(CControlBar* bar);
 
     HACCEL m_hAccelTable = nullptr;
     HMENU m_hMenuDefault = nullptr;
@@ -58,6 +84,8 @@ public:
 protected:
     CView* m_pViewActive = nullptr;
     UINT m_nIDHelp = 0;
+    std::vector<CControlBar*> m_controlBars;   ///< not owned
+    DWORD m_dwDockStyle = 0;
 
     DECLARE_MESSAGE_MAP()
 };

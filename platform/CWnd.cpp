@@ -356,6 +356,8 @@ CWnd* CWnd::GetParent() const
 
 CWnd* CWnd::GetOwner() const
 {
+    if (m_hWndOwner && ::IsWindow(m_hWndOwner))
+        return FromHandle(m_hWndOwner);
     return FromHandle(::GetWindow(m_hWnd, GW_OWNER) ? ::GetWindow(m_hWnd, GW_OWNER) : ::GetParent(m_hWnd));
 }
 

@@ -74,7 +74,9 @@ public:
 
     // ---- Tree
     CWnd* GetParent() const;
+    // The owner given by SetOwner, else the window's owner or parent.
     CWnd* GetOwner() const;
+    void SetOwner(CWnd* owner) { m_hWndOwner = owner ? owner->m_hWnd : nullptr; }
     CWnd* GetTopLevelParent() const;
     class CFrameWnd* GetParentFrame() const;
     CWnd* GetDlgItem(int id) const;
@@ -232,6 +234,7 @@ protected:
 
     WNDPROC m_pfnSuper = nullptr;   ///< the procedure the window had before us
     BOOL m_bTemporary = FALSE;      ///< made by FromHandle
+    HWND m_hWndOwner = nullptr;     ///< SetOwner's; a child's commands go there
 
     DECLARE_MESSAGE_MAP()
 

@@ -20,6 +20,7 @@ struct Module {
     HINSTANCE handle;
     std::map<std::pair<WORD, WORD>, const rcformat::Entry*> byId;
     std::map<std::pair<WORD, std::string>, const rcformat::Entry*> byName;
+    int withdrawn = 0;   ///< tests take it out of the look-ups
 };
 
 struct Registry {
@@ -69,6 +70,8 @@ Module* Program()
 
 const rcformat::Entry* Find(const Module& m, WORD type, LPCSTR name)
 {
+    if (m.withdrawn)
+        return nullptr;
     if (IS_INTRESOURCE(name)) {
         auto it = m.byId.find({type, WORD(reinterpret_cast<ULONG_PTR>(name))});
         return it == m.byId.end() ? nullptr : it->second;
@@ -107,6 +110,18 @@ ResourceModuleRegistration::~ResourceModuleRegistration()
     chain.erase(std::remove_if(chain.begin(), chain.end(),
                                [this](const std::unique_ptr<Module>& x) { return x->handle == m_handle; }),
                 chain.end());
+}
+
+ResourceModuleWithdrawal::ResourceModuleWithdrawal(HINSTANCE module) : m_module(module)
+{
+    if (Module* m = ByHandle(module))
+        ++m->withdrawn;
+}
+
+ResourceModuleWithdrawal::~ResourceModuleWithdrawal()
+{
+    if (Module* m = ByHandle(m_module))
+        --m->withdrawn;
 }
 
 BOOL AfxFindResourceBytes(HINSTANCE module, WORD type, LPCSTR name, ResourceBytes& out)

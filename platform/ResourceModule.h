@@ -26,6 +26,19 @@ private:
     HINSTANCE m_handle;   ///< never reused after the module goes
 };
 
+// For tests: while one lives, the module is out of every look-up, as if it
+// were not loaded.
+class ResourceModuleWithdrawal {
+public:
+    explicit ResourceModuleWithdrawal(HINSTANCE module);
+    ~ResourceModuleWithdrawal();
+    ResourceModuleWithdrawal(const ResourceModuleWithdrawal&) = delete;
+    ResourceModuleWithdrawal& operator=(const ResourceModuleWithdrawal&) = delete;
+
+private:
+    HINSTANCE m_module;
+};
+
 // One resource's bytes, valid while its module stays loaded.
 struct ResourceBytes {
     const unsigned char* data = nullptr;

@@ -136,9 +136,13 @@ KePoint KelHitTest::GetOppositeHandlePoint() const
 {
     if (!m_pEnclosure)
         return KePoint(0, 0);
-    const KeRect r = m_pEnclosure->GetRect();
+    return GetOppositeHandlePoint(m_pEnclosure->GetRect(), m_handle);
+}
+
+KePoint KelHitTest::GetOppositeHandlePoint(const KeRect& r, int handle)
+{
     const KePoint c = r.Centre();
-    switch (m_handle) {
+    switch (handle) {
     case KelGraphic::handleTopLeft: return r.BottomRightCorner();
     case KelGraphic::handleTopRight: return r.BottomLeftCorner();
     case KelGraphic::handleBottomLeft: return r.TopRightCorner();

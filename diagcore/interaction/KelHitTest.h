@@ -11,6 +11,7 @@
 
 #include "diagcore/interaction/KeCyclicListIterator.h"
 #include "uibase/KePoint.h"
+#include "uibase/KeRect.h"
 
 class Kel2Draw;
 class KelDoc;
@@ -46,6 +47,8 @@ public:
     // the opposite corner or the middle of the opposite side. Any other
     // handle gives the top-left corner.
     KePoint GetOppositeHandlePoint() const;
+    // The same point of any rectangle, for any handle.
+    static KePoint GetOppositeHandlePoint(const KeRect& rect, int handle);
 
     DWORD GetFlags() const { return m_flags; }
     BOOL IsFlag(DWORD mask) const { return (m_flags & mask) != 0; }

@@ -203,6 +203,17 @@ void KelTaskBuildSymDef::ConvertGraphics(KelGraphicList& list, const KePoint& or
     }
 }
 
+KelSymbolLibrary* KelTaskBuildSymDef::FindLibrary(const KelSymDef* def) const
+{
+    KelSymbolLibrary* lib = nullptr;
+    if (KelSymLibMgr* libs = GetSymLibMgr())
+        lib = libs->FindSymDefLib(def);
+    if (!lib)
+        if (KelSymLibMgr* own = GetDocSymLibMgr())
+            lib = own->FindSymDefLib(def);
+    return lib;
+}
+
 void KelTaskBuildSymDef::Refuse()
 {
     ::MessageBeep(MB_ICONASTERISK);
@@ -275,14 +286,20 @@ void KelTaskBuildSymDef::DoTask()
         Completion();
         return;
     }
+    KelSymDef* placed = def;
     if (m_bRebuild) {
-        // The definition to rebuild comes from the task manager's user
-        // interface, which this task does not have yet.
+        // Both looked up before anything changes: a definition gone, or
+        // in no library, would be rebuilt where nobody keeps it.
+        KelSymDef* rebuilt = nullptr;
+        if (!GetTaskMgr()->GetSymDefForRebuild(rebuilt) || !rebuilt || !(m_pLibrary = FindLibrary(rebuilt))) {
+            delete def;
+            Refuse();
+            return;
+        }
+        rebuilt->CopyPrimitives(def);
         delete def;
-        Refuse();
-        return;
-    }
-    if (!ChooseLibraryAndName(def)) {
+        placed = rebuilt;
+    } else if (!ChooseLibraryAndName(def)) {
         delete def;
         if (m_bNewLibrary || m_pLibrary) {
             // Cancelled: a choice, not a fault.
@@ -301,6 +318,8 @@ void KelTaskBuildSymDef::DoTask()
     sources.DeleteList(n, work);
     KelTaskSymbol symbol(GetView());
     symbol.SetEnableSnapping(FALSE);
-    symbol.PlaceSymbol(m_origin, def);
+    symbol.PlaceSymbol(m_origin, placed);
+    if (m_bRebuild)
+        UpdateAllViews(nullptr);   // every symbol of it changed its shape
     Completion();
 }

@@ -41,6 +41,8 @@ public:
 private:
     // The library and the name; FALSE when the build goes no further.
     BOOL ChooseLibraryAndName(KelSymDef* def);
+    // The program's library holding def, else the drawing's own.
+    KelSymbolLibrary* FindLibrary(const KelSymDef* def) const;
     // Gives up with a beep: nothing changed.
     void Refuse();
 

@@ -11,14 +11,18 @@
 #include "diagcore/interaction/KelTaskBuildSymDef.h"
 #include "diagcore/interaction/KelTaskDelete.h"
 #include "diagcore/interaction/KelTaskExtendLine.h"
+#include "diagcore/interaction/KelTaskFlip.h"
+#include "diagcore/interaction/KelTaskMove.h"
 #include "diagcore/interaction/KelTaskNewLine.h"
 #include "diagcore/interaction/KelTaskMoveRefPoint.h"
 #include "diagcore/interaction/KelTaskPlain.h"
+#include "diagcore/interaction/KelTaskRotate.h"
 #include "diagcore/interaction/KelTaskSelect.h"
 #include "diagcore/interaction/KelTaskSetHidden.h"
 #include "diagcore/interaction/KelTaskShowRefPoint.h"
 #include "diagcore/interaction/KelTaskShowSnapPoints.h"
 #include "diagcore/interaction/KelTaskSymbol.h"
+#include "diagcore/interaction/KelTaskSize.h"
 #include "diagcore/interaction/KelTaskUndoRedo.h"
 #include "diagcore/interaction/KelTaskZoom.h"
 #include "diagcore/interaction/KelView.h"
@@ -139,6 +143,15 @@ BOOL KelTaskMgr::OnCommandMsg(UINT id)
     case KelTaskDelete::kIdDeleteSelection:
         DeleteSelected();
         return TRUE;
+    case ID_KEL_ROTATE_90:
+        Rotate90();
+        return TRUE;
+    case ID_KEL_FLIP_H:
+        OnToolFlipH();
+        return TRUE;
+    case ID_KEL_FLIP_V:
+        OnToolFlipV();
+        return TRUE;
     case ID_KEL_ORTHO_LINES:
         if (KelOptions* options = m_pView ? m_pView->GetOptions() : nullptr) {
             options->SetOrthoLines(!options->IsOrthoLines());
@@ -150,20 +163,6 @@ BOOL KelTaskMgr::OnCommandMsg(UINT id)
     default:
         return FALSE;
     }
-}
-
-BOOL KelTaskMgr::OnCommandUpdate(UINT id, CCmdUI* ui)
-{
-    if (id == KelTaskDelete::kIdDeleteSelection) {
-        if (ui)
-            ui->Enable(IsTaskEnabled() && m_pDoc && m_pDoc->IsAnythingSelected());
-        return TRUE;
-    }
-    return FALSE;
-}
-
-void KelTaskMgr::GetMessageString(UINT, CString&)
-{
 }
 
 void KelTaskMgr::SetView(KelView* view)
@@ -304,8 +303,8 @@ void KelTaskMgr::PostTaskMaintenance()
     if (signal && m_pActiveTask) {
         m_pActiveTask->Signal();
         PostActionMaintenance();
-    } else if (m_pActiveTask) {
-        m_pActiveTask->UpdateCursor(m_cursorLP);
+    } else {
+        UpdateCursor(m_cursorDP);
     }
 }
 
@@ -400,6 +399,24 @@ void KelTaskMgr::ZoomOut()
 {
     if (m_pView)
         StartNewTask(new KelTaskZoomOut(m_pView));
+}
+
+void KelTaskMgr::OnToolFlipH()
+{
+    if (m_pView)
+        StartNewTask(new KelTaskFlip(m_pView, FALSE));
+}
+
+void KelTaskMgr::OnToolFlipV()
+{
+    if (m_pView)
+        StartNewTask(new KelTaskFlip(m_pView, TRUE));
+}
+
+void KelTaskMgr::Rotate90()
+{
+    if (m_pView)
+        StartNewTask(new KelTaskRotate(m_pView, TRUE));
 }
 
 void KelTaskMgr::SelectAllObjectsByType()
@@ -671,7 +688,9 @@ void KelTaskMgr::OnLButtonDown(UINT flags, KePoint& pointDP)
     CaptureMouse();
     KePoint lp = GetMsePosLP(pointDP);
     m_cursorLP = lp;
+    TipKillLastHit();
     PressLogic(flags, lp);
+    UpdateCursor(pointDP);
 }
 
 void KelTaskMgr::PressLogic(UINT flags, KePoint& pointLP)
@@ -701,6 +720,15 @@ void KelTaskMgr::PressLogic(UINT flags, KePoint& pointLP)
             StartNewTask(new KelTaskArrow(m_pView));
         else if (IsLineTool(m_tool) && IsTaskEnabled())
             StartLineTask(draw, pointLP);
+        else if ((m_tool == toolSelect || m_tool == toolRotate) && !m_pHitTest->IsFlag(KelHitTest::hitRefPoint) &&
+                 m_pHitTest->IsFlag(KelHitTest::hitHandle) && m_pHitTest->GetHandle() >= KelGraphic::handleTopLeft &&
+                 m_pHitTest->GetHandle() <= KelGraphic::handleRight) {
+            // The eight handles of the selection; an arc's ends are its own.
+            if (m_tool == toolRotate)
+                StartNewTask(new KelTaskRotate(m_pView));
+            else
+                StartNewTask(new KelTaskSize(m_pView));
+        }
     }
     if (m_pActiveTask) {
         m_pActiveTask->OnLButtonDown(flags, pointLP);
@@ -760,7 +788,12 @@ void KelTaskMgr::AttemptSwitchToObjectLayer(KelGraphic* graphic)
 
 void KelTaskMgr::StartSelectWithPress(UINT flags)
 {
-    if (!StartNewTask(new KelTaskSelect(m_pView)) || !m_pActiveTask)
+    StartTaskWithPress(new KelTaskSelect(m_pView), flags);
+}
+
+void KelTaskMgr::StartTaskWithPress(KelTask* task, UINT flags)
+{
+    if (!StartNewTask(task) || !m_pActiveTask)
         return;
     KePoint down = m_downLP;
     m_pActiveTask->OnLButtonDown(flags | MK_LBUTTON, down);
@@ -773,8 +806,10 @@ void KelTaskMgr::OnLButtonUp(UINT flags, KePoint& pointDP)
     m_bBeyondJitter = FALSE;
     KePoint lp = GetMsePosLP(pointDP);
     m_cursorLP = lp;
+    TipKillLastHit();
     ReleaseLogic(flags, lp);
     ReleaseOurMouseCapture();
+    UpdateCursor(pointDP);
 }
 
 void KelTaskMgr::ReleaseLogic(UINT flags, KePoint& pointLP)
@@ -808,15 +843,18 @@ void KelTaskMgr::OnMouseMove(UINT flags, KePoint& pointDP)
         m_pView->SetTimer(kTipTimer, kTipDelay, nullptr);
     if (!m_pActiveTask && !m_bIgnoreUntilPress && IsCaptured() && m_pHitTest &&
         (m_tool == toolSelect || m_tool == toolRotate) && !m_pHitTest->IsFlag(KelHitTest::hitHandle)) {
-        // A press on the selection moves it, which comes with the move
-        // tool; elsewhere the drag is a band.
-        if (!m_pHitTest->IsFlag(KelHitTest::hitInsideEnclosure | KelHitTest::hitSelected))
+        // A press on the selection moves it; elsewhere the drag is a band.
+        if (m_pHitTest->IsFlag(KelHitTest::hitInsideEnclosure | KelHitTest::hitSelected))
+            StartTaskWithPress(new KelTaskMove(m_pView), flags);
+        else
             StartSelectWithPress(flags);
     }
     if (m_pActiveTask) {
         m_pActiveTask->OnMouseMove(flags, lp);
         PostActionMaintenance();
     }
+    TipReChkLastHit(lp);
+    UpdateCursor(pointDP);
 }
 
 void KelTaskMgr::OnLButtonDblClk(UINT flags, KePoint& pointDP)
@@ -885,8 +923,10 @@ void KelTaskMgr::OnTimer(UINT id)
         m_pActiveTask->OnTimer(id);
         PostActionMaintenance();
     }
-    if (id == kTipTimer && m_pView)
+    if (id == kTipTimer && m_pView) {
         m_pView->KillTimer(kTipTimer);
+        TipChkForNewHit(m_cursorLP);
+    }
 }
 
 void KelTaskMgr::OnSetFocus()

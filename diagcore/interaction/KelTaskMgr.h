@@ -8,6 +8,7 @@
 // The application may derive its own (IsTaskEnabled).
 #pragma once
 
+#include "platform/CToolTipCtrl.h"
 #include "platform/WinHandles.h"
 #include "platform/windef.h"
 #include "uibase/KePoint.h"
@@ -15,6 +16,13 @@
 
 class CCmdUI;
 class CMenu;
+class CView;
+class KeComboBox;
+class KelGraphicList;
+class KelGraphicStyle;
+class KelLayer;
+class KelLayerView;
+class KelSymDef;
 class KelContextMenu;
 class CString;
 class Kel2Draw;
@@ -58,7 +66,7 @@ public:
     virtual ~KelTaskMgr();
     virtual BOOL OnCommandMsg(UINT id);
     virtual BOOL OnCommandUpdate(UINT id, CCmdUI* ui);
-    virtual void GetMessageString(UINT id, CString& text);
+    virtual BOOL GetMessageString(UINT id, CString& text);
     // Consulted before new streams, lines, symbols and arrows are drawn
     // and before cut, undo and redo.
     virtual BOOL IsTaskEnabled() { return TRUE; }
@@ -110,6 +118,13 @@ public:
     void Redo() { UndoRedo(FALSE); }
     void ZoomIn();
     void ZoomOut();
+    // The selection with its associates mirrored about the reference
+    // point: left to right, or top to bottom.
+    void OnToolFlipH();
+    void OnToolFlipV();
+    // The selection with its associates turned by -90 degrees about the
+    // reference point.
+    void Rotate90();
     void SelectAllObjectsByType();
     void DeselectAllObjects();
     void Select(KelGraphic* graphic, BOOL target, BOOL keepOthers);
@@ -215,6 +230,90 @@ public:
     BOOL IsATaskOnStack() const { return m_pausedCount != 0; }
     WORD GetPausedCount() const { return m_pausedCount; }
 
+    // ---- The user-interface side: command states, status texts, the
+    // cursor, the toolbar combos, symbol generation, working styles and
+    // hit tips (KelTaskMgrUI.cpp)
+    // FALSE: the toolbars' tips come from the frame.
+    virtual BOOL OnToolTipText(NMHDR* nmhdr, LRESULT* result);
+    // Graphic type whose styles a tool works with (0 for Select and the
+    // others); the tools of line styles.
+    static DWORD GetToolGraphicType(WORD tool);
+    static BOOL IsLineStyleTool(WORD tool);
+    void OnActivateView(BOOL activate, CView* activateView, CView* deactiveView);
+    // Layer and view commands 20 to 59, and the two combos.
+    void OnSelectLayerOrView(UINT id);
+    void OnSelectLayer(KelLayer* layer);
+    void OnSelectView(KelLayerView* view);
+    void OncboLayers();
+    void OncboLayerViews();
+    // A style chosen in the tool combo (item data: the style); virtual so
+    // the settings task that applies it can take over.
+    virtual void ChangeLineStyle(DWORD_PTR style);
+    virtual void ChangeTextStyle(DWORD_PTR style);
+    void OnToolComboSelEndOK();
+    void OnToolComboEditUpdate();
+    void OnToolCombo();
+    void OnUpdateToolCombo(CCmdUI* ui);
+    void OnUpdateToolLibsCombo(CCmdUI* ui);
+    void OnUpdateToolSymView(CCmdUI* ui);
+    void OnUpdatecboLayers(CCmdUI* ui);
+    void OnUpdatecboLayerViews(CCmdUI* ui);
+    // Each refills only when the combo's stamp is not the time stamp; the
+    // int has no effect.
+    void UpdateToolbarComboLineStyles(KeComboBox* combo, int);
+    void UpdateToolbarComboTextStyles(KeComboBox* combo, int);
+    void UpdateToolbarCombo_Symbols(KeComboBox* combo, int);
+    // The draw layer in force gets def as its active definition.
+    void SetActiveSymDefOnDrawLayer(KelSymDef* def);
+    void ToggleSymGenMode();
+    // Exactly one selected symbol: TRUE and its definition.
+    BOOL GetSymDefForRebuild(KelSymDef*& out);
+    // Libraries of both managers marked when a definition is in use.
+    void SetMarked_LibsUsed();
+    // A second snap-point marker in the drawing.
+    BOOL IsAnySnapPoints_Dwg();
+    void UpdateCursor(KePoint pointDP);
+    BOOL IsToolBarVisible(UINT id) const;
+    // ---- Working styles
+    BOOL GetStylesFromTask(KelGraphicStyle*& base, KelGraphicStyle*& used);
+    void GetWorkingBaseStyle(KelGraphicStyle*& out, DWORD type, BOOL ignoreSelection);
+    BOOL GetWorkingPrivateStyle(KelGraphicStyle*& out, DWORD type);
+    void GetCommonBaseStyle(KelGraphicList& list, KelGraphicStyle*& out);
+    BOOL GetCommonPrivateStyle(KelGraphicList& list, KelGraphicStyle*& out);
+    void GetCommonFillAttrib(KelGraphicList& list, KelGraphicStyle*& out);
+    void GetCommonLineAttrib(KelGraphicList& list, KelGraphicStyle*& out);
+    void DetectStyleContext(KelGraphicList& out, DWORD type, BOOL& fromTask, BOOL& noneSelected,
+                            BOOL& someSelected);
+    // ---- Hit tips, only while the switch is on (nothing in the program
+    // turns it on). Points are logical.
+    void SetTipsOn(BOOL on) { m_bTipsOn = on; }
+    BOOL IsTipsOn() const { return m_bTipsOn; }
+    int GetTipId() const { return m_tipId; }
+    KelGraphic* GetTipGraphic() const { return m_pTipGraphic; }
+    CToolTipCtrl& GetToolTipCtrl() { return m_toolTip; }
+    void UpdateToolTip(int id);
+    void TipChkForNewHit(KePoint pointLP);
+    void TipReChkLastHit(KePoint pointLP);
+    void TipKillLastHit();
+
+private:
+    // The selected graphics of type (all for 0).
+    void GetSelectedOfType(KelGraphicList& out, DWORD type);
+    // The default graphic of type (symbol, text, or line for the rest;
+    // none for 0 and 1).
+    KelGraphic* GetDefaultGraphic(DWORD type) const;
+    // The combo or window of that id on a toolbar of the view's frames.
+    CWnd* FindBarControl(UINT id) const;
+    KeComboBox* FindCombo(UINT id) const;
+    void UpdateCommandState(UINT id, CCmdUI* ui, BOOL& enabled);
+
+    CToolTipCtrl m_toolTip;
+    BOOL m_bTipsOn = FALSE;
+    int m_tipId = -1;                       ///< -1 none, -2 a snap point, else a graphic's id
+    KelGraphic* m_pTipGraphic = nullptr;
+    int m_tipSnapIndex = 0;
+    BOOL m_bTipOnSnapPoint = FALSE;
+
 private:
     void UndoRedo(BOOL undo);
     void PressLogic(UINT flags, KePoint& pointLP);
@@ -229,6 +328,8 @@ private:
     void ReleaseLogic(UINT flags, KePoint& pointLP);
     // Starts a select task and gives it the press where it all began.
     void StartSelectWithPress(UINT flags);
+    // The same for any task.
+    void StartTaskWithPress(KelTask* task, UINT flags);
     // The hit graphic's layer becomes the draw layer when the view takes it.
     void AttemptSwitchToObjectLayer(KelGraphic* graphic);
     void ShowSnapPointsForTool(WORD tool);

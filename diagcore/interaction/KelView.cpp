@@ -8,6 +8,7 @@
 #include "diagcore/model/Kel2Draw.h"
 #include "diagcore/model/KelClassCreate.h"
 #include "diagcore/model/KelGraphic.h"
+#include "diagcore/model/KelLayerMgr.h"
 #include "diagcore/model/KelOptions.h"
 #include "diagcore/shell/KelDoc.h"
 #include "diagcore/shell/KelDocTemplate.h"
@@ -162,6 +163,15 @@ BEGIN_MESSAGE_MAP(KelView, CView)
     ON_COMMAND(ID_KEL_OPTIONS_RULERS, &KelView::OnOptionsRulers)
     ON_UPDATE_COMMAND_UI(ID_KEL_OPTIONS_RULERS, &KelView::OnUpdateOptionsRulers)
     ON_CBN_SELENDCANCEL(ID_KEL_TOOL_COMBO, &KelView::OnNothing)
+    ON_COMMAND_RANGE(20, 59, &KelView::OnSelectLayerOrView)
+    ON_UPDATE_COMMAND_UI_RANGE(20, 59, &KelView::OnUpdateSelectLayerOrView)
+    ON_CBN_SELENDOK(ID_KEL_TOOL_COMBO, &KelView::OnToolComboSelEndOK)
+    ON_CBN_EDITUPDATE(ID_KEL_TOOL_COMBO, &KelView::OnToolComboEditUpdate)
+    ON_CBN_SELCHANGE(ID_KEL_TOOL_COMBO, &KelView::OnToolComboSelChange)
+    ON_CBN_SELENDOK(ID_KEL_LAYER_COMBO, &KelView::OnLayerComboSelEndOK)
+    ON_CBN_SELENDOK(ID_KEL_LAYER_VIEW_COMBO, &KelView::OnLayerComboSelEndOK)
+    ON_CBN_SELCHANGE(ID_KEL_LAYER_COMBO, &KelView::OncboLayers)
+    ON_CBN_SELCHANGE(ID_KEL_LAYER_VIEW_COMBO, &KelView::OncboLayerViews)
     ON_CBN_SELCHANGE(ID_KEL_COMBO_60023, &KelView::OnNothing)
     ON_REGISTERED_MESSAGE(s_promptUpdateLib, &KelView::OnPromptUpdateLib)
     ON_REGISTERED_MESSAGE(s_taskFinish, &KelView::OnTaskFinish)
@@ -1012,4 +1022,66 @@ void KelView::OnUpdateScalePane(CCmdUI* ui)
 void KelView::OnUpdateNothing(CCmdUI* ui)
 {
     ui->Enable(TRUE);
+}
+
+// ---- Layers, views and the toolbar combos: the task manager's
+
+void KelView::OnActivateView(BOOL activate, CView* activateView, CView* deactiveView)
+{
+    CView::OnActivateView(activate, activateView, deactiveView);
+    if (m_pTaskMgr)
+        m_pTaskMgr->OnActivateView(activate, activateView, deactiveView);
+}
+
+BOOL KelView::GetMessageString(UINT id, CString& text)
+{
+    return m_pTaskMgr && m_pTaskMgr->GetMessageString(id, text);
+}
+
+void KelView::OnSelectLayerOrView(UINT id)
+{
+    if (m_pTaskMgr)
+        m_pTaskMgr->OnSelectLayerOrView(id);
+}
+
+void KelView::OnUpdateSelectLayerOrView(CCmdUI* ui)
+{
+    KelLayerMgr* layers = m_pOptions ? m_pOptions->GetLayerMgr() : nullptr;
+    if (layers && !ui->m_pSubMenu)
+        layers->OnCmdUpdateMsg(ui->m_nID, ui);
+}
+
+void KelView::OnToolComboSelEndOK()
+{
+    if (m_pTaskMgr)
+        m_pTaskMgr->OnToolComboSelEndOK();
+}
+
+void KelView::OnToolComboEditUpdate()
+{
+    if (m_pTaskMgr)
+        m_pTaskMgr->OnToolComboEditUpdate();
+}
+
+void KelView::OnToolComboSelChange()
+{
+    if (m_pTaskMgr)
+        m_pTaskMgr->OnToolCombo();
+}
+
+void KelView::OnLayerComboSelEndOK()
+{
+    SetFocus();
+}
+
+void KelView::OncboLayers()
+{
+    if (m_pTaskMgr)
+        m_pTaskMgr->OncboLayers();
+}
+
+void KelView::OncboLayerViews()
+{
+    if (m_pTaskMgr)
+        m_pTaskMgr->OncboLayerViews();
 }

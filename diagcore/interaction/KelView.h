@@ -121,6 +121,10 @@ public:
     // length, a show command that shows, ordered rectangles on the screen.
     static BOOL IsPlacementSound(const WINDOWPLACEMENT& placement);
 
+    // The platform's, then the task manager's (fresh combo stamps).
+    void OnActivateView(BOOL activate, CView* activateView, CView* deactiveView) override;
+    // The task manager's status texts.
+    BOOL GetMessageString(UINT id, CString& text);
     // Commands go to the task manager first, then the view's map.
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     // The active task draws its feedback over a repainted image.
@@ -183,6 +187,15 @@ public:
     void OnNothing() {}
     void OnUpdateNothing(CCmdUI* ui);
     LRESULT OnPromptUpdateLib(WPARAM, LPARAM) { return 0; }
+    // The layer and view commands 20 to 59 and the toolbar combos.
+    void OnSelectLayerOrView(UINT id);
+    void OnUpdateSelectLayerOrView(CCmdUI* ui);
+    void OnToolComboSelEndOK();
+    void OnToolComboEditUpdate();
+    void OnToolComboSelChange();
+    void OnLayerComboSelEndOK();
+    void OncboLayers();
+    void OncboLayerViews();
 
 private:
     static void ReadRecord(KeArchive& ar, KelGrid& grid, WINDOWPLACEMENT& placement, BOOL& hasPlacement);

@@ -14,6 +14,8 @@ enum : unsigned {
     ID_KEL_NOTHING_32919 = 32919,
     ID_KEL_NOTHING_32920 = 32920,
     ID_KEL_TOOL_COMBO = 60005,
+    ID_KEL_LAYER_COMBO = 60020,
+    ID_KEL_LAYER_VIEW_COMBO = 60021,
     ID_KEL_SCALE_PANE = 60009,
     ID_KEL_COMBO_60023 = 60023,
     ID_KEL_REDRAW = 60103,
@@ -37,6 +39,9 @@ enum : unsigned {
     ID_KEL_SHOW_REF_POINT = 32844,
     ID_KEL_SHOW_SNAP_POINTS = 32855,
     ID_KEL_SMASH_SYMBOL = 32858,
+    ID_KEL_ROTATE_90 = 32908,
+    ID_KEL_FLIP_H = 60010,
+    ID_KEL_FLIP_V = 60011,
 };
 
 // The view's context menu, and the text naming its symbol-building popup.

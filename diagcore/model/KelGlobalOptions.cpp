@@ -5,6 +5,8 @@
 #include "diagcore/model/KelLineStyleMgr.h"
 #include "diagcore/model/KelSymLibMgr.h"
 #include "diagcore/model/KelTextStyleMgr.h"
+#include "platform/CFrameWnd.h"
+#include "platform/CToolBar.h"
 #include "platform/CWinApp.h"
 
 #include <memory>
@@ -14,6 +16,9 @@ KE_IMPLEMENT_CLASS(KelGlobalOptions, "KelGlobalOptions")
 namespace {
 const char kGeneral[] = "General";
 const char kSymGenLayout[] = "Layout\\SymGen";
+const char kSymGenBars[] = "Layout\\SymGen\\Bars";
+const char kDrawingBars[] = "Layout\\Drawing\\Bars";
+constexpr UINT kIdExtraBar = 32911;
 }
 
 KelGlobalOptions::KelGlobalOptions()
@@ -128,18 +133,25 @@ void KelGlobalOptions::SaveGlobalSettings()
 
 void KelGlobalOptions::SaveCurrentModeState()
 {
-    // The bar layout ("Layout\SymGen\Bars" or "Layout\Drawing\Bars") is
-    // saved by the main frame, which has no control bars yet.
+    if (auto* frame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd()))
+        frame->SaveBarState(m_bSymGenMode ? kSymGenBars : kDrawingBars);
 }
 
 void KelGlobalOptions::RestoreCurrentModeState()
 {
-    // The bar layout of the mode, and hiding bar 32911, wait for a main
-    // frame with control bars.
-    if (!m_bSymGenMode)
-        return;
-    if (CWinApp* app = AfxGetApp(); app && app->GetProfileInt(kSymGenLayout, "SymGenInit", 1) != 0)
-        m_bNeedSymGenInit = TRUE;
+    auto* frame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
+    if (m_bSymGenMode) {
+        if (frame)
+            frame->LoadBarState(kSymGenBars);
+        if (CWinApp* app = AfxGetApp(); app && app->GetProfileInt(kSymGenLayout, "SymGenInit", 1) != 0)
+            m_bNeedSymGenInit = TRUE;
+    } else if (frame) {
+        frame->LoadBarState(kDrawingBars);
+    }
+    // The program's extra bar never comes back with a layout.
+    if (frame)
+        if (CControlBar* extra = frame->GetControlBar(kIdExtraBar))
+            frame->ShowControlBar(extra, FALSE, FALSE);
 }
 
 KelGlobalOptions* GetLibGlobalOptions()

@@ -57,8 +57,9 @@ public:
     // or written and the switches keep their values.
     void LoadGlobalSettings();
     void SaveGlobalSettings();
-    // The control-bar layout of the current mode wants a main frame with
-    // bars; until there is one, only the profile values are kept.
+    // The main frame's bar layout of the current mode, under
+    // "Layout\SymGen\Bars" or "Layout\Drawing\Bars"; after a restore the
+    // program's extra bar (32911) is hidden.
     void SaveCurrentModeState();
     void RestoreCurrentModeState();
 

@@ -16,6 +16,9 @@ KelOptions::KelOptions() = default;
 KelOptions::KelOptions(const KelOptions& source, const KelOptions&, int kind)
     : m_grid(source.m_grid)
 {
+    // Kind 3 (a sample's own options) owns nothing and answers defaults.
+    if (kind == 3)
+        m_copyKind = kind;
     if (kind == 1 || kind == 2) {
         m_copyKind = kind;
         m_pDocOptions = new KelDocOptions(source.Doc(), source.Doc(), kind);

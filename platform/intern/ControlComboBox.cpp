@@ -20,6 +20,7 @@ struct ComboData : wincore::ControlData {
     bool dropped = false;
     bool settingEdit = false;   ///< the combo writes its edit: no CBN_EDITCHANGE
     bool focused = false;
+    bool extendedUi = false;   ///< the down arrow drops the list; kept for the asking
 };
 
 UINT Kind(const wincore::Window& w)
@@ -345,6 +346,11 @@ LRESULT ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return TRUE;
     case CB_GETDROPPEDSTATE:
         return d->dropped;
+    case CB_SETEXTENDEDUI:
+        d->extendedUi = wParam != 0;
+        return CB_OKAY;
+    case CB_GETEXTENDEDUI:
+        return d->extendedUi;
     case CB_GETDROPPEDCONTROLRECT:
         if (!lParam)
             return CB_ERR;

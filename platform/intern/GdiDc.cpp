@@ -335,6 +335,13 @@ HDC GetDC(HWND window)
     return MakeDc(Dc::Kind::Screen, ScreenCaps(), nullptr, nullptr);
 }
 
+// Windows here have no frame of their own: the window's DC is the
+// client's, its origin at the window's top-left corner.
+HDC GetWindowDC(HWND window)
+{
+    return window ? GetDC(window) : nullptr;
+}
+
 int ReleaseDC(HWND window, HDC hdc)
 {
     if (window)

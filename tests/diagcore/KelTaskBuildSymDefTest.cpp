@@ -587,3 +587,68 @@ TEST(KelTaskBreakSymbol, BuildThenBreakGivesTheOriginals)
     EXPECT_EQ(after, before);
     EXPECT_TRUE(d.ReadsBack());
 }
+
+// 32853: the one selected symbol's definition takes the primitives of the
+// selection, in its own library, and one symbol of it replaces the
+// selection; without exactly one selected symbol whose definition a
+// library keeps, a beep and nothing changes.
+TEST(KelTaskBuildSymDef, Rebuild)
+{
+    enum Setup { inLibrary, inNoLibrary, twoSymbols };
+    for (Setup setup : {inLibrary, inNoLibrary, twoSymbols}) {
+        SCOPED_TRACE(setup);
+        BuildDrawing d;
+        TakeMessageBeeps();
+        KelSymDef* def = d.BoxDef(20);
+        KelGraphicSymbol* symbol = nullptr;
+        if (setup == inNoLibrary) {
+            symbol = d.Box(KePoint(100, 100), 20);   // the fixture's own definition
+            def = symbol->GetBaseSymDef();
+        } else {
+            symbol = new KelGraphicSymbol;
+            symbol->SetBaseStyle(def);
+            symbol->SetPosition(KePoint(100, 100));
+            d.Add(symbol);
+        }
+        KelGraphicLine* stream = d.Stream({{120, 100}, {220, 100}});
+        std::vector<KelGraphic*> selected = {symbol, stream};
+        if (setup == twoSymbols)
+            selected.push_back(d.Box(KePoint(300, 100), 20));
+        d.doc.GetGraphicList().SetSelected(FALSE);
+        for (KelGraphic* g : selected)
+            g->SetSelected(TRUE);
+        d.doc.GetSelectionMgr().Update();
+        d.Origin(KePoint(100, 100));
+        d.boxes->SetModified(FALSE);
+        d.doc.SetModifiedFlag(FALSE);
+        const int primitives = def->GetListOfPrimitives()->GetCount();
+        const size_t asked = UiScript::Requests().size();
+        // The command's state disables it for two symbols: the task's own
+        // guard is reached by the manager's call.
+        d.TaskMgr()->BuildSymDef(KelTaskBuildSymDef::kIdRebuild);
+        EXPECT_EQ(UiScript::Requests().size(), asked) << "no name asked";
+        EXPECT_EQ(d.TaskMgr()->GetActiveTask(), nullptr);
+        if (setup != inLibrary) {
+            EXPECT_EQ(TakeMessageBeeps(), std::vector<UINT>({MB_ICONASTERISK}));
+            EXPECT_EQ(def->GetListOfPrimitives()->GetCount(), primitives);
+            EXPECT_FALSE(symbol->IsDeleted());
+            EXPECT_FALSE(d.boxes->IsModified());
+            EXPECT_FALSE(d.doc.IsModified());
+            continue;
+        }
+        EXPECT_TRUE(TakeMessageBeeps().empty());
+        EXPECT_EQ(def->GetListOfPrimitives()->GetCount(), 2) << "the box's rectangle and the stream";
+        EXPECT_EQ(def->GetSnapPointCount(), 4);
+        EXPECT_TRUE(d.boxes->IsModified());
+        std::vector<KelGraphicSymbol*> symbols = d.Symbols();
+        ASSERT_EQ(symbols.size(), 1u);
+        EXPECT_NE(symbols[0], symbol);
+        EXPECT_EQ(symbols[0]->GetBaseSymDef(), def);
+        EXPECT_TRUE(d.OfType(KelGraphic::typeStream).empty());
+        EXPECT_TRUE(d.ReadsBack());
+        d.Command(ID_KEL_UNDO);
+        ASSERT_EQ(d.Symbols().size(), 1u);
+        EXPECT_EQ(d.Symbols()[0], symbol);
+        EXPECT_EQ(d.OfType(KelGraphic::typeStream).size(), 1u);
+    }
+}

@@ -18,12 +18,6 @@
 
 namespace {
 
-// DP of a logical point in a QuarterView at the fixture's scale 4.
-LPARAM At(LONG x, LONG y)
-{
-    return MAKELPARAM(WORD(10 + x / 4), WORD(200 - y / 4));
-}
-
 // Records the verbs run on it instead of running them.
 class VerbItem : public KelContainer {
 public:

@@ -33,24 +33,6 @@
 
 namespace {
 
-// DP of a logical point in a QuarterView at the fixture's scale 4.
-LPARAM At(LONG x, LONG y)
-{
-    return MAKELPARAM(WORD(10 + x / 4), WORD(200 - y / 4));
-}
-
-struct Queue {
-    TaskDrawing& d;
-    void Post(UINT message, WPARAM w = 0, LPARAM l = 0) { ::PostMessage(d.View()->GetSafeHwnd(), message, w, l); }
-    void Run(UINT message, WPARAM w = 0, LPARAM l = 0)
-    {
-        Post(message, w, l);
-        d.framed->Pump();
-    }
-    void Key(UINT vk) { Run(WM_KEYDOWN, vk, 1); Run(WM_KEYUP, vk, 1); }
-    void Command(UINT id) { Run(WM_COMMAND, id, 0); }
-};
-
 // Records what reaches it; completes on a release or as told.
 class ToolTask : public RecordingTask {
 public:
@@ -251,6 +233,8 @@ TEST(KelTaskMgr, ZoomCommands)
     EXPECT_EQ(vp->GetZoom(), 1.0);
     q.Command(ID_KEL_ZOOM_FIT);
     EXPECT_NE(vp->GetZoom(), 1.0);
+    // Zooming to the selection is offered only with something selected.
+    d.Select({d.Stream({{0, 0}, {100, 100}})});
     q.Command(ID_KEL_ZOOM_SELECTION);
     EXPECT_EQ(d.TaskMgr()->GetActiveTask(), under);
     int dc = 0;
@@ -673,11 +657,11 @@ TEST(KelTaskMgr, ContextMenuByModeSelectionAndTask)
         {"formal, generation off", FALSE, TRUE, 1, FALSE, KelTaskMgr::toolSelect,
          "-|&Rotate|S&ymbol|&Arrow|Str&eam|&Text|-|&Break Symbol"},
         {"informal, a symbol", FALSE, FALSE, 1, FALSE, KelTaskMgr::toolSelect,
-         "-|&Rotate|S&ymbol|&Arrow|Str&eam|&Text|-|&Break Symbol|Re&create Symbol|-|&Build Symbol in"},
+         "-|&Rotate|S&ymbol|&Arrow|Str&eam|&Text|-|&Break Symbol|Re&create|-|&Build Symbol in"},
         {"informal, a text", FALSE, FALSE, 2, FALSE, KelTaskMgr::toolSymbol,
-         "-|&Select|&Rotate|&Arrow|Str&eam|&Text|-|Re&create Symbol|-|&Build Symbol in"},
+         "-|&Select|&Rotate|&Arrow|Str&eam|&Text|-|Re&create|-|&Build Symbol in"},
         {"generation on, nothing", TRUE, TRUE, 0, FALSE, KelTaskMgr::toolSelect,
-         "-|&Rotate|S&ymbol|&Arrow|Str&eam|&Text|-|Re&create Symbol"},
+         "-|&Rotate|S&ymbol|&Arrow|Str&eam|&Text|-|Re&create"},
         {"a task", FALSE, TRUE, 0, TRUE, KelTaskMgr::toolArrow,
          "Cancel Task|End Task|-|&Select|&Rotate|S&ymbol|Str&eam|&Text|-|&Break Symbol"},
     };

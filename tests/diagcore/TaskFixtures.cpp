@@ -64,6 +64,21 @@ void TaskDrawing::Select(std::initializer_list<KelGraphic*> graphics)
     doc.GetSelectionMgr().Update();
 }
 
+Queue::Queue(TaskDrawing& d) : m_view(d.View()), m_pump([&d] { d.framed->Pump(); })
+{
+}
+
+void Queue::Post(UINT message, WPARAM w, LPARAM l)
+{
+    ::PostMessage(m_view->GetSafeHwnd(), message, w, l);
+}
+
+void Queue::Run(UINT message, WPARAM w, LPARAM l)
+{
+    Post(message, w, l);
+    m_pump();
+}
+
 std::unique_ptr<KeTestGraphic> Boxed(const KeRect& r, DWORD type)
 {
     auto g = std::make_unique<KeTestGraphic>(type);

@@ -10,6 +10,7 @@
 #include "tests/diagcore/GraphicFixtures.h"
 #include "tests/diagcore/ViewImages.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,6 +72,28 @@ struct TaskDrawing {
     // Exactly these are selected; the enclosure follows.
     void Select(std::initializer_list<KelGraphic*> graphics);
 };
+
+// The view's messages posted, then its queue pumped dry; the key state
+// follows the key messages as they are retrieved.
+class Queue {
+public:
+    explicit Queue(TaskDrawing& d);
+    Queue(KelView* view, std::function<void()> pump) : m_view(view), m_pump(std::move(pump)) {}
+    void Post(UINT message, WPARAM w = 0, LPARAM l = 0);
+    void Run(UINT message, WPARAM w = 0, LPARAM l = 0);
+    void Key(UINT vk) { Run(WM_KEYDOWN, vk, 1); Run(WM_KEYUP, vk, 1); }
+    void Command(UINT id) { Run(WM_COMMAND, id, 0); }
+
+private:
+    KelView* m_view;
+    std::function<void()> m_pump;
+};
+
+// DP of a logical point in a QuarterView at the fixture's scale 4.
+inline LPARAM At(LONG x, LONG y)
+{
+    return MAKELPARAM(WORD(10 + x / 4), WORD(200 - y / 4));
+}
 
 // A test graphic of a given display enclosure, at its top-left corner,
 // owned by the caller.
