@@ -48,22 +48,14 @@ void KelTaskArrow::OnLButtonDown(UINT, KePoint& point)
     }
     m_pArrow->SetPosition(p);
     m_pArrow->CalcAndUpdateDisplayEnclosure(draw);
-    const DWORD n = AllocActionNum();
+    AllocActionNum();
     if (stream)
         CreateGrAssociation(stream, m_pArrow);
     else if (options->IsArrowSnapWarning())
         AfxMessageBox(kIdsSnapWarning, MB_OK);
 
-    m_pArrow->CreateUndoDeletedObject(n);
-    doc->GetGraphicList().AddTail(m_pArrow);
+    AppendNewGraphic(m_pArrow);
     m_bAppended = TRUE;
-    if (draw)
-        m_pArrow->Draw(draw, FALSE);
-    doc->GetSelectionMgr().Update();
-    MaintainRefPoint();
-    if (draw)
-        doc->GetRefPoint().Draw(draw, FALSE);
-    m_pArrow->AddUpdateRgn(GetBag(), GetUpdateRgnFlags());
 }
 
 void KelTaskArrow::Terminate(BOOL)

@@ -46,8 +46,10 @@ void OrderCorners(KelGraphic& g)
     if (g.GetLineVertxCount() < 2)
         return;
     const KePoint a = g.GetVertx(0)->GetPoint(), b = g.GetVertx(1)->GetPoint();
-    g.ChangeVertx(0, KePoint(std::min(a.x, b.x), std::min(a.y, b.y)));
-    g.ChangeVertx(1, KePoint(std::max(a.x, b.x), std::max(a.y, b.y)));
+    KeRect box(a.x, a.y, b.x, b.y);
+    box.OrderRect();
+    g.ChangeVertx(0, box.TopLeftCorner());
+    g.ChangeVertx(1, KePoint(box.right, box.bottom));
 }
 
 KelGraphic* MakeGraphic(const KelSLPrimitive& primitive, const KelGraphicSymbol& symbol, const Placement& place)

@@ -42,8 +42,10 @@ void CopyVertices(const KelGraphic& g, KelSLPrimitive& primitive, const KePoint&
 void OrderCorners(KelSLPrimitive& primitive)
 {
     const KePoint a = primitive.GetVertxPoint(0), b = primitive.GetVertxPoint(1);
-    primitive.ChangeVertx(0, KePoint(std::min(a.x, b.x), std::min(a.y, b.y)));
-    primitive.ChangeVertx(1, KePoint(std::max(a.x, b.x), std::max(a.y, b.y)));
+    KeRect box(a.x, a.y, b.x, b.y);
+    box.OrderRect();
+    primitive.ChangeVertx(0, box.TopLeftCorner());
+    primitive.ChangeVertx(1, KePoint(box.right, box.bottom));
 }
 
 // An ellipse's or arc's vertices in its own frame: a placement turns and
@@ -88,15 +90,14 @@ KelSLPrimitive* Convert(KelGraphic& g, const KePoint& origin, KelOptions* option
     }
     case KelGraphic::typeStream:
     case KelGraphic::typeSymLine:
-        primitive = new KelSLPLine;
-        CopyVertices(g, *primitive, origin);
-        break;
     case KelGraphic::typeRect:
-        primitive = new KelSLPRect;
-        CopyVertices(g, *primitive, origin);
-        break;
     case KelGraphic::typeTriangle:
-        primitive = new KelSLPTriangle;
+        if (g.IsType(KelGraphic::typeRect))
+            primitive = new KelSLPRect;
+        else if (g.IsType(KelGraphic::typeTriangle))
+            primitive = new KelSLPTriangle;
+        else
+            primitive = new KelSLPLine;
         CopyVertices(g, *primitive, origin);
         break;
     case KelGraphic::typeEllipse:

@@ -73,15 +73,7 @@ void KelTaskSymbol::Finish()
     }
     KelGraphicSymbol* symbol = GetLibClassCreate()->CreateSymbol();
     *symbol = m_template;
-    symbol->CreateUndoDeletedObject(AllocActionNum());
-    doc->GetGraphicList().AddTail(symbol);
-    if (draw)
-        symbol->Draw(draw, FALSE);
-    doc->GetSelectionMgr().Update();
-    MaintainRefPoint();
-    if (draw)
-        doc->GetRefPoint().Draw(draw, FALSE);
-    symbol->AddUpdateRgn(GetBag(), GetUpdateRgnFlags());
+    AppendNewGraphic(symbol);
     Completion();
 }
 
