@@ -15,18 +15,21 @@
 #include "diagcore/model/KelSymDef.h"
 #include "diagcore/shell/KelDoc.h"
 
-#include <algorithm>
 
 namespace {
 
-// Where the symbol draws a point of its definition.
+// Where the symbol draws a point of its definition: under the symbol's
+// turn and mirror, or those of a primitive that has its own.
 struct Placement {
     const KelGraphicSymbol& symbol;
+    short degrees;
+    BOOL flipped;
+    explicit Placement(const KelGraphicSymbol& s) : Placement(s, s.GetOrientation(), s.IsFlipped()) {}
+    Placement(const KelGraphicSymbol& s, short d, BOOL f) : symbol(s), degrees(d), flipped(f) {}
     KePoint operator()(const KePoint& p) const
     {
         KePoint out(0, 0);
-        ScaleRotateFlipPoint(&out, &p, symbol.GetHorizontalScale(), symbol.GetVerticalScale(),
-                             symbol.GetOrientation(), symbol.IsFlipped());
+        ScaleRotateFlipPoint(&out, &p, symbol.GetHorizontalScale(), symbol.GetVerticalScale(), degrees, flipped);
         const KePoint& at = symbol.GetPosition();
         return KePoint(out.x + at.x, out.y + at.y);
     }
@@ -40,16 +43,32 @@ void PlaceVertices(const KelSLPrimitive& primitive, KelGraphic& g, const Placeme
             g.AddVertx(place(v->GetPoint()), TRUE);
 }
 
-// An ellipse's or arc's graphic holds its corners ordered.
-void OrderCorners(KelGraphic& g)
+// An ellipse or arc is held in its own frame: it takes the turn and the
+// mirror it was drawn with (the symbol's and its own), and at right
+// angles its corners ordered, as the shape tools keep them.
+void PlaceBox(const KelSLPrimitive& primitive, KelGraphic& g, const KelGraphicSymbol& symbol)
 {
-    if (g.GetLineVertxCount() < 2)
-        return;
-    const KePoint a = g.GetVertx(0)->GetPoint(), b = g.GetVertx(1)->GetPoint();
-    KeRect box(a.x, a.y, b.x, b.y);
-    box.OrderRect();
-    g.ChangeVertx(0, box.TopLeftCorner());
-    g.ChangeVertx(1, KePoint(box.right, box.bottom));
+    const short degrees = symbol.GetOrientation();
+    const short own = KelGraphic::NormalizeOrientation(primitive.IsFlipped() ? primitive.GetOrientation() - degrees
+                                                                               : primitive.GetOrientation() + degrees);
+    const BOOL mirrored = symbol.IsFlipped() != primitive.IsFlipped();
+    const Placement place{symbol, own, mirrored};
+    PlaceVertices(primitive, g, place);
+    g.SetOrientation(own);
+    g.SetFlipped(mirrored);
+    if (g.GetLineVertxCount() >= 2 && own % 90 == 0) {
+        const KePoint a = g.GetVertx(0)->GetPoint(), b = g.GetVertx(1)->GetPoint();
+        KeRect box(a.x, a.y, b.x, b.y);
+        box.OrderRect();
+        g.ChangeVertx(0, box.TopLeftCorner());
+        g.ChangeVertx(1, KePoint(box.right, box.bottom));
+    }
+    // A mirror runs the arc the other way round, as the symbol drew it.
+    if (mirrored && g.GetLineVertxCount() >= 4) {
+        const KePoint start = g.GetVertx(2)->GetPoint();
+        g.ChangeVertx(2, g.GetVertx(3)->GetPoint());
+        g.ChangeVertx(3, start);
+    }
 }
 
 KelGraphic* MakeGraphic(const KelSLPrimitive& primitive, const KelGraphicSymbol& symbol, const Placement& place)
@@ -58,19 +77,11 @@ KelGraphic* MakeGraphic(const KelSLPrimitive& primitive, const KelGraphicSymbol&
     switch (primitive.GetType()) {
     case KelSLPrimitive::typeArc:
         g = new KelGraphicArc;
-        PlaceVertices(primitive, *g, place);
-        OrderCorners(*g);
-        // A mirror runs the arc the other way round, as the symbol drew it.
-        if ((symbol.IsFlipped() != primitive.IsFlipped()) && g->GetLineVertxCount() >= 4) {
-            const KePoint start = g->GetVertx(2)->GetPoint();
-            g->ChangeVertx(2, g->GetVertx(3)->GetPoint());
-            g->ChangeVertx(3, start);
-        }
+        PlaceBox(primitive, *g, symbol);
         break;
     case KelSLPrimitive::typeEllipse:
         g = new KelGraphicEllipse;
-        PlaceVertices(primitive, *g, place);
-        OrderCorners(*g);
+        PlaceBox(primitive, *g, symbol);
         break;
     case KelSLPrimitive::typeLine:
         g = GetLibClassCreate()->CreateLine();
@@ -117,7 +128,7 @@ void KelTaskBreakSymbol::MakeGraphics(const KelGraphicSymbol& symbol, KelGraphic
     const KelSymDef* def = symbol.GetUsedSymDef();
     if (!def)
         return;
-    const Placement place{symbol};
+    const Placement place(symbol);
     const KelSLPList* primitives = def->GetListOfPrimitives();
     for (POSITION p = primitives->GetHeadPosition(); p;)
         if (auto* primitive = static_cast<KelSLPrimitive*>(primitives->GetNext(p)))

@@ -38,6 +38,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -526,6 +527,10 @@ TEST(KelTaskBreakSymbol, EveryKindWherePlaced)
             text += (text.empty() ? "" : " ") + Text(q);
         EXPECT_EQ(Vertices(made[size_t(i)]), text);
     }
+    for (KelGraphic* box : {made[3], made[4]}) {
+        EXPECT_EQ(box->GetOrientation(), 90) << "drawn turned with the symbol";
+        EXPECT_TRUE(box->IsFlipped());
+    }
     auto* text = static_cast<KelGraphicText*>(made[5]);
     EXPECT_EQ(Text(text->GetPosition()), Text(Placed(s, KePoint(5, 5))));
     EXPECT_STREQ(text->GetText(), "T1");
@@ -650,5 +655,34 @@ TEST(KelTaskBuildSymDef, Rebuild)
         ASSERT_EQ(d.Symbols().size(), 1u);
         EXPECT_EQ(d.Symbols()[0], symbol);
         EXPECT_EQ(d.OfType(KelGraphic::typeStream).size(), 1u);
+    }
+}
+
+// An ellipse turned by 30 degrees, built and broken: the same ellipse,
+// turned as it was, its corners within a unit of where they were.
+TEST(KelTaskBreakSymbol, ATurnedEllipseComesBackTurned)
+{
+    BuildDrawing d;
+    const KePoint a(400, 100);
+    const KePoint offset = RotateFlipPoint(KePoint(80, 40), 30, FALSE);
+    auto* e = WithVertices(new KelGraphicEllipse, {a, {a.x + offset.x, a.y + offset.y}});
+    e->SetOrientation(30);
+    e->SetBaseStyle(LiveLines().GetDefaultLineStyle());
+    d.Add(e);
+    const KePoint was[2] = {e->GetVertx(0)->GetPoint(), e->GetVertx(1)->GetPoint()};
+    d.Select({e});
+    d.Origin(KePoint(40, 20));
+    AnswerNames({"Turned"});
+    d.Command(d.command);
+    ASSERT_EQ(d.Symbols().size(), 1u);
+    d.Command(ID_KEL_SMASH_SYMBOL);
+    std::vector<KelGraphic*> made = d.OfType(KelGraphic::typeEllipse);
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(made[0]->GetOrientation(), 30);
+    EXPECT_FALSE(made[0]->IsFlipped());
+    for (int i = 0; i < 2; ++i) {
+        const KePoint now = made[0]->GetVertx(i)->GetPoint();
+        EXPECT_LE(std::abs(now.x - was[i].x), 1) << Text(now) << " for " << Text(was[i]);
+        EXPECT_LE(std::abs(now.y - was[i].y), 1) << Text(now) << " for " << Text(was[i]);
     }
 }
