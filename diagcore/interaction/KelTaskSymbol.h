@@ -1,7 +1,8 @@
 // The Symbol tool: a click places one symbol of the default symbol's
 // definition, else the draw layer's active one, snapped by the drawing's
-// Symbol priorities, as one undo step. The release only prepares it: the
-// placing waits for the posted "TaskFinish", after the release is done.
+// Symbol priorities, as one undo step; with no active definition on the
+// draw layer it beeps. The release only prepares the symbol: the placing
+// waits for the posted "TaskFinish", after the release is done.
 //
 // The build task places its new symbol through PlaceSymbol, unsnapped,
 // under the number it holds.
