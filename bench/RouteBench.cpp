@@ -5,9 +5,10 @@
 // the same run, one plain pass testing a segment against every symbol and
 // stream: the cost of one clash test. Prints each route's time as a
 // multiple of that pass, and per N the give-ups, symbols crossed outside
-// them, mean length, bends and the least clearance; the scenes and routes
-// go to a file (ROUTE_BENCH_OUT, else route-bench.txt) that
-// route_reference.py compares with shortest orthogonal paths.
+// them, runs of no length, mean length, bends and the least clearance;
+// the scenes and routes go to a file (ROUTE_BENCH_OUT, else
+// route-bench.txt) that route_reference.py compares with shortest
+// orthogonal paths.
 #include "BenchTimes.h"
 #include "BenchWindow.h"
 
@@ -24,75 +25,19 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr int kPitch = 600;   // lattice step; boxes are 200 across
-constexpr int kHalf = 100;
-
 struct Stats {
-    int routes = 0, gaveUp = 0, crossed = 0;
+    int routes = 0, gaveUp = 0, crossed = 0, zeroRuns = 0, outside = 0;
     double length = 0, bends = 0, clearance = 1e300;
 };
 
-struct Scene {
-    RouteHost host;
-    std::vector<KelGraphicSymbol*> boxes;
-    std::vector<KelGraphicLine*> streams;
-    std::vector<std::pair<KePoint, KePoint>> ends;
-    std::vector<BOOL> routed;
-
-    explicit Scene(int n)
-    {
-        host.View()->GetOptions()->SetGridSpacing(50);
-        host.View()->GetOptions()->GetGrid().SetGrid(TRUE);
-        std::mt19937 random(20240 + n);
-        const int side = int(std::ceil(std::sqrt(double(n))));
-        // Jitter on the grid, so that the enclosures' lines are few.
-        std::uniform_int_distribution<int> jitter(-2, 2);
-        for (int i = 0; i < n; ++i) {
-            const LONG x = (i % side - side / 2) * kPitch + jitter(random) * 50;
-            const LONG y = (i / side - side / 2) * kPitch + jitter(random) * 50;
-            boxes.push_back(host.Box({x, y}, kHalf));
-        }
-        std::uniform_int_distribution<int> box(0, n - 1), snap(0, 3);
-        for (int i = 0; i < n; ++i) {
-            const int a = box(random);
-            int b = box(random);
-            while (b == a)
-                b = box(random);
-            const KePoint from = RouteHost::Snap(boxes[a], WORD(snap(random)));
-            const KePoint to = RouteHost::Snap(boxes[b], WORD(snap(random)));
-            ends.push_back({from, to});
-            streams.push_back(host.Stream({from, to}));
-        }
-        RouteAll();
-    }
-    void Straighten()
-    {
-        for (size_t i = 0; i < streams.size(); ++i) {
-            streams[i]->DeleteVertxs(0, 0);
-            streams[i]->AddVertx(ends[i].first, TRUE);
-            streams[i]->AddVertx(ends[i].second, TRUE);
-            streams[i]->CalcAndUpdateDisplayEnclosure(nullptr);
-        }
-    }
-    // One pass of routing: every stream straight, then each in turn, an
-    // obstacle for the next.
-    void RouteAll()
-    {
-        Straighten();
-        KelAutoRouting router(host.View(), host.Doc().GetGraphicList());
-        routed.clear();
-        for (KelGraphicLine* line : streams) {
-            routed.push_back(router.AutoRouteLine(line));
-            line->CalcAndUpdateDisplayEnclosure(nullptr);
-        }
-    }
-    Stats Measure() const;
+struct Scene : RouteLattice {
+    explicit Scene(int n) : RouteLattice(n) {}
+    Stats Measure();
     void Write(std::ostream& out, int n) const;
 };
 
@@ -105,20 +50,15 @@ double RectDistance(const KeRect& r, const KePoint& a, const KePoint& b)
     return std::hypot(dx, dy);
 }
 
-// The segment runs through the rectangle's inside (its ends may touch
-// the border).
-bool Crosses(const KeRect& r, const KePoint& a, const KePoint& b)
-{
-    const LONG left = std::min(a.x, b.x), right = std::max(a.x, b.x);
-    const LONG top = std::min(a.y, b.y), bottom = std::max(a.y, b.y);
-    const bool across = left == right ? left > r.left && left < r.right : right > r.left && left < r.right;
-    const bool down = top == bottom ? top > r.top && top < r.bottom : bottom > r.top && top < r.bottom;
-    return across && down;
-}
-
-Stats Scene::Measure() const
+Stats Scene::Measure()
 {
     Stats s;
+    // A box beyond the drawing's edge leaves its streams no way round.
+    const KeRect m = host.Doc().GetMaxRectLP();
+    for (const KelGraphicSymbol* box : boxes) {
+        const KeRect r = box->GetDisplayEnclosure();
+        s.outside += r.left < m.left || r.top < m.top || r.right > m.right || r.bottom > m.bottom;
+    }
     for (size_t i = 0; i < streams.size(); ++i) {
         const KelGraphicLine& line = *streams[i];
         ++s.routes;
@@ -127,6 +67,7 @@ Stats Scene::Measure() const
         for (int v = 1; v < n; ++v) {
             const KePoint a = line.GetVertx(v - 1)->GetPoint(), b = line.GetVertx(v)->GetPoint();
             s.length += std::hypot(double(b.x - a.x), double(b.y - a.y));
+            s.zeroRuns += a == b;
             const int dir = KelAutoRouting::GetLineDir(a, b);
             if (prevDir && dir && dir != prevDir)
                 s.bends += 1;
@@ -144,7 +85,7 @@ Stats Scene::Measure() const
             const KePoint a = line.GetVertx(v - 1)->GetPoint(), b = line.GetVertx(v)->GetPoint();
             for (const KelGraphicSymbol* box : boxes) {
                 const KeRect r = box->GetDisplayEnclosure();
-                crossed = crossed || Crosses(r, a, b);
+                crossed = crossed || KelAutoRouting::SegmentEntersRect(a, b, r);
                 s.clearance = std::min(s.clearance, RectDistance(r, a, b));
             }
         }
@@ -168,7 +109,7 @@ void BM_PlainPass(benchmark::State& state)
 {
     Scene& s = SceneBySize<Scene>(int(state.range(0)));
     KelGraphicList& list = s.host.Doc().GetGraphicList();
-    const KePoint a(-kPitch / 2, kPitch / 2), b(kPitch / 2, kPitch / 2);
+    const KePoint a(-kLatticePitch / 2, kLatticePitch / 2), b(kLatticePitch / 2, kLatticePitch / 2);
     for (auto _ : state) {
         int hits = 0;
         for (POSITION p = list.GetHeadPosition(); p;) {
@@ -226,10 +167,11 @@ int main(int argc, char** argv)
         if (n == kSizes[0])
             first = multiple;
         const Stats st = s.Measure();
-        std::printf("N = %4d: a route %.3f ms, %.1f plain passes; give-ups %d of %d; symbols crossed outside "
-                    "give-ups %d; mean length %.0f, mean bends %.2f, least clearance %.0f\n",
-                    n, perRoute / 1e3, multiple, st.gaveUp, st.routes, st.crossed, st.length / st.routes,
-                    st.bends / st.routes, st.clearance);
+        std::printf("N = %4d: a route %.3f ms, %.1f plain passes; boxes beyond the drawing %d; give-ups %d of %d; "
+                    "symbols crossed outside "
+                    "give-ups %d; runs of no length %d; mean length %.0f, mean bends %.2f, least clearance %.0f\n",
+                    n, perRoute / 1e3, multiple, st.outside, st.gaveUp, st.routes, st.crossed, st.zeroRuns,
+                    st.length / st.routes, st.bends / st.routes, st.clearance);
         s.Write(out, n);
     }
     const double last = times["BM_RouteEach/1000"] / 1000 / times["BM_PlainPass/1000"];

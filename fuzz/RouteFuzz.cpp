@@ -1,7 +1,9 @@
 // Builds a routing scene from the bytes and routes every stream in turn,
 // each routed one an obstacle of the next: every route must end (within
 // the fuzzer's timeout), keep its path to the buffer's points and every
-// vertex inside the drawing.
+// vertex inside the drawing, and have no run of no length; a route
+// answered as a success is orthogonal and enters no symbol past its end
+// stubs.
 //
 // The bytes, little-endian:
 //   flags        bit 0 the grid on, bit 1 inch units
@@ -89,8 +91,29 @@ bool ReadEnd(Bytes& in, const std::vector<KelGraphicSymbol*>& boxes, const KeRec
 
 [[noreturn]] void Finding(const char* what, const KelGraphicLine& line)
 {
-    std::fprintf(stderr, "route fault: %s (%d vertices)\n", what, line.GetLineVertxCount());
+    std::fprintf(stderr, "route fault: %s (%d vertices):", what, line.GetLineVertxCount());
+    for (int i = 0; i < line.GetLineVertxCount(); ++i)
+        std::fprintf(stderr, " %d,%d", int(line.GetVertx(i)->GetPoint().x), int(line.GetVertx(i)->GetPoint().y));
+    std::fprintf(stderr, "\n");
     std::abort();
+}
+
+// A route answered as a success is orthogonal and, past the stubs that
+// leave its end symbols, enters no symbol.
+void CheckSuccess(const KelGraphicLine& line, BOOL headOnSymbol, BOOL tailOnSymbol,
+                  const std::vector<KelGraphicSymbol*>& boxes)
+{
+    const int n = line.GetLineVertxCount();
+    for (int v = 1; v < n; ++v) {
+        const KePoint a = line.GetVertx(v - 1)->GetPoint(), b = line.GetVertx(v)->GetPoint();
+        if (a.x != b.x && a.y != b.y)
+            Finding("a slanted run in a success", line);
+        if ((v == 1 && headOnSymbol) || (v == n - 1 && tailOnSymbol))
+            continue;
+        for (const KelGraphicSymbol* box : boxes)
+            if (KelAutoRouting::SegmentEntersRect(a, b, box->GetDisplayEnclosure()))
+                Finding("a success that enters a symbol", line);
+    }
 }
 
 void Check(const KelGraphicLine& line, const KeRect& m)
@@ -105,6 +128,9 @@ void Check(const KelGraphicLine& line, const KeRect& m)
         const KePoint& p = line.GetVertx(i)->GetPoint();
         if (p.x < m.left || p.x > m.right || p.y < m.top || p.y > m.bottom)
             Finding("a vertex outside the drawing", line);
+        // A stream from a point to itself keeps its two vertices.
+        if (i > 0 && p == line.GetVertx(i - 1)->GetPoint() && n > 2)
+            Finding("a run of no length", line);
     }
 }
 
@@ -148,8 +174,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     KelAutoRouting router(host.View(), host.Doc().GetGraphicList());
     for (KelGraphicLine* line : streams) {
         const KePoint head = line->GetFirstVertx()->GetPoint(), tail = line->GetLastVertx()->GetPoint();
-        router.AutoRouteLine(line);
+        KelGraphicSymbol* symbol = nullptr;
+        WORD index = 0;
+        const BOOL headOn = router.FindSymbolAt(head, symbol, index);
+        const BOOL tailOn = router.FindSymbolAt(tail, symbol, index);
+        const BOOL routed = router.AutoRouteLine(line);
         Check(*line, m);
+        if (routed)
+            CheckSuccess(*line, headOn, tailOn, boxes);
         if (line->GetFirstVertx()->GetPoint() != head || line->GetLastVertx()->GetPoint() != tail)
             Finding("a route that left its ends", *line);
         line->CalcAndUpdateDisplayEnclosure(nullptr);

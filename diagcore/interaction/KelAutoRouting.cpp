@@ -113,10 +113,12 @@ void KelAutoRouting::Buffer::RemoveAt(int i)
 KelAutoRouting::KelAutoRouting(KelView* view, KelGraphicList& graphics) : KelTask(view), m_pGraphics(&graphics)
 {
     graphics.GetListOfGraphicsByType(m_symbols, KelGraphic::typeSymbol);
+    IndexStreams();
     m_symbolOptions = std::make_unique<KeObjList<KelSnapOption>>();
     m_symbolOptions->AddTail(new KelSymbolSnapOption);
     m_pSnapper = std::make_unique<KelSnap>(GetDraw(), m_symbols, m_symbolOptions.get());
     SetupVars();
+    IndexSymbols();
 }
 
 KelAutoRouting::~KelAutoRouting()
@@ -324,12 +326,12 @@ BOOL KelAutoRouting::IsUnitClash(const KePoint& a, const KePoint& b) const
 {
     if (!Orthogonal(a, b))
         return FALSE;
-    for (POSITION p = m_symbols.GetHeadPosition(); p;) {
-        auto* g = static_cast<KelGraphic*>(m_symbols.GetNext(p));
-        if (g && SegmentMeetsRect(a, b, Grown(g->GetDisplayEnclosure(), kClearance)))
-            return TRUE;
-    }
-    return FALSE;
+    BOOL clash = FALSE;
+    ForSymbolsNear(a, b, [&](int i) {
+        clash = SegmentMeetsRect(a, b, m_grown[size_t(i)]);
+        return clash;
+    });
+    return clash;
 }
 
 BOOL KelAutoRouting::IsUnitClash2(const KePoint& a, const KePoint& b, KeRect& hit) const
@@ -338,36 +340,41 @@ BOOL KelAutoRouting::IsUnitClash2(const KePoint& a, const KePoint& b, KeRect& hi
     if (!Orthogonal(a, b))
         return FALSE;
     const int dir = GetLineDir(a, b);
-    BOOL found = FALSE;
-    for (POSITION p = m_symbols.GetHeadPosition(); p;) {
-        auto* g = static_cast<KelGraphic*>(m_symbols.GetNext(p));
-        if (!g)
-            continue;
-        const KeRect r = Grown(g->GetDisplayEnclosure(), kClearance);
+    // In list order the first clash is kept and a later one replaces it only
+    // when strictly nearer: the nearest, and of equals the first in the list.
+    int best = -1;
+    ForSymbolsNear(a, b, [&](int i) {
+        const KeRect& r = m_grown[size_t(i)];
         if (!SegmentMeetsRect(a, b, r))
-            continue;
-        BOOL nearer = !found;
-        if (found) {
+            return FALSE;
+        BOOL better = best < 0;
+        if (!better) {
+            const KeRect& kept = m_grown[size_t(best)];
+            Wide mine = 0, theirs = 0;
             switch (dir) {
             case dirDown:
-                nearer = r.top < hit.top;
+                mine = r.top, theirs = kept.top;
                 break;
             case dirUp:
-                nearer = r.bottom > hit.bottom;
+                mine = -Wide(r.bottom), theirs = -Wide(kept.bottom);
                 break;
             case dirRight:
-                nearer = r.left < hit.left;
+                mine = r.left, theirs = kept.left;
                 break;
             default:
-                nearer = r.right > hit.right;
+                mine = -Wide(r.right), theirs = -Wide(kept.right);
                 break;
             }
+            better = mine < theirs || (mine == theirs && i < best);
         }
-        if (nearer)
-            hit = r;
-        found = TRUE;
-    }
-    return found;
+        if (better)
+            best = i;
+        return FALSE;
+    });
+    if (best < 0)
+        return FALSE;
+    hit = m_grown[size_t(best)];
+    return TRUE;
 }
 
 BOOL KelAutoRouting::IsLineClash(const KePoint& a, const KePoint& b, DWORD lineId, const Buffer& buffer) const
@@ -387,33 +394,124 @@ BOOL KelAutoRouting::IsLineClash(const KePoint& a, const KePoint& b, DWORD lineI
             return FALSE;
         return std::llabs(Wide(p.y) - a.y) < tol && OverlapStrict(a.x, b.x, p.x, q.x);
     };
-    for (POSITION p = m_pGraphics->GetHeadPosition(); p;) {
-        auto* g = static_cast<KelGraphic*>(m_pGraphics->GetNext(p));
-        if (!g || !g->IsType(KelGraphic::typeStream))
+    if (m_streamIds.count(lineId))
+        for (int i = 1; i < buffer.count; ++i)
+            if (clashes(buffer.pts[i - 1], buffer.pts[i], 1))
+                return TRUE;
+    // The runs of the other streams whose line lies within t of the
+    // candidate's, by the index; the same answer as walking every stream.
+    const std::vector<Run>& runs = vert ? m_vertRuns : m_horzRuns;
+    const Wide at = vert ? a.x : a.y;
+    const Wide lo = std::min<Wide>(vert ? a.y : a.x, vert ? b.y : b.x);
+    const Wide hi = std::max<Wide>(vert ? a.y : a.x, vert ? b.y : b.x);
+    auto r = std::lower_bound(runs.begin(), runs.end(), at - m_tolerance + 1,
+                              [](const Run& run, Wide v) { return run.at < v; });
+    for (; r != runs.end() && r->at < at + m_tolerance; ++r)
+        if (r->id != lineId && std::max<Wide>(lo, r->lo) < std::min<Wide>(hi, r->hi))
+            return TRUE;
+    return FALSE;
+}
+
+void KelAutoRouting::IndexStreams()
+{
+    KelGraphicList streams;
+    m_pGraphics->GetListOfGraphicsByType(streams, KelGraphic::typeStream);
+    m_vertRuns.clear();
+    m_horzRuns.clear();
+    m_streamIds.clear();
+    for (POSITION p = streams.GetHeadPosition(); p;) {
+        auto* g = static_cast<KelGraphic*>(streams.GetNext(p));
+        if (!g)
             continue;
-        if (g->GetID() == lineId) {
-            for (int i = 1; i < buffer.count; ++i)
-                if (clashes(buffer.pts[i - 1], buffer.pts[i], 1))
-                    return TRUE;
-            continue;
-        }
+        m_streamIds.insert(g->GetID());
         const KelGrLineVertxList& vs = g->GetListOfVertx();
         const KelGrLineVertx* prev = nullptr;
         for (POSITION v = vs.GetHeadPosition(); v;) {
             const auto* vertex = static_cast<const KelGrLineVertx*>(vs.GetNext(v));
             if (!vertex)
                 continue;
-            if (prev && clashes(prev->GetPoint(), vertex->GetPoint(), m_tolerance))
-                return TRUE;
+            if (prev) {
+                const KePoint& p0 = prev->GetPoint();
+                const KePoint& p1 = vertex->GetPoint();
+                if (p0.x == p1.x && p0.y != p1.y)
+                    m_vertRuns.push_back({p0.x, std::min(p0.y, p1.y), std::max(p0.y, p1.y), g->GetID()});
+                else if (p0.y == p1.y && p0.x != p1.x)
+                    m_horzRuns.push_back({p0.y, std::min(p0.x, p1.x), std::max(p0.x, p1.x), g->GetID()});
+            }
             prev = vertex;
         }
     }
-    return FALSE;
+    auto byLine = [](const Run& l, const Run& r) { return l.at < r.at; };
+    std::sort(m_vertRuns.begin(), m_vertRuns.end(), byLine);
+    std::sort(m_horzRuns.begin(), m_horzRuns.end(), byLine);
 }
 
 BOOL KelAutoRouting::IsFree(const KePoint& a, const KePoint& b, const Buffer& buffer) const
 {
     return !IsUnitClash(a, b) && !IsLineClash(a, b, m_lineId, buffer);
+}
+
+BOOL KelAutoRouting::SegmentEntersRect(const KePoint& a, const KePoint& b, const KeRect& r)
+{
+    const Wide left = std::min(a.x, b.x), right = std::max(a.x, b.x);
+    const Wide top = std::min(a.y, b.y), bottom = std::max(a.y, b.y);
+    const BOOL across = left == right ? left > r.left && left < r.right : right > r.left && left < r.right;
+    const BOOL down = top == bottom ? top > r.top && top < r.bottom : bottom > r.top && top < r.bottom;
+    return across && down;
+}
+
+BOOL KelAutoRouting::CrossesSymbol(const Buffer& buffer) const
+{
+    for (int i = 1; i < buffer.count; ++i) {
+        const KePoint& a = buffer.pts[i - 1];
+        const KePoint& b = buffer.pts[i];
+        BOOL enters = FALSE;
+        // A symbol lies within its grown enclosure: those near enough.
+        ForSymbolsNear(a, b, [&](int k) {
+            enters = SegmentEntersRect(a, b, m_enclosures[size_t(k)]);
+            return enters;
+        });
+        if (enters)
+            return TRUE;
+    }
+    return FALSE;
+}
+
+void KelAutoRouting::IndexSymbols()
+{
+    m_grown.clear();
+    m_enclosures.clear();
+    for (POSITION p = m_symbols.GetHeadPosition(); p;)
+        if (auto* g = static_cast<KelGraphic*>(m_symbols.GetNext(p))) {
+            m_enclosures.push_back(g->GetDisplayEnclosure());
+            m_grown.push_back(Grown(m_enclosures.back(), kClearance));
+        }
+    const Wide width = Wide(m_maxRect.right) - m_maxRect.left, height = Wide(m_maxRect.bottom) - m_maxRect.top;
+    m_cellsX = int(std::clamp<Wide>(width / kCell + 1, 1, 256));
+    m_cellsY = int(std::clamp<Wide>(height / kCell + 1, 1, 256));
+    m_cells.assign(size_t(m_cellsX) * size_t(m_cellsY), {});
+    for (size_t i = 0; i < m_grown.size(); ++i) {
+        const KeRect& r = m_grown[i];
+        int x0, y0, x1, y1;
+        CellRange(r.left, r.top, r.right, r.bottom, x0, y0, x1, y1);
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+                m_cells[size_t(y) * size_t(m_cellsX) + size_t(x)].push_back(int(i));
+    }
+}
+
+void KelAutoRouting::CellRange(Wide left, Wide top, Wide right, Wide bottom, int& x0, int& y0, int& x1,
+                               int& y1) const
+{
+    // Beyond the drawing everything shares its edge cells, so a rectangle
+    // and a segment that meet always share a cell.
+    auto cell = [](Wide v, Wide origin, int count) {
+        return int(std::clamp<Wide>((v - origin) / kCell, 0, count - 1));
+    };
+    x0 = cell(left, m_maxRect.left, m_cellsX);
+    x1 = cell(right, m_maxRect.left, m_cellsX);
+    y0 = cell(top, m_maxRect.top, m_cellsY);
+    y1 = cell(bottom, m_maxRect.top, m_cellsY);
 }
 
 void KelAutoRouting::SimplifyStream(Buffer& buffer)
@@ -430,6 +528,11 @@ void KelAutoRouting::SimplifyStream(Buffer& buffer)
 }
 
 // ---- Small helpers
+
+BOOL KelAutoRouting::IsHeadOfLine(const Buffer& b, int i) const
+{
+    return m_startSymbolId == 0 && i == 0 && b.count > 0;
+}
 
 LONG KelAutoRouting::SnapOrdinate(LONG v, BOOL x)
 {
@@ -523,14 +626,15 @@ int KelAutoRouting::SimpleVert_direct(Buffer& b)
 int KelAutoRouting::SimpleHorz_2stage(Buffer& b)
 {
     const KePoint c = b.Current();
-    const LONG m = SnapOrdinate(LONG((Wide(c.x) + m_target.x) >> 1), TRUE);
+    // A coarse grid may snap the middle off the drawing.
+    const LONG m = Clamp(SnapOrdinate(LONG((Wide(c.x) + m_target.x) >> 1), TRUE), m_maxRect.left, m_maxRect.right);
     return AppendIfFree(b, {KePoint(m, c.y), KePoint(m, m_target.y), m_target});
 }
 
 int KelAutoRouting::SimpleVert_2stage(Buffer& b)
 {
     const KePoint c = b.Current();
-    const LONG m = SnapOrdinate(LONG((Wide(c.y) + m_target.y) >> 1), FALSE);
+    const LONG m = Clamp(SnapOrdinate(LONG((Wide(c.y) + m_target.y) >> 1), FALSE), m_maxRect.top, m_maxRect.bottom);
     return AppendIfFree(b, {KePoint(c.x, m), KePoint(m_target.x, m), m_target});
 }
 
@@ -608,11 +712,25 @@ int KelAutoRouting::CheckImpossibleSituation(Buffer& b)
     KePoint& c = b.Current();
     if (!atEdgeAhead(c) && !IsUnitClash(c, ahead(c)))
         return 0;
+    if (IsHeadOfLine(b, b.count - 1))
+        return 0;
+    // Backing along C's last run retraces tested ground; past the run's
+    // start it is new ground, and C goes there only while no symbol or
+    // stream is in the way (else it would jump through what blocked it).
+    const KePoint origin = j > 0 ? b.pts[j - 1] : c;
+    Buffer before = b;
+    before.count = j;
+    auto pastOrigin = [&](const KePoint& p) {
+        return (Wide(p.x) - origin.x) * step.x + (Wide(p.y) - origin.y) * step.y < 0;
+    };
     BOOL moved = FALSE;
     // Bounded: every pass moves C toward the far edge of M, where it stops.
     while (!atFarEdge(c)) {
-        const KePoint back(vert ? c.x : StepBy(c.x, -step.x), vert ? StepBy(c.y, -step.y) : c.y);
-        c = ClampToMax(back);
+        const KePoint back = ClampToMax(
+            KePoint(vert ? c.x : StepBy(c.x, -step.x), vert ? StepBy(c.y, -step.y) : c.y));
+        if (pastOrigin(back) && !IsFree(origin, back, before))
+            break;
+        c = back;
         moved = TRUE;
         if (!atEdgeAhead(c) && !IsUnitClash(c, ahead(c)) && (atFarEdge(c) || sideClear(c)))
             break;
@@ -712,7 +830,9 @@ int KelAutoRouting::GuardedSearch(Buffer& b, int heading, BOOL vert)
             if (k == 0 && sign < 0)
                 break;
             const LONG level = SnapOrdinate(StepBy(LONG(m), double(2 * k * sign)), !vert);
-            if (sign > 0 ? level >= hi : level <= lo)
+            // Outside the band: a coarse grid may carry the level past
+            // the limit on the other side, even off the drawing.
+            if (level >= hi || level <= lo)
                 continue;
             any = TRUE;
             const int r = GuardedCheck(b, heading, vert, c0, level, reach);
@@ -725,8 +845,14 @@ int KelAutoRouting::GuardedSearch(Buffer& b, int heading, BOOL vert)
 
     // No level served: progress all the same.
     if (b.Current() == c0) {
-        const LONG limit = (vert ? Wide(m_target.y) - c0.y : Wide(m_target.x) - c0.x) < 0 ? lo : hi;
-        const KePoint p = ClampToMax(make(across(c0), SnapOrdinate(limit, !vert)));
+        const BOOL down = (vert ? Wide(m_target.y) - c0.y : Wide(m_target.x) - c0.x) < 0;
+        const LONG limit = down ? lo : hi;
+        // The grid may carry the point past the limit, into the clearance
+        // of the symbol there: then it stays on the limit.
+        LONG at = SnapOrdinate(limit, !vert);
+        if (down ? at < limit : at > limit)
+            at = limit;
+        const KePoint p = ClampToMax(make(across(c0), at));
         // Not along another stream: the next pass, with the other search
         // first, goes on from C.
         if (!IsLineClash(c0, p, m_lineId, b))
@@ -734,14 +860,18 @@ int KelAutoRouting::GuardedSearch(Buffer& b, int heading, BOOL vert)
         return routeProgress;
     }
     BOOL first = TRUE;
+    const Buffer none;
     for (KePoint p : {c0, make(reach, along(c0))}) {
         m_pSnapper->SnapToGrid(p, 0, kFreeAxisX | kFreeAxisY);
         WORD flags = kFreeAxisX | kFreeAxisY;
         ConstrainToOrtho(GetOptions(), p, b.Current(), flags);
         p = ClampToMax(p);
-        // The run to the reach is taken only where it keeps off the other
-        // streams; C alone is progress enough for the next pass.
-        if (!first && IsLineClash(b.Current(), p, m_lineId, b))
+        // The reach was found on the levels' runs, not on C's line, and
+        // the grid moves both points: each run is taken only where it keeps
+        // off the symbols and the other streams (the run back to C retraces
+        // the shift, so the route's own path does not count for it). The
+        // shifted C alone is progress enough for the next pass.
+        if (IsUnitClash(b.Current(), p) || IsLineClash(b.Current(), p, m_lineId, first ? none : b))
             break;
         b.Append(p);
         first = FALSE;
@@ -753,21 +883,29 @@ int KelAutoRouting::GuardedCheck(Buffer& b, int heading, BOOL vert, const KePoin
 {
     auto across = [&](const KePoint& p) -> LONG { return vert ? p.x : p.y; };
     auto make = [&](LONG acr, LONG alg) { return vert ? KePoint(acr, alg) : KePoint(alg, acr); };
-    KePoint c = c0;
-    KePoint v = make(across(c0), level);
+    // C may stand shifted by an earlier level; the turn is on C as it is,
+    // so every run stays axis-parallel.
+    KePoint c = b.Current();
+    KePoint v = make(across(c), level);
     if (IsLineClash(c, v, m_lineId, b)) {
-        // Across the heading a shifted turn may pass; the shift is taken
-        // from C as the search found it, so failed levels do not carry it
-        // off the drawing.
-        if (vert ? !IsHorzDir(heading) : !IsVertDir(heading))
+        // Across the heading a shifted turn may pass. C shifts once, so
+        // failed levels do not carry it off the drawing, and only over
+        // ground free of symbols and other streams.
+        if (c != c0 || IsHeadOfLine(b, b.count - 1) || (vert ? !IsHorzDir(heading) : !IsVertDir(heading)))
             return routeFailed;
         const KePoint s = DirStep(heading);
         c = ClampToMax(KePoint(StepBy(c0.x, s.x), StepBy(c0.y, s.y)));
-        v = ClampToMax(KePoint(StepBy(v.x, s.x), StepBy(v.y, s.y)));
+        v = make(across(c), level);
+        if (!IsFree(c0, c, b))
+            return routeFailed;
         b.Current() = c;
         if (IsLineClash(c, v, m_lineId, b))
             return routeFailed;
     }
+    // The band was found on C's own line; the turn of a shifted C, at this
+    // level or an earlier one, is tested for symbols where it lies.
+    if (c != c0 && IsUnitClash(c, v))
+        return routeFailed;
     // The run from the turn toward T's side.
     const BOOL forward = across(m_target) >= across(c);
     const LONG edge = vert ? (forward ? m_maxRect.right : m_maxRect.left)
@@ -790,7 +928,12 @@ int KelAutoRouting::GuardedCheck(Buffer& b, int heading, BOOL vert, const KePoin
             return routeComplete;
         const LONG areaEdge = vert ? (forward ? m_area.right : m_area.left) : (forward ? m_area.bottom : m_area.top);
         if (forward ? reach >= areaEdge : reach <= areaEdge) {
-            b.Append(b.Current() == v ? ClampToMax(make(reach, vert ? v.y : v.x)) : v);
+            // The reach may come from an earlier level, whose run was not
+            // this one: the appended run is tested where it lies.
+            const KePoint p = b.Current() == v ? ClampToMax(make(reach, vert ? v.y : v.x)) : v;
+            if (!IsFree(b.Current(), p, b))
+                return routeFailed;
+            b.Append(p);
             return routeProgress;
         }
     }
@@ -812,6 +955,11 @@ BOOL KelAutoRouting::Route(KelGraphicLine* line, KeRect startRect, KeRect endRec
         return FALSE;
     startRect.OrderRect();
     endRect.OrderRect();
+    // Symbols and the other streams stand still while the line is routed;
+    // an edit may have moved them since the last route, which changed its
+    // own line.
+    IndexSymbols();
+    IndexStreams();
     m_lineId = line->GetID();
     m_lastChoice = 0;
     const BOOL startOnSymbol = m_startSymbolId != 0, endOnSymbol = m_endSymbolId != 0;
@@ -892,12 +1040,23 @@ BOOL KelAutoRouting::Route(KelGraphicLine* line, KeRect startRect, KeRect endRec
     }
     if (!triesOut)
         SimplifyStream(b);
+    // A path that completed yet runs through a symbol (an exit inside a
+    // neighbour leaves no clean way out) is no success.
+    if (!gaveUp && CrossesSymbol(b))
+        gaveUp = TRUE;
 
+    // A repeated point would leave a run of no length (T twice after a
+    // finish, a duplicate that the one-pass simplification passed over).
     line->DeleteVertxs(1, 0);
+    auto add = [line](const KePoint& p) {
+        if (line->GetLastVertx()->GetPoint() != p)
+            line->AddVertx(p, TRUE);
+    };
     for (int i = startOnSymbol ? 0 : 1; i < b.count; ++i)
-        line->AddVertx(b.pts[i], TRUE);
+        add(b.pts[i]);
     if (endOnSymbol)
-        line->AddVertx(end, TRUE);
+        add(end);
+    // Start and end on one point: the stream stays a stream.
     if (line->GetLineVertxCount() < 2)
         line->AddVertx(end, TRUE);
     return !gaveUp;

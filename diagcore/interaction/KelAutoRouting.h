@@ -14,6 +14,11 @@
 // which no sound step comes (not finite, s below 1 unit or as wide as the
 // drawing) gives way to the default spacing of the drawing's units; points
 // still snap to the view's grid as it is.
+//
+// A route makes hundreds of clash tests; each goes by an index of the
+// symbols and of the streams' runs, built when the route starts (an edit
+// may have moved them since the router was made) and answering as a walk
+// over the whole document would.
 #pragma once
 
 #include "diagcore/interaction/KelSnap.h"
@@ -21,9 +26,13 @@
 #include "diagcore/model/KeObjList.h"
 #include "diagcore/model/KelGraphicList.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <unordered_set>
+#include <vector>
 
 class KelGraphicLine;
 class KelGraphicSymbol;
@@ -130,6 +139,9 @@ public:
     BOOL FinishY(Buffer& b, const KePoint& turn);
     int CheckImpossibleSituation(Buffer& b);
     static BOOL MyPtInRect(const KeRect& r, const KePoint& p);
+    // The segment runs through the rectangle's inside; touching its
+    // border, or ending on it, does not count.
+    static BOOL SegmentEntersRect(const KePoint& a, const KePoint& b, const KeRect& r);
     static BOOL IsOpposite(int, int) { return TRUE; }
     // The state of a route the steps read; set by Route, and by tests.
     void SetRouteState(DWORD lineId, const KePoint& target, int endDir)
@@ -146,12 +158,49 @@ private:
     int GuardedCheck(Buffer& b, int heading, BOOL vert, const KePoint& c0, LONG level, LONG& reach);
     BOOL FinishAlong(Buffer& b, const KePoint& turn, BOOL alongX);
     BOOL IsFree(const KePoint& a, const KePoint& b, const Buffer& buffer) const;
+    // The buffer's point i is the line's own head (a start on no symbol),
+    // which the line keeps: backing off or shifting it would leave the
+    // head on a slant.
+    BOOL IsHeadOfLine(const Buffer& b, int i) const;
+    // Some run of the path goes through a symbol's inside.
+    BOOL CrossesSymbol(const Buffer& buffer) const;
     int AppendIfFree(Buffer& b, std::initializer_list<KePoint> path);
     LONG SnapOrdinate(LONG v, BOOL x);
     KePoint ClampToMax(const KePoint& p) const;
     LONG StepBy(LONG v, double times) const;
     void RouteList(KeObjList<KelRouteRequest>& list);
     KelGraphicList m_symbols;                 ///< the document's, in order
+    // The document's streams and their axis-parallel runs, gathered for
+    // each route, by the ordinate of their line.
+    struct Run {
+        LONG at;        ///< x of a vertical run, y of a horizontal one
+        LONG lo, hi;    ///< its span along the line
+        DWORD id;       ///< the stream's
+    };
+    void IndexStreams();
+    // The symbols' enclosures, plain and grown by the clearance, in list
+    // order, and the grown ones by the cells of the drawing they meet.
+    static constexpr int kCell = 512;
+    void IndexSymbols();
+    void CellRange(int64_t left, int64_t top, int64_t right, int64_t bottom, int& x0, int& y0, int& x1,
+                   int& y1) const;
+    // Calls fn(index) for every symbol whose grown enclosure may meet the
+    // segment, a symbol once per cell, until fn answers TRUE.
+    template <class Fn> void ForSymbolsNear(const KePoint& a, const KePoint& b, Fn fn) const
+    {
+        int x0, y0, x1, y1;
+        CellRange(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y), x0, y0, x1, y1);
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+                for (int i : m_cells[size_t(y) * size_t(m_cellsX) + size_t(x)])
+                    if (fn(i))
+                        return;
+    }
+    std::vector<KeRect> m_enclosures, m_grown;
+    std::vector<std::vector<int>> m_cells;
+    int m_cellsX = 1, m_cellsY = 1;
+    std::vector<Run> m_vertRuns, m_horzRuns;
+    std::unordered_set<DWORD> m_streamIds;   ///< every stream's, the routed line among them
     std::unique_ptr<KeObjList<KelSnapOption>> m_symbolOptions;
     std::unique_ptr<KelSnap> m_pSnapper;      ///< over the document's graphics
     double m_step = 50.0;

@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 # Writes the route fuzzer's seed files: the scenes of the router's tests.
 # A scene is flags (bit 0 the grid on, bit 1 inch units), the spacing as a
-# double, the boxes (x, y as int16, half side less 5) and the streams, each
-# end a byte naming box * 4 + snap point, or 255 and a free point.
+# double, the boxes (x, y as int16, half side less 5; half side 100 unless
+# told) and the streams, each end a byte naming box * 4 + snap point, or
+# 255 and a free point.
 import math, os, struct
 
 LEFT, RIGHT, TOP, BOTTOM = 0, 1, 2, 3
@@ -11,8 +12,9 @@ GRID = 1
 def scene(boxes, streams, spacing=50.0, flags=GRID):
     out = bytes([flags]) + struct.pack("<d", spacing)
     out += bytes([len(boxes)])
-    for x, y in boxes:
-        out += struct.pack("<hhB", x, y, 100 - 5)
+    for box in boxes:
+        x, y, half = box if len(box) == 3 else (*box, 100)
+        out += struct.pack("<hhB", x, y, half - 5)
     out += bytes([len(streams)])
     for ends in streams:
         for end in ends:
@@ -48,6 +50,8 @@ seeds = {
     "spacing-nan": scene(*blocked, spacing=math.nan),
     "spacing-1e300": scene(*blocked, spacing=1e300),
     "inch-units-spacing-0": scene(*blocked, spacing=0.0, flags=GRID | 2),
+    # A free start at a dead end beside a small box at the drawing's edge.
+    "free-start-dead-end": scene([(6089, 0, 5)], [(free(6100, 69), free(6089, 0))]),
 }
 
 here = os.path.join(os.path.dirname(os.path.abspath(__file__)), "route")

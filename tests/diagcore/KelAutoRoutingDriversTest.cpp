@@ -3,7 +3,9 @@
 #include "diagcore/interaction/KelAutoRouting.h"
 #include "diagcore/interaction/KelTaskUndoRedo.h"
 #include "diagcore/interaction/KelTopology.h"
+#include "diagcore/model/KelClassCreate.h"
 #include "diagcore/model/KelGrLineVertx.h"
+#include "diagcore/model/KelGraphicArrow.h"
 #include "diagcore/model/KelGraphicLine.h"
 #include "diagcore/model/KelGraphicSymbol.h"
 #include "diagcore/model/KelOptions.h"
@@ -27,6 +29,7 @@ public:
         ReSnapArrows(GetGraphicList());
         Completion();
     }
+    using KelTask::CreateGrAssociation;
     using KelTask::GetAutoRouter;
     using KelTask::GetRoutingList;
     using KelTask::IsRoutingActive;
@@ -40,6 +43,19 @@ struct Joined {
     KelGraphicLine* s = h.Stream({RouteHost::Snap(a, kSnapRight), RouteHost::Snap(b, kSnapLeft)});
     KelGraphicLine* free = h.Stream({{0, 2000}, {500, 2000}});
 };
+
+// The segment of the line that the point lies on, or -1.
+int SegmentAt(const KelGraphicLine& line, const KePoint& p)
+{
+    for (int i = 1; i < line.GetLineVertxCount(); ++i) {
+        const KePoint& a = line.GetVertx(i - 1)->GetPoint();
+        const KePoint& b = line.GetVertx(i)->GetPoint();
+        if ((a.x == b.x && p.x == a.x && std::min(a.y, b.y) <= p.y && p.y <= std::max(a.y, b.y)) ||
+            (a.y == b.y && p.y == a.y && std::min(a.x, b.x) <= p.x && p.x <= std::max(a.x, b.x)))
+            return i - 1;
+    }
+    return -1;
+}
 
 std::string Text(const KelGraphicLine& line)
 {
@@ -58,7 +74,7 @@ TEST(KelAutoRoutingDrivers, Requests)
 {
     struct Row {
         const char* name;
-        int moved;   // bits: 1 a, 2 b, 4 the stream
+        int moved;   // bits: 1 a, 2 b, 4 the stream, 8 the stream on no symbol
         BOOL autoRoute, checkSnap;
         int routes, checks;
         BOOL startMoved, endMoved;
@@ -71,6 +87,7 @@ TEST(KelAutoRoutingDrivers, Requests)
         {"all three, checked", 7, TRUE, TRUE, 0, 1, FALSE, FALSE},
         {"all three, unchecked", 7, TRUE, FALSE, 0, 0, FALSE, FALSE},
         {"nothing moved", 0, TRUE, TRUE, 0, 0, FALSE, FALSE},
+        {"a stream on no symbol moved", 8, TRUE, TRUE, 0, 0, FALSE, FALSE},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -82,6 +99,8 @@ TEST(KelAutoRoutingDrivers, Requests)
             moved.AddTail(j.b);
         if (r.moved & 4)
             moved.AddTail(j.s);
+        if (r.moved & 8)
+            moved.AddTail(j.free);
         KelAutoRouting router(j.h.View(), j.h.Doc().GetGraphicList());
         router.SetAutoRoute(r.autoRoute);
         router.SetChkSnapCnxs(r.checkSnap);
@@ -143,6 +162,91 @@ TEST(KelAutoRoutingDrivers, MoveRoutesAndOneUndoRestores)
     undo.DoTask();
     auto* shown = static_cast<KelGraphicLine*>(j.h.Doc().GetGraphicList().GetAt(2));
     EXPECT_EQ(Text(*shown), before);
+}
+
+// An arrow on a re-routed stream is routed with it: back on the new path,
+// pointing along its segment, and under the same undo step.
+TEST(KelAutoRoutingDrivers, ArrowsGoBackOnTheRoutedStream)
+{
+    Joined j;
+    j.h.View()->GetOptions()->SetAutoRoute(TRUE);
+    KelGraphicArrow* arrow = GetLibClassCreate()->CreateArrow();
+    arrow->SetPosition(KePoint(500, 0));
+    arrow->SetOrientation(0);
+    arrow->SetID(j.h.Doc().AllocUniqueGraphicID());
+    j.h.Doc().GetGraphicList().AddTail(arrow);
+    {
+        MovingTask task(j.h.View());
+        task.CreateGrAssociation(j.s, arrow);
+        KelGraphicList work;
+        work.AddTail(j.b);
+        task.SetGraphicList(work);
+        // Down and to the left: the new path no longer passes (500, 0).
+        task.Run(KePoint(-400, 900), FALSE);
+        ASSERT_TRUE(task.IsRoutingActive());
+        EXPECT_TRUE(task.GetRoutingList().Find(arrow) != nullptr);
+        EXPECT_TRUE(task.GetRoutingList().Find(j.s) != nullptr);
+    }
+    ASSERT_EQ(SegmentAt(*j.s, KePoint(500, 0)), -1) << Text(*j.s);
+    const int at = SegmentAt(*j.s, arrow->GetPosition());
+    ASSERT_GE(at, 0) << Text(*j.s) << " arrow at " << arrow->GetPosition().x << "," << arrow->GetPosition().y;
+    EXPECT_EQ(arrow->GetOrientation(),
+              j.s->GetSegmentOrient(j.s->GetVertx(at)->GetPoint(), j.s->GetVertx(at + 1)->GetPoint()));
+    KelTaskUndoRedo undo(j.h.View(), TRUE);
+    undo.DoTask();
+    auto* shown = static_cast<KelGraphicArrow*>(j.h.Doc().GetGraphicList().GetAt(4));
+    EXPECT_EQ(shown->GetPosition(), KePoint(500, 0));
+    EXPECT_EQ(shown->GetOrientation(), 0);
+}
+
+// A request whose snap index the symbol no longer has: that end stays
+// where the line has it and is not re-routed from; the other end is.
+TEST(KelAutoRoutingDrivers, MissingSnapIndex)
+{
+    struct Row {
+        const char* name;
+        WORD startIndex;
+        BOOL startMoved, endMoved, checkSnap;
+        BOOL done;
+    };
+    const Row rows[] = {
+        {"missing start, end moved: routed, the head kept", 9, FALSE, TRUE, FALSE, TRUE},
+        {"missing start, only the start moved: not routed", 9, TRUE, FALSE, FALSE, FALSE},
+        {"missing start, checked: only the end goes back on its point", 9, TRUE, FALSE, TRUE, FALSE},
+        {"both found, the start moved: routed", kSnapRight, TRUE, FALSE, FALSE, TRUE},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Joined j;
+        // Both symbols moved off the stream's ends, which stay behind.
+        j.a->Move(KePoint(0, -300));
+        j.b->Move(KePoint(0, 300));
+        const KePoint head = j.s->GetFirstVertx()->GetPoint();
+        const std::string before = Text(*j.s);
+        KelAutoRouting router(j.h.View(), j.h.Doc().GetGraphicList());
+        router.SetChkSnapCnxs(r.checkSnap);
+        auto* q = new KelRouteRequest;
+        q->line = j.s;
+        q->startSymbol = j.a;
+        q->startSnapIndex = r.startIndex;
+        q->startMoved = r.startMoved;
+        q->endSymbol = j.b;
+        q->endSnapIndex = kSnapLeft;
+        q->endMoved = r.endMoved;
+        router.GetRouteList().AddTail(q);
+        router.RouteAllInList();
+        EXPECT_EQ(q->done, r.done);
+        const KePoint wantHead = r.startIndex == kSnapRight ? RouteHost::Snap(j.a, kSnapRight) : head;
+        EXPECT_EQ(j.s->GetFirstVertx()->GetPoint(), wantHead);
+        if (r.done || r.checkSnap) {
+            EXPECT_EQ(j.s->GetLastVertx()->GetPoint(), RouteHost::Snap(j.b, kSnapLeft));
+        } else {
+            EXPECT_EQ(Text(*j.s), before);
+        }
+        if (r.done) {
+            EXPECT_GT(j.s->GetLineVertxCount(), 2);
+        }
+    }
 }
 
 // Moved with both its symbols, a stream gets no request.

@@ -17,6 +17,7 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -144,6 +145,15 @@ TEST(KelAutoRouting, Scenes)
          {}, -1},
         {"free ends keep their vertices as exits", 50, TRUE,
          [](RouteHost& h) { return h.Stream({{0, 0}, {500, 300}}); }, {}, 1},
+        // Found drawing a stream with the line tool: a free start beside a
+        // symbol, to another symbol's snap point below it.
+        {"a free start past a symbol to a snap point", 50, TRUE,
+         [](RouteHost& h) {
+             h.Box({100, 100}, 40);
+             KelGraphicSymbol* b = h.Box({146, 340}, 40);
+             return h.Stream({{140, 0}, RouteHost::Snap(b, kSnapTop)});
+         },
+         {}, -1},
         {"start and end on one point", 50, TRUE,
          [](RouteHost& h) {
              KelGraphicSymbol* a = h.Box({0, 0});
@@ -157,6 +167,87 @@ TEST(KelAutoRouting, Scenes)
              return h.Stream({RouteHost::Snap(a, kSnapRight), RouteHost::Snap(b, kSnapRight)});
          },
          {}, -1},
+        // Found among the bench's routes. A dead end on the run down from
+        // the start exit backed C up past the run's start, through the
+        // box below, and the route went on from there as a success.
+        {"backing off a dead end past the run's start", 50, TRUE,
+         [](RouteHost& h) {
+             KelGraphicSymbol* a = h.Box({1750, 700});
+             h.Box({1800, 1100});
+             h.Stream({{500, -1700}, {400, -1700}, {400, -900}, {950, -900}, {950, 925}, {2300, 925},
+                       {2300, 950}, {2300, 1050}});
+             h.Stream({{-2000, 0}, {-2100, 0}, {-2100, 900}, {2100, 900}, {2100, 100}, {2100, 100}, {2000, 100}});
+             return h.Stream({RouteHost::Snap(a, kSnapBottom), {1650, -600}});
+         },
+         {}, 1},
+        // The same through the start symbol itself, with no clean way left.
+        {"backing off a dead end through the start symbol", 50, TRUE,
+         [](RouteHost& h) {
+             h.Box({-2300, 550});
+             KelGraphicSymbol* a = h.Box({-1900, 600});
+             h.Stream({{-2000, 0}, {-2100, 0}, {-2100, 900}, {2100, 900}, {2100, 100}, {2100, 100}, {2000, 100}});
+             h.Stream({{-2500, -200}, {-2500, -300}, {-2750, -300}, {-2750, 250}, {-2075, 250}, {-2075, 1150},
+                       {-2000, 1150}, {-1900, 1150}});
+             return h.Stream({RouteHost::Snap(a, kSnapLeft), {-3600, 1900}});
+         },
+         {}, -1},
+        // A turn shifted past another stream, no level served: the run
+        // toward the reach at C's own level went back through the start
+        // symbol.
+        {"a shifted turn's run to the reach at C's level", 50, TRUE,
+         [](RouteHost& h) {
+             for (KePoint at : {KePoint(-1900, -1200), KePoint(50, -1150)})
+                 h.Box(at);
+             KelGraphicSymbol* a = h.Box({-1800, -700});
+             for (KePoint at : {KePoint(-1250, -500), KePoint(-1900, 0), KePoint(-1100, -100)})
+                 h.Box(at);
+             h.Stream({{-2950, -2400}, {-2950, -2500}, {-2100, -2500}, {-2100, -950}, {1425, -950}, {1425, 550},
+                       {1350, 550}, {1250, 550}});
+             h.Stream({{-2500, 1200}, {-2500, 1300}, {-2700, 1300}, {-2700, -900}, {-900, -900}, {-900, -2100},
+                       {-300, -2100}, {-300, -2550}, {500, -2550}, {500, -3000}, {600, -3000}});
+             h.Stream({{2950, -1150}, {2950, -1050}, {2950, -800}, {1450, -800}, {1450, -300}, {150, -300},
+                       {150, 650}, {150, 650}, {50, 650}});
+             h.Stream({{-2900, -1700}, {-2800, -1700}, {-2550, -1700}, {-2550, -800}, {-2000, -800}, {-2000, -175},
+                       {-1650, -175}, {-1650, 875}, {2950, 875}, {2950, 900}, {2950, 1000}});
+             return h.Stream({RouteHost::Snap(a, kSnapLeft), {-600, 1300}});
+         },
+         {}, 1},
+        // Found by the fuzzer: a free start at a dead end backed off in
+        // the buffer while the line kept its head, a slanted first run.
+        {"a free start at a dead end", 50, TRUE,
+         [](RouteHost& h) {
+             h.Box({6089, 0}, 5);
+             return h.Stream({{6100, 69}, {6089, 0}});
+         },
+         {}, -1},
+        // Found by the fuzzer: the two-stage middle snapped to a grid of
+        // 6,137 lay beyond the drawing's edge.
+        {"spacing 6137: the middle on a coarse grid", 6137, TRUE,
+         [](RouteHost& h) {
+             KelGraphicSymbol* a = h.Box({0, 0});
+             return h.Stream({{102, 351}, RouteHost::Snap(a, kSnapRight)});
+         },
+         {}, -1},
+        // Found by the fuzzer: a level snapped to a grid of 7,424 fell
+        // past the band's other limit, off the drawing.
+        {"spacing 7424: a level off the drawing", 7424, TRUE,
+         [](RouteHost& h) {
+             KelGraphicSymbol* a = h.Box({-512, 5836}, 258);
+             h.Box({5913, 5913}, 181);
+             h.Box({5994, 0}, 100);
+             h.Box({5893, -5893}, 201);
+             return h.Stream({{6100, -6100}, RouteHost::Snap(a, kSnapLeft)});
+         },
+         {}, -1},
+        // The start exit lies inside a neighbour: no clean way out.
+        {"an exit inside a neighbour", 50, TRUE,
+         [](RouteHost& h) {
+             KelGraphicSymbol* a = h.Box({0, 0});
+             h.Box({280, 0});
+             KelGraphicSymbol* b = h.Box({1500, 600});
+             return h.Stream({RouteHost::Snap(a, kSnapRight), RouteHost::Snap(b, kSnapLeft)});
+         },
+         {}, 0},
         {"spacing 0", 0, TRUE, blocked, {}, -1},
         {"spacing 0.5", 0.5, TRUE, blocked, {}, -1},
         {"spacing NaN", nan, TRUE, blocked, {}, -1},
@@ -199,6 +290,103 @@ TEST(KelAutoRouting, Scenes)
     out.close();
     const std::string command = std::string("/usr/bin/python3 ") + TW_ROUTE_CHECKER + " " + file;
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+// The bench's lattice of 125 boxes and streams between random snap
+// points, routed in turn: the checker judges every route against the
+// boxes and the streams routed before it.
+TEST(KelAutoRouting, LatticeRoutesJudged)
+{
+    RouteLattice lattice(125);
+    ScratchDir dir("lattice");
+    const std::string file = dir / "routes.txt";
+    std::ofstream out(file);
+    KelAutoRouting router(lattice.host.View(), lattice.host.Doc().GetGraphicList());
+    const KeRect m = router.GetMaxRect();
+    out << "scene lattice of 125\nsequence\ntolerance " << router.GetTolerance() << "\n";
+    out << "max " << m.left << ' ' << m.top << ' ' << m.right << ' ' << m.bottom << '\n';
+    for (const KelGraphicSymbol* box : lattice.boxes)
+        WriteBox(out, *box);
+    int ok = 0;
+    for (size_t i = 0; i < lattice.streams.size(); ++i) {
+        WriteLine(out, lattice.routed[i] ? "route ok" : "route gaveup", *lattice.streams[i]);
+        ok += lattice.routed[i] ? 1 : 0;
+    }
+    out.close();
+    // Some routes succeed, or the checker would judge nothing.
+    EXPECT_GT(ok, 0);
+    const std::string command = std::string("/usr/bin/python3 ") + TW_ROUTE_CHECKER + " " + file;
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+// The clash tests go by an index of the symbols and the streams' runs;
+// they answer as a plain walk over the document does, for segments long
+// and short, across the drawing's edge and beyond it.
+TEST(KelAutoRouting, ClashTestsAnswerAsTheWalk)
+{
+    RouteLattice lattice(125);
+    RouteHost& h = lattice.host;
+    // Boxes across and beyond the drawing's edge (6101).
+    h.Box({6101, 0});
+    h.Box({7000, 7000});
+    h.Box({-6150, -3000});
+    KelAutoRouting router(h.View(), h.Doc().GetGraphicList());
+    const int t = router.GetTolerance();
+    std::vector<KeRect> grown;
+    std::vector<std::pair<KePoint, KePoint>> runs;
+    KelGraphicList& all = h.Doc().GetGraphicList();
+    for (POSITION p = all.GetHeadPosition(); p;) {
+        auto* g = static_cast<KelGraphic*>(all.GetNext(p));
+        if (g->IsType(KelGraphic::typeSymbol)) {
+            KeRect r = g->GetDisplayEnclosure();
+            grown.push_back(KeRect(r.left - 50, r.top - 50, r.right + 50, r.bottom + 50));
+        } else if (g->IsType(KelGraphic::typeStream)) {
+            const auto* line = static_cast<KelGraphicLine*>(g);
+            for (int i = 1; i < line->GetLineVertxCount(); ++i)
+                runs.push_back({line->GetVertx(i - 1)->GetPoint(), line->GetVertx(i)->GetPoint()});
+        }
+    }
+    auto meets = [](const KePoint& a, const KePoint& b, const KeRect& r) {
+        return std::max(a.x, b.x) >= r.left && std::min(a.x, b.x) <= r.right && std::max(a.y, b.y) >= r.top &&
+               std::min(a.y, b.y) <= r.bottom;
+    };
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> at(-7000, 7000), length(1, 9000), pick(0, 3);
+    const KelAutoRouting::Buffer none;
+    for (int n = 0; n < 2000; ++n) {
+        const KePoint a(at(random), at(random));
+        const int d = pick(random), len = n % 4 == 0 ? length(random) : length(random) % 400 + 1;
+        const KePoint b = d == 0 ? KePoint(a.x + len, a.y) : d == 1 ? KePoint(a.x - len, a.y)
+                        : d == 2 ? KePoint(a.x, a.y + len) : KePoint(a.x, a.y - len);
+        SCOPED_TRACE(Text({a, b}));
+        // Nearest in the direction of travel, ties to the first in the list.
+        BOOL unit = FALSE;
+        KeRect nearest(0, 0, 0, 0);
+        for (const KeRect& r : grown) {
+            if (!meets(a, b, r))
+                continue;
+            const BOOL better = !unit || (d == 0 && r.left < nearest.left) || (d == 1 && r.right > nearest.right) ||
+                                (d == 2 && r.top < nearest.top) || (d == 3 && r.bottom > nearest.bottom);
+            if (better)
+                nearest = r;
+            unit = TRUE;
+        }
+        BOOL line = FALSE;
+        for (const auto& [p, q] : runs) {
+            const BOOL vert = a.x == b.x;
+            if (vert ? (p.x != q.x || p.y == q.y) : (p.y != q.y || p.x == q.x))
+                continue;
+            const LONG apart = vert ? std::abs(p.x - a.x) : std::abs(p.y - a.y);
+            const LONG lo = vert ? std::max(std::min(a.y, b.y), std::min(p.y, q.y)) : std::max(std::min(a.x, b.x), std::min(p.x, q.x));
+            const LONG hi = vert ? std::min(std::max(a.y, b.y), std::max(p.y, q.y)) : std::min(std::max(a.x, b.x), std::max(p.x, q.x));
+            line = line || (apart < t && lo < hi);
+        }
+        EXPECT_EQ(router.IsUnitClash(a, b), unit);
+        KeRect hit;
+        EXPECT_EQ(router.IsUnitClash2(a, b, hit), unit);
+        EXPECT_EQ(hit, nearest);
+        EXPECT_EQ(router.IsLineClash(a, b, 0, none), line);
+    }
 }
 
 // Spacings from which no sound step comes give way to the drawing's

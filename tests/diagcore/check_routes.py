@@ -4,11 +4,15 @@
 Input lines: "scene NAME", "tolerance T", "max L T R B", "box L T R B"
 (a symbol's half-open display enclosure), "stream x,y ...", "ends x,y x,y"
 (where the stream to route began and ended), "route ok|gaveup x,y ...".
-For each route that did not give up: every segment axis-parallel; the route
-ends on its ends; outside the end stubs (the first and last segment when an
-end lies on a box) no box is entered, every box is at least 50 units away,
-no run lies closer than the tolerance along another stream, every point
-lies inside the maximum rectangle. Exits 1 and names the faults otherwise.
+A scene marked "sequence" holds routes in the order they were routed, each
+from its first point to its last, and judges each against the earlier ones
+as routed and the later ones straight between their ends.
+No route has a segment of no length (a stream from a point to itself
+aside). For each route that did not give up: every segment axis-parallel;
+the route ends on its ends; outside the end stubs (the first and last
+segment when an end lies on a box) no box is entered, every box is at
+least 50 units away, no run lies closer than the tolerance along another
+stream, every point lies inside the maximum rectangle. Exits 1 and names the faults otherwise.
 """
 import sys
 
@@ -34,11 +38,24 @@ def along(a, b, c, d, tol):
 
 def check(scene, faults):
     boxes = [Box(l, t, r - 1, b - 1) for (l, t, r, b) in scene["boxes"]]
-    for kind, route in scene["routes"]:
+    routes = scene["routes"]
+    for i, (kind, route) in enumerate(routes):
         ends = scene["ends"]
+        streams = scene["streams"]
+        if scene["sequence"]:
+            # Routed in turn: the earlier ones stood as routed, the later
+            # ones straight between their ends.
+            ends = [route[0], route[-1]]
+            streams = streams + [r for _, r in routes[:i]] + [[r[0], r[-1]] for _, r in routes[i + 1:]]
+        name = scene["name"] if not scene["sequence"] else f"{scene['name']} #{i}"
+        # A stream from a point to itself is two vertices; any other route,
+        # given up or not, has no run of no length.
+        if len(route) > 2 or route[0] != route[-1]:
+            for a, b in zip(route, route[1:]):
+                if a == b:
+                    faults.append(f"{name}: zero-length segment at {a} in {route}")
         if kind != "ok":
             continue
-        name = scene["name"]
         if route[0] != ends[0] or route[-1] != ends[1]:
             faults.append(f"{name}: route {route[0]}..{route[-1]} does not end on {ends}")
         segs = list(zip(route, route[1:]))
@@ -58,7 +75,7 @@ def check(scene, faults):
                     faults.append(f"{name}: {a}-{b} crosses box {g.bounds}")
                 elif seg.distance(g) < CLEARANCE:
                     faults.append(f"{name}: {a}-{b} within {seg.distance(g):.1f} of box {g.bounds}")
-            for other in scene["streams"]:
+            for other in streams:
                 for c, d in zip(other, other[1:]):
                     if along(a, b, c, d, scene["tolerance"]):
                         faults.append(f"{name}: {a}-{b} runs along {c}-{d} in {route}")
@@ -73,8 +90,10 @@ def main(path):
                 continue
             if words[0] == "scene":
                 scene = {"name": " ".join(words[1:]), "boxes": [], "streams": [], "routes": [],
-                         "ends": None, "tolerance": 0, "max": None}
+                         "ends": None, "tolerance": 0, "max": None, "sequence": False}
                 scenes.append(scene)
+            elif words[0] == "sequence":
+                scene["sequence"] = True
             elif words[0] == "tolerance":
                 scene["tolerance"] = int(words[1])
             elif words[0] == "max":

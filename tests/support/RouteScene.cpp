@@ -1,5 +1,6 @@
 #include "tests/support/RouteScene.h"
 
+#include "diagcore/interaction/KelAutoRouting.h"
 #include "diagcore/model/KelGlobalOptions.h"
 #include "diagcore/model/KelGrLineVertx.h"
 #include "diagcore/model/KelTextStyleMgr.h"
@@ -8,12 +9,16 @@
 #include "diagcore/model/KelLayerMgr.h"
 #include "diagcore/model/KelLineStyle.h"
 #include "diagcore/model/KelLineStyleMgr.h"
+#include "diagcore/model/KelOptions.h"
 #include "diagcore/model/KelSLPrimitive.h"
 #include "diagcore/model/KelSymDef.h"
 #include "diagcore/model/Kel2Draw.h"
 #include "platform/CFrameWnd.h"
 #include "uibase/KeClientDC.h"
 #include "platform/WinUser.h"
+
+#include <cmath>
+#include <random>
 
 namespace {
 
@@ -135,6 +140,55 @@ KePoint RouteHost::Snap(KelGraphicSymbol* box, WORD index)
     KePoint p(0, 0);
     box->GetSnapPointPos(index, p);
     return p;
+}
+
+RouteLattice::RouteLattice(int n)
+{
+    host.View()->GetOptions()->SetGridSpacing(50);
+    host.View()->GetOptions()->GetGrid().SetGrid(TRUE);
+    std::mt19937 random(20240 + n);
+    const int side = int(std::ceil(std::sqrt(double(n))));
+    // Jitter on the grid, so that the enclosures' lines are few.
+    std::uniform_int_distribution<int> jitter(-1, 1);
+    const LONG origin = -LONG(side - 1) * kLatticePitch / 2;
+    for (int i = 0; i < n; ++i) {
+        const LONG x = origin + (i % side) * kLatticePitch + jitter(random) * 50;
+        const LONG y = origin + (i / side) * kLatticePitch + jitter(random) * 50;
+        boxes.push_back(host.Box({x, y}, kLatticeHalf));
+    }
+    std::uniform_int_distribution<int> box(0, n - 1), snap(0, 3);
+    for (int i = 0; i < n; ++i) {
+        const int a = box(random);
+        int b = box(random);
+        while (b == a)
+            b = box(random);
+        const KePoint from = RouteHost::Snap(boxes[a], WORD(snap(random)));
+        const KePoint to = RouteHost::Snap(boxes[b], WORD(snap(random)));
+        ends.push_back({from, to});
+        streams.push_back(host.Stream({from, to}));
+    }
+    RouteAll();
+}
+
+void RouteLattice::Straighten()
+{
+    for (size_t i = 0; i < streams.size(); ++i) {
+        streams[i]->DeleteVertxs(0, 0);
+        streams[i]->AddVertx(ends[i].first, TRUE);
+        streams[i]->AddVertx(ends[i].second, TRUE);
+        streams[i]->CalcAndUpdateDisplayEnclosure(nullptr);
+    }
+}
+
+void RouteLattice::RouteAll()
+{
+    Straighten();
+    KelAutoRouting router(host.View(), host.Doc().GetGraphicList());
+    routed.clear();
+    for (KelGraphicLine* line : streams) {
+        routed.push_back(router.AutoRouteLine(line));
+        line->CalcAndUpdateDisplayEnclosure(nullptr);
+    }
 }
 
 void WriteBox(std::ostream& out, const KelGraphic& box)

@@ -56,9 +56,35 @@ private:
     std::vector<std::unique_ptr<KelSymDef>> m_defs;
 };
 
+// Lattice step and box half side: 1,000 boxes, jitter and all, stand
+// inside the routing area of a drawing (12,200 units across).
+constexpr int kLatticePitch = 370;
+constexpr int kLatticeHalf = 40;
+
+// N boxes with four snap points on a jittered lattice that grows with N
+// (the density stays), N streams between random snap points (seeded by
+// N), the grid 50 and on; built routed.
+struct RouteLattice {
+    RouteHost host;
+    std::vector<KelGraphicSymbol*> boxes;
+    std::vector<KelGraphicLine*> streams;
+    std::vector<std::pair<KePoint, KePoint>> ends;
+    std::vector<BOOL> routed;   ///< each stream's answer from the router
+
+    explicit RouteLattice(int n);
+    // Every stream straight between its ends again.
+    void Straighten();
+    // One pass of routing: every stream straight, then each in turn by
+    // AutoRouteLine, an obstacle for the next.
+    void RouteAll();
+};
+
 // One line per scene object, read by the route checker:
 //   box L T R B          a symbol's display enclosure
 //   stream x,y x,y ...   a stream that is not routed
 //   route ok|gaveup x,y x,y ...   a routed stream
+// A scene of the "sequence" kind lists its streams in the order they were
+// routed, each judged against those before it as routed and those after
+// it as they stood, straight between their ends.
 void WriteBox(std::ostream& out, const KelGraphic& box);
 void WriteLine(std::ostream& out, const char* kind, const KelGraphicLine& line);
