@@ -3,13 +3,16 @@
 // shown symbols, their snap points drawn, every enclosure measured again
 // and the repaint scheduled, beside one pass of CalcAndUpdateDisplayEnclosure
 // over the same symbols (aim: under 2, and twice the drawing about twice
-// the time). The repaint itself runs at idle and is not timed.
+// the time). The repaint itself runs at idle and is not timed. The task
+// alone, without the manager's upkeep after it (the cursor's hit test),
+// is timed too, to tell the two apart.
 // Prints the ratios, each to its baseline of the same run.
 #include "BenchDrawing.h"
 #include "BenchTimes.h"
 #include "BenchWindow.h"
 
 #include "diagcore/interaction/KelTaskMgr.h"
+#include "diagcore/interaction/KelTaskShowSnapPoints.h"
 #include "diagcore/model/Kel2Draw.h"
 #include "diagcore/model/KelLayerMgr.h"
 #include "diagcore/model/KelOptions.h"
@@ -59,6 +62,18 @@ void BM_ShowSnapPoints(benchmark::State& state)
     state.counters["symbols"] = double(s.symbols.GetCount());
 }
 
+void BM_ShowSnapPointsTaskAlone(benchmark::State& state)
+{
+    Scene& s = SceneBySize<Scene>(int(state.range(0)));
+    for (auto _ : state) {
+        KelTaskShowSnapPoints task(s.view, TRUE, TRUE);
+        task.DoTask();
+        state.PauseTiming();
+        s.view->CancelPendingRefresh();
+        state.ResumeTiming();
+    }
+}
+
 void BM_CalcEnclosures(benchmark::State& state)
 {
     Scene& s = SceneBySize<Scene>(int(state.range(0)));
@@ -70,6 +85,7 @@ void BM_CalcEnclosures(benchmark::State& state)
 }
 
 BENCHMARK(BM_ShowSnapPoints)->Arg(kCount)->Arg(2 * kCount)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowSnapPointsTaskAlone)->Arg(kCount)->Arg(2 * kCount)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CalcEnclosures)->Arg(kCount)->Arg(2 * kCount)->Unit(benchmark::kMillisecond);
 
 } // namespace
@@ -80,9 +96,11 @@ int main(int argc, char** argv)
     const std::string n = std::to_string(kCount), n2 = std::to_string(2 * kCount);
     for (const std::string& c : {n, n2}) {
         const double task = times["BM_ShowSnapPoints/" + c], plain = times["BM_CalcEnclosures/" + c];
+        const double alone = times["BM_ShowSnapPointsTaskAlone/" + c];
         if (task > 0 && plain > 0)
-            std::printf("%s symbols: show/hide snap points / one enclosure pass: %.2f (aim: under 2)\n", c.c_str(),
-                        task / plain);
+            std::printf("%s symbols: show/hide snap points / one enclosure pass: %.2f (aim: under 2); the task "
+                        "alone: %.2f\n",
+                        c.c_str(), task / plain, alone / plain);
     }
     const double small = times["BM_ShowSnapPoints/" + n], large = times["BM_ShowSnapPoints/" + n2];
     const double plainSmall = times["BM_CalcEnclosures/" + n], plainLarge = times["BM_CalcEnclosures/" + n2];

@@ -6,6 +6,7 @@
 #include "diagcore/interaction/KelViewIds.h"
 #include "diagcore/model/KelGraphicLine.h"
 #include "diagcore/model/KelGraphicSymbol.h"
+#include "diagcore/model/KelLayerMgr.h"
 #include "diagcore/model/KelOptions.h"
 #include "diagcore/model/KelUndoManager.h"
 #include "platform/VirtualKeys.h"
@@ -138,4 +139,21 @@ TEST(KelTaskShowPoints, StreamToolShowsThemWithAutoHide)
     options->SetAutoHideSnapPoints(FALSE);
     d.Command(KelTaskMgr::toolStream);
     EXPECT_FALSE(options->IsShowSnapPoints());
+}
+
+// With the manager's view of all layers active, the symbols of every layer
+// show their snap points at once, before any repaint.
+TEST(KelTaskShowPoints, AllLayersViewShowsThemAtOnce)
+{
+    RefDrawing d;
+    KelLayerMgr* layers = d.View()->GetOptions()->GetLayerMgr();
+    ASSERT_NE(layers, nullptr);
+    layers->SetActiveView(layers->GetAllLayerView());
+    d.View()->ScheduleFullBkgndRefresh();
+    const Image before = d.Shown();
+    d.View()->SendMessage(WM_COMMAND, ID_KEL_SHOW_SNAP_POINTS, 0);
+    const Image at = WindowImage(d.View());   // before any repaint
+    EXPECT_NE(Difference(at, before, d.View()), "none");
+    EXPECT_EQ(Difference(d.Shown(), ReferenceImage(d.View()), d.View()), "none");
+    layers->SetActiveView(nullptr);
 }
