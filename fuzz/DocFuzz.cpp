@@ -8,6 +8,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    const FuzzVerticesGivenBack vertices;
     FuzzRoundTrip<FuzzDrawing, KelaArchive, FuzzNoSaveTime>(data, size, 4, 44,
                                                             [](FuzzDrawing& d) { FuzzQueryDrawing(d.doc); });
     FuzzForgetLiveStyles();

@@ -6,6 +6,7 @@
 
 #include "diagcore/model/KelDocOptions.h"
 #include "diagcore/model/KelGlobalOptions.h"
+#include "diagcore/model/KelGrLineVertx.h"
 #include "diagcore/model/KelLineStyleMgr.h"
 #include "diagcore/model/KelSymLibMgr.h"
 #include "diagcore/model/KelTextStyleMgr.h"
@@ -133,6 +134,18 @@ inline void FuzzQueryDrawing(const KelDoc& doc)
 
 // The program-wide styles and libraries a read merged in, gone again, so
 // that every input starts from the same live managers.
+// Vertices come from a pool, out of the leak checker's sight: every one an
+// input took is given back by the time it is done (the live styles
+// forgotten), or the input is a finding.
+struct FuzzVerticesGivenBack {
+    size_t before = KelGrLineVertx::GetLiveInPool();
+    ~FuzzVerticesGivenBack()
+    {
+        if (KelGrLineVertx::GetLiveInPool() > before)
+            std::abort();
+    }
+};
+
 inline void FuzzForgetLiveStyles()
 {
     KelGlobalOptions* live = GetLibGlobalOptions();

@@ -10,6 +10,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    const FuzzVerticesGivenBack vertices;
     FuzzRoundTrip<FuzzDrawingFile, KelaArchive, FuzzNoFileTimes>(
         data, size, 4, 44, [](FuzzDrawingFile& d) { FuzzQueryDrawing(d.doc); });
     FuzzForgetLiveStyles();

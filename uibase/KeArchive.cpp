@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <ctime>
+#include <typeinfo>
 
 namespace {
 
@@ -93,6 +94,12 @@ KE_TYPED_WRITE(WriteBool, BOOL, BYTE)
 #undef KE_TYPED_READ
 #undef KE_TYPED_WRITE
 
+void KeArchive::FindValuesPath()
+{
+    const bool own = m_bValuesInherited || typeid(*this) == typeid(KeArchive);
+    m_values = own && !m_bStopped ? Values::direct : Values::virtuals;
+}
+
 void KeArchive::SetHeaderBytes(BYTE format, BYTE kind, BYTE major, BYTE minor, BYTE fifth)
 {
     m_format = format;
@@ -136,7 +143,7 @@ void KeArchive::ReadHeader()
 {
     const UINT got = Read(m_magicRead, sizeof m_magicRead);
     if (got != sizeof m_magicRead || std::memcmp(m_magicRead, kArchiveMagic, sizeof m_magicRead) != 0) {
-        m_bStopped = TRUE;
+        SetStopped(TRUE);
         return;
     }
     m_pArchive->ReadExact(m_blockRead, sizeof m_blockRead);
@@ -225,7 +232,7 @@ BOOL KeArchive::WriteObject(const CObject* object, const KeRuntimeClass* rtClass
 {
     MakeStoreTable();
     if (!object) {
-        WriteByte(kTagNull);
+        FastWriteByte(kTagNull);
         return FALSE;
     }
     // A new object's index follows its class record's when that is new
@@ -235,8 +242,8 @@ BOOL KeArchive::WriteObject(const CObject* object, const KeRuntimeClass* rtClass
     const BOOL classKnown = FindClassIndex(rtClass, classIndex);
     DWORD index = 0;
     if (!m_storeMap.InsertIfAbsent(object, classKnown ? m_nextIndex : m_nextIndex + 1, index)) {
-        WriteByte(BYTE(kTagOldObject | (index >> 16)));
-        WriteWord(WORD(index & 0xFFFF));
+        FastWriteByte(BYTE(kTagOldObject | (index >> 16)));
+        FastWriteWord(WORD(index & 0xFFFF));
         return FALSE;
     }
     WriteNewObjectTag(rtClass, classKnown, classIndex);
@@ -275,8 +282,8 @@ BOOL KeArchive::FindClassIndex(const KeRuntimeClass* rtClass, DWORD& index)
 void KeArchive::WriteNewObjectTag(const KeRuntimeClass* rtClass, BOOL classKnown, DWORD classIndex)
 {
     if (classKnown) {
-        WriteByte(BYTE(kTagOldClass | (classIndex >> 16)));
-        WriteWord(WORD(classIndex & 0xFFFF));
+        FastWriteByte(BYTE(kTagOldClass | (classIndex >> 16)));
+        FastWriteWord(WORD(classIndex & 0xFFFF));
     } else {
         WriteByte(kTagNewClass);
         rtClass->Store(*this);
@@ -310,7 +317,7 @@ void KeArchive::AppendLoadEntry(void* pointer, Slot kind)
 DWORD KeArchive::ReadIndex(BYTE tag)
 {
     WORD low = 0;
-    ReadWord(low);
+    FastReadWord(low);
     return (DWORD(tag & 0x3F) << 16) | low;
 }
 
@@ -333,7 +340,7 @@ BOOL KeArchive::ReadObjTagAndClass(CObject*& object, KeRuntimeClass*& rtClass)
         return FALSE;
 
     BYTE tag = 0;
-    ReadByte(tag);
+    FastReadByte(tag);
     switch (tag & kTagKindMask) {
     case kTagNull:
         return FALSE;

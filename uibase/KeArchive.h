@@ -69,6 +69,24 @@ public:
     virtual void WriteOrdinate(const LONG& v);
     virtual void WriteBool(BOOL v);   // its low byte
 
+    // The typed values above for the model's hot Load and Store: inline,
+    // straight through the platform's buffer, while the archive is not
+    // stopped and its typed values are this class's own (the archive
+    // itself, or a derived one that says it overrides none); otherwise
+    // exactly the virtual. Same bytes, same checks either way.
+    void FastReadByte(BYTE& v) { FastRead(v, &KeArchive::ReadByte); }
+    void FastReadWord(WORD& v) { FastRead(v, &KeArchive::ReadWord); }
+    void FastReadShort(SHORT& v) { FastRead(v, &KeArchive::ReadShort); }
+    void FastReadDWord(DWORD& v) { FastRead(v, &KeArchive::ReadDWord); }
+    void FastReadFloat(float& v) { FastRead(v, &KeArchive::ReadFloat); }
+    void FastReadOrdinate(LONG& v) { FastRead(v, &KeArchive::ReadOrdinate); }
+    void FastWriteByte(BYTE v) { FastWrite(v, &KeArchive::WriteByte); }
+    void FastWriteWord(WORD v) { FastWrite(v, &KeArchive::WriteWord); }
+    void FastWriteShort(SHORT v) { FastWrite(v, &KeArchive::WriteShort); }
+    void FastWriteDWord(DWORD v) { FastWrite<const DWORD&>(v, &KeArchive::WriteDWord); }
+    void FastWriteFloat(float v) { FastWrite<const float&>(v, &KeArchive::WriteFloat); }
+    void FastWriteOrdinate(LONG v) { FastWrite<const LONG&>(v, &KeArchive::WriteOrdinate); }
+
     void Cancel() { m_bCancelled = TRUE; }
     BOOL IsOK() const { return !m_bCancelled; }
 
@@ -144,7 +162,11 @@ public:
     void SetPacking(BYTE packing) { m_packing = packing; }
 
     BOOL IsStopped() const { return m_bStopped; }
-    void SetStopped(BOOL stopped) { m_bStopped = stopped; }
+    void SetStopped(BOOL stopped)
+    {
+        m_bStopped = stopped;
+        m_values = Values::unknown;
+    }
 
     // Bit 7 of a flags byte: cleared before writing one, copied on reading.
     BOOL GetReservedFlag() const { return m_bReservedFlag; }
@@ -155,6 +177,13 @@ protected:
     KeRuntimeClass* LoadClassRef();
     // May rewrite an old class name in place (a 64-byte buffer).
     virtual BOOL MapOldToNewClassName(char* name);
+    // For a derived archive that overrides none of the typed values: the
+    // fast path may then pass its virtuals by.
+    void SetTypedValuesInherited()
+    {
+        m_bValuesInherited = TRUE;
+        m_values = Values::unknown;
+    }
 
 private:
     enum class Slot : BYTE { empty, classRecord, object };
@@ -163,6 +192,32 @@ private:
         Slot kind;
         bool claimed = false;   ///< an object taken by its owner
     };
+
+    // Whether the fast path may bypass the typed virtuals; found on first
+    // use, when the archive's own class is known, and again after the
+    // archive stops or starts.
+    enum class Values : BYTE { unknown, direct, virtuals };
+    bool IsDirect()
+    {
+        if (m_values == Values::unknown)
+            FindValuesPath();
+        return m_values == Values::direct;
+    }
+    void FindValuesPath();
+    template <class T> void FastRead(T& v, void (KeArchive::*read)(T&))
+    {
+        if (IsDirect())
+            *m_pArchive >> v;
+        else
+            (this->*read)(v);
+    }
+    template <class P, class T> void FastWrite(T v, void (KeArchive::*write)(P))
+    {
+        if (IsDirect())
+            *m_pArchive << v;
+        else
+            (this->*write)(v);
+    }
 
     void GiveStoreIndex(const void* key);
     void MakeStoreTable();
@@ -190,6 +245,8 @@ private:
     BYTE m_sizeOfLong = 4;
     BOOL m_bSurplusSkip = TRUE;   ///< skip the bytes of an int wider than 4
     BOOL m_bStopped = FALSE;      ///< wrong magic: raw reads and writes do nothing
+    Values m_values = Values::unknown;   ///< the fast path's way; see IsDirect
+    BOOL m_bValuesInherited = FALSE;     ///< a derived class overrides no typed value
     BOOL m_bCancelled = FALSE;    ///< set by Cancel and file detection
     BOOL m_bReservedFlag = FALSE; ///< bit 7 of the last flags byte read
     BYTE m_packing = 1;           ///< structure alignment of an older file

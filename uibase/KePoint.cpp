@@ -30,14 +30,14 @@ void KePoint::Size(const KePoint& origin, const double& sx, const double& sy)
 
 void KePoint::Load(KeArchive& ar)
 {
-    ar.ReadOrdinate(x);
-    ar.ReadOrdinate(y);
+    ar.FastReadOrdinate(x);
+    ar.FastReadOrdinate(y);
 }
 
 void KePoint::Store(KeArchive& ar) const
 {
-    ar.WriteOrdinate(x);
-    ar.WriteOrdinate(y);
+    ar.FastWriteOrdinate(x);
+    ar.FastWriteOrdinate(y);
 }
 
 KePoint operator+(const CPoint& a, const CPoint& b) { return KePoint(Add(a.x, b.x), Add(a.y, b.y)); }

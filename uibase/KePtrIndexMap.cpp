@@ -6,7 +6,7 @@ namespace {
 constexpr size_t kInitialSlots = 128;
 }
 
-KePtrIndexMap::KePtrIndexMap() : m_slots(kInitialSlots, Slot{nullptr, 0}) {}
+KePtrIndexMap::KePtrIndexMap() : m_slots(kInitialSlots, Slot{nullptr, 0}), m_taken(kInitialSlots / 64, 0) {}
 
 size_t KePtrIndexMap::Find(const void* key) const
 {
@@ -19,6 +19,8 @@ size_t KePtrIndexMap::Find(const void* key) const
 
 BOOL KePtrIndexMap::Lookup(const void* key, DWORD& index) const
 {
+    if (!IsTaken(Home(key)))
+        return FALSE;
     const Slot& slot = m_slots[Find(key)];
     if (!slot.key)
         return FALSE;
@@ -30,7 +32,9 @@ void KePtrIndexMap::Insert(const void* key, DWORD index)
 {
     if (2 * (m_count + 1) > m_slots.size())
         Grow();
-    m_slots[Find(key)] = Slot{key, index};
+    const size_t i = Find(key);
+    m_slots[i] = Slot{key, index};
+    Take(i);
     ++m_count;
 }
 
@@ -38,12 +42,16 @@ BOOL KePtrIndexMap::InsertIfAbsent(const void* key, DWORD index, DWORD& found)
 {
     if (2 * (m_count + 1) > m_slots.size())
         Grow();
-    Slot& slot = m_slots[Find(key)];
-    if (slot.key) {
-        found = slot.index;
-        return FALSE;
+    size_t i = Home(key);
+    if (IsTaken(i)) {
+        i = Find(key);
+        if (m_slots[i].key) {
+            found = m_slots[i].index;
+            return FALSE;
+        }
     }
-    slot = Slot{key, index};
+    m_slots[i] = Slot{key, index};
+    Take(i);
     ++m_count;
     return TRUE;
 }
@@ -66,7 +74,12 @@ void KePtrIndexMap::Rehash(size_t size)
 {
     std::vector<Slot> old(size, Slot{nullptr, 0});
     old.swap(m_slots);
-    for (const Slot& slot : old)
-        if (slot.key)
-            m_slots[Find(slot.key)] = slot;
+    m_taken.assign(size / 64, 0);
+    for (const Slot& slot : old) {
+        if (slot.key) {
+            const size_t i = Find(slot.key);
+            m_slots[i] = slot;
+            Take(i);
+        }
+    }
 }

@@ -1,7 +1,10 @@
 // The storing archive's map from object and class addresses to indices.
 // Open addressing over a power-of-two table: an archive of a million
 // objects looks every one up at least twice, so node allocation and cache
-// misses of a general map would dominate storing.
+// misses of a general map would dominate storing. A bit per slot, a
+// table small enough for the nearest cache, says which slots are taken:
+// a key whose first slot is free is absent, and is entered without
+// waiting for the slot to be read from memory.
 #pragma once
 
 #include "platform/windef.h"
@@ -49,6 +52,10 @@ private:
     void Grow();
     void Rehash(size_t size);
 
+    bool IsTaken(size_t i) const { return (m_taken[i / 64] >> (i % 64)) & 1; }
+    void Take(size_t i) { m_taken[i / 64] |= uint64_t(1) << (i % 64); }
+
     std::vector<Slot> m_slots;   ///< size a power of two, at most half full
+    std::vector<uint64_t> m_taken;   ///< bit i: slot i holds a key
     size_t m_count = 0;
 };

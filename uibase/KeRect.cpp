@@ -52,16 +52,16 @@ BOOL KeRect::IsIntersect(const KeRect& r) const
 
 void KeRect::Load(KeArchive& ar)
 {
-    ar.ReadOrdinate(left);
-    ar.ReadOrdinate(top);
-    ar.ReadOrdinate(right);
-    ar.ReadOrdinate(bottom);
+    ar.FastReadOrdinate(left);
+    ar.FastReadOrdinate(top);
+    ar.FastReadOrdinate(right);
+    ar.FastReadOrdinate(bottom);
 }
 
 void KeRect::Store(KeArchive& ar) const
 {
-    ar.WriteOrdinate(left);
-    ar.WriteOrdinate(top);
-    ar.WriteOrdinate(right);
-    ar.WriteOrdinate(bottom);
+    ar.FastWriteOrdinate(left);
+    ar.FastWriteOrdinate(top);
+    ar.FastWriteOrdinate(right);
+    ar.FastWriteOrdinate(bottom);
 }

@@ -26,7 +26,9 @@ concept KeStorable = std::derived_from<T, CObject> && requires(T* p, const T* c,
 
 // dynamic_cast remembering its answers for a few dynamic types: a file
 // holds long runs of few classes, and each dynamic_cast across shared
-// libraries compares type names.
+// libraries compares type names. The answers are per thread, in the
+// static thread storage of the library (loaded with the program, never
+// opened later), which is reached without a call.
 template <class T, class U>
 T* KeDynamicCast(U* object)
 {
@@ -35,17 +37,20 @@ T* KeDynamicCast(U* object)
         bool is;
     };
     constexpr unsigned kRemembered = 4;
-    thread_local Answer answers[kRemembered] = {};
-    thread_local unsigned next = 0;
+    struct Answers {
+        Answer answers[kRemembered];
+        unsigned next;
+    };
+    thread_local Answers remembered __attribute__((tls_model("initial-exec"))) = {};
     if (!object)
         return nullptr;
     const std::type_info* type = &typeid(*object);
-    for (const Answer& a : answers)
+    for (const Answer& a : remembered.answers)
         if (a.type == type)
             return a.is ? static_cast<T*>(object) : nullptr;
     T* typed = dynamic_cast<T*>(object);
-    answers[next] = Answer{type, typed != nullptr};
-    next = (next + 1) % kRemembered;
+    remembered.answers[remembered.next] = Answer{type, typed != nullptr};
+    remembered.next = (remembered.next + 1) % kRemembered;
     return typed;
 }
 

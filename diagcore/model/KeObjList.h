@@ -19,10 +19,14 @@
 #include "uibase/KePtrIndexMap.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 // The next change stamp of the process: never 0, never one given before.
 DWORD KeNewListStamp();
+
+// Whether some address stands twice among keys, which it leaves sorted.
+BOOL KeHasRepeats(std::vector<uintptr_t>& keys);
 
 template <class T>
 class KeObjList : public CPtrList {
@@ -103,7 +107,15 @@ void KeObjList<T>::DeleteAll()
     for (POSITION p = GetHeadPosition(); p;)
         elements.push_back(static_cast<T*>(GetNext(p)));
     RemoveAll();
-    // A node-based set would cost more than the deletions themselves.
+    // Lists read from a whole file hold each element once: that is found
+    // without a set, which would cost as much as the deletions.
+    std::vector<uintptr_t> keys(elements.size());
+    std::transform(elements.begin(), elements.end(), keys.begin(), [](T* e) { return uintptr_t(e); });
+    if (!KeHasRepeats(keys)) {
+        for (T* element : elements)
+            delete element;
+        return;
+    }
     KePtrIndexMap deleted;
     deleted.Reserve(elements.size());
     DWORD seen = 0;
@@ -127,7 +139,7 @@ template <class T>
 void KeObjList<T>::LoadElements(KeArchive& ar, BOOL claim)
 {
     DWORD count = 0;
-    ar.ReadDWord(count);
+    ar.FastReadDWord(count);
     for (DWORD i = 0; i < count; ++i)
         AddTail(KeReadObjectAs<T>(ar, claim));
 }
@@ -147,7 +159,7 @@ void KeObjList<T>::LoadOwned(KeArchive& ar)
 template <class T>
 void KeObjList<T>::Store(KeArchive& ar) const
 {
-    ar.WriteDWord(DWORD(GetCount()));
+    ar.FastWriteDWord(DWORD(GetCount()));
     // A long list's elements and their table entries are beyond the cache:
     // ask for ones a few places ahead while this one is written, far
     // enough for the memory to answer before they are reached.
@@ -168,7 +180,7 @@ void KeObjList<T>::Store(KeArchive& ar) const
 template <class T>
 void KeObjList<T>::StoreOwned(KeArchive& ar) const
 {
-    ar.WriteDWord(DWORD(GetCount()));
+    ar.FastWriteDWord(DWORD(GetCount()));
     for (POSITION p = GetHeadPosition(); p;)
         KeStoreOwnedObject(ar, static_cast<const T*>(GetNext(p)));
 }

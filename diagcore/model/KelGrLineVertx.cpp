@@ -1,11 +1,46 @@
 #include "diagcore/model/KelGrLineVertx.h"
 
 #include "diagcore/model/Kel2Draw.h"
+#include "diagcore/model/KelBlockPool.h"
 #include "diagcore/model/KelOptions.h"
 #include "diagcore/model/KelPlaneGeometry.h"
 #include "uibase/KeArchive.h"
 
+#include <new>
+
 KE_IMPLEMENT_CLASS(KelGrLineVertx, "KelGrLineVertx")
+
+namespace {
+// Made on first use, in place, and never destroyed: a vertex may be
+// deleted by the destructor of any static.
+KelBlockPool& VertexPool()
+{
+    alignas(KelBlockPool) static unsigned char room[sizeof(KelBlockPool)];
+    static KelBlockPool* pool = new (room) KelBlockPool(sizeof(KelGrLineVertx), alignof(KelGrLineVertx));
+    return *pool;
+}
+} // namespace
+
+// A derived class of another size is not the pool's.
+void* KelGrLineVertx::operator new(size_t size)
+{
+    return size == sizeof(KelGrLineVertx) ? VertexPool().Allocate() : ::operator new(size);
+}
+
+void KelGrLineVertx::operator delete(void* p, size_t size)
+{
+    if (!p)
+        return;
+    if (size == sizeof(KelGrLineVertx))
+        VertexPool().Free(p);
+    else
+        ::operator delete(p);
+}
+
+size_t KelGrLineVertx::GetLiveInPool()
+{
+    return VertexPool().GetLive();
+}
 
 KelGrLineVertx::KelGrLineVertx(const KelGrLineVertx& other) : CObject(), m_point(other.m_point)
 {

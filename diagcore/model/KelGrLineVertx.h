@@ -24,6 +24,12 @@ public:
 
     virtual KeRuntimeClass* GetKeRuntimeClass() const;
 
+    // A drawing holds vertices by the ten thousand: they come from one
+    // pool. The pool's count of live vertices, for tests.
+    static void* operator new(size_t size);
+    static void operator delete(void* p, size_t size);
+    static size_t GetLiveInPool();
+
     const KePoint& GetPoint() const { return m_point; }
     void SetPoint(const KePoint& point) { m_point = point; }
 

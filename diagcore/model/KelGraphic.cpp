@@ -87,7 +87,7 @@ void KelGraphic::Load(KeArchive& ar)
     m_enclosure.Load(ar);
 
     BYTE stored = 0;
-    ar.ReadByte(stored);
+    ar.FastReadByte(stored);
     ar.SetReservedFlag((stored & kStoredReserved) != 0);
     SetFlag(kSelected, (stored & kStoredSelected) != 0);
     SetFlag(kHidden, (stored & kStoredHidden) != 0);
@@ -97,12 +97,12 @@ void KelGraphic::Load(KeArchive& ar)
     if (!ar.IsVersionOrBefore(4, 41))
         SetFlag(kFixedAttr, (stored & kStoredFixedAttr) != 0);
 
-    ar.ReadDWord(m_id);
+    ar.FastReadDWord(m_id);
     SHORT orientation = 0;
-    ar.ReadShort(orientation);
+    ar.FastReadShort(orientation);
     m_orientation = NormalizeOrientation(orientation);
-    ar.ReadFloat(m_verticalScale);
-    ar.ReadFloat(m_horizontalScale);
+    ar.FastReadFloat(m_verticalScale);
+    ar.FastReadFloat(m_horizontalScale);
     if (!std::isfinite(m_verticalScale) || !std::isfinite(m_horizontalScale))
         Refuse(ar, CArchiveException::generic);
 
@@ -131,7 +131,7 @@ void KelGraphic::ReadVertices(KeArchive& ar)
     // One at a time: a count beyond the file ends at its end, with nothing
     // allocated ahead. Every user of vertices takes them as real points.
     DWORD count = 0;
-    ar.ReadDWord(count);
+    ar.FastReadDWord(count);
     for (DWORD i = 0; i < count; ++i) {
         KelGrLineVertx* v = nullptr;
         KeReadOwnedObject(ar, v);
@@ -159,11 +159,11 @@ void KelGraphic::Store(KeArchive& ar) const
         stored |= kStoredStatic;
     if (TestFlag(kFixedAttr))
         stored |= kStoredFixedAttr;
-    ar.WriteByte(stored);
-    ar.WriteDWord(m_id);
-    ar.WriteShort(m_orientation);
-    ar.WriteFloat(m_verticalScale);
-    ar.WriteFloat(m_horizontalScale);
+    ar.FastWriteByte(stored);
+    ar.FastWriteDWord(m_id);
+    ar.FastWriteShort(m_orientation);
+    ar.FastWriteFloat(m_verticalScale);
+    ar.FastWriteFloat(m_horizontalScale);
     ar << static_cast<const KelLayer*>(m_pLayer);
     ar << static_cast<const KelGraphicStyle*>(m_pUsedStyle);
     ar << static_cast<const KelGraphicStyle*>(m_pBaseStyle);

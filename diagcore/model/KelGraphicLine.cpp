@@ -110,7 +110,7 @@ void KelGraphicLine::Load(KeArchive& ar)
     RequireStylesOfKind<KelLineStyle>(ar);
     if (!ar.IsVersionOrBefore(4, 39)) {
         BYTE stored = 0;
-        ar.ReadByte(stored);
+        ar.FastReadByte(stored);
         ar.SetReservedFlag((stored & kStoredReserved) != 0);
         m_bForwardFlow = (stored & kStoredForwardFlow) != 0;
     }
@@ -122,7 +122,7 @@ void KelGraphicLine::Store(KeArchive& ar) const
 {
     KelGraphic::Store(ar);
     ar.SetReservedFlag(FALSE);
-    ar.WriteByte(m_bForwardFlow ? kStoredForwardFlow : 0);
+    ar.FastWriteByte(m_bForwardFlow ? kStoredForwardFlow : 0);
 }
 
 // ---- Drawing

@@ -1,8 +1,10 @@
 // An old-to-new map of object pointers: entry i of the old objects belongs
 // to entry i of the new objects. Edited or loaded copies of managers are
 // committed through it (every held pointer found in either array is
-// replaced by its partner). Searched linearly: a map holds one entry per
-// style, layer or library being merged.
+// replaced by its partner). A map holds one entry per style, layer or
+// library being merged, and is asked once or twice per graphic of a
+// drawing: a short map is searched linearly, a longer one through an index
+// made on the first question after it changed.
 //
 // A null pointer is never found: entries may pair an object with null (an
 // object with no counterpart), and a held null must stay null.
@@ -10,7 +12,9 @@
 
 #include "platform/CObject.h"
 #include "platform/windef.h"
+#include "uibase/KePtrIndexMap.h"
 
+#include <optional>
 #include <vector>
 
 template <class T>
@@ -22,11 +26,13 @@ public:
     {
         m_old.clear();
         m_new.clear();
+        m_indexed = false;
     }
     void Add(T* oldObject, T* newObject)
     {
         m_old.push_back(oldObject);
         m_new.push_back(newObject);
+        m_indexed = false;
     }
 
     int GetCount() const { return int(m_old.size()); }
@@ -38,21 +44,62 @@ public:
     BOOL GetOther(const void* p, T*& other) const
     {
         int i = 0;
-        if (FindIn(m_old, p, i)) {
-            other = m_new[size_t(i)];
-            return TRUE;
-        }
-        if (FindIn(m_new, p, i)) {
-            other = m_old[size_t(i)];
-            return TRUE;
-        }
-        return FALSE;
+        BOOL inNew = FALSE;
+        if (!Find(p, i, inNew))
+            return FALSE;
+        other = inNew ? m_old[size_t(i)] : m_new[size_t(i)];
+        return TRUE;
     }
 
     // TRUE with the index when p is in the old array, else in the new one.
-    BOOL GetIndex(const void* p, int& index) const { return FindIn(m_old, p, index) || FindIn(m_new, p, index); }
+    BOOL GetIndex(const void* p, int& index) const
+    {
+        BOOL inNew = FALSE;
+        return Find(p, index, inNew);
+    }
 
 private:
+    static constexpr size_t kLinear = 4;         ///< entries searched without the index
+    static constexpr DWORD kInNew = 0x80000000;  ///< index bit: the match is in the new array
+
+    // The first match in the old array, else the first in the new one.
+    BOOL Find(const void* p, int& index, BOOL& inNew) const
+    {
+        if (m_old.size() <= kLinear) {
+            inNew = FALSE;
+            if (FindIn(m_old, p, index))
+                return TRUE;
+            inNew = TRUE;
+            return FindIn(m_new, p, index);
+        }
+        if (!p)
+            return FALSE;
+        if (!m_indexed)
+            MakeIndex();
+        DWORD at = 0;
+        if (!m_index->Lookup(p, at))
+            return FALSE;
+        inNew = (at & kInNew) != 0;
+        index = int(at & ~kInNew);
+        return TRUE;
+    }
+
+    // Old entries first and each pointer's first entry kept, so the index
+    // answers as the linear search does.
+    void MakeIndex() const
+    {
+        m_index.emplace();
+        m_index->Reserve(2 * m_old.size());
+        DWORD seen = 0;
+        for (size_t i = 0; i < m_old.size(); ++i)
+            if (m_old[i])
+                m_index->InsertIfAbsent(m_old[i], DWORD(i), seen);
+        for (size_t i = 0; i < m_new.size(); ++i)
+            if (m_new[i])
+                m_index->InsertIfAbsent(m_new[i], DWORD(i) | kInNew, seen);
+        m_indexed = true;
+    }
+
     static BOOL FindIn(const std::vector<T*>& objects, const void* p, int& index)
     {
         if (!p)
@@ -68,4 +115,6 @@ private:
 
     std::vector<T*> m_old;   ///< the old objects
     std::vector<T*> m_new;   ///< their partners, at the same index
+    mutable std::optional<KePtrIndexMap> m_index;   ///< pointer to its first entry, for a long map
+    mutable bool m_indexed = false;  ///< m_index answers for the entries as they are
 };

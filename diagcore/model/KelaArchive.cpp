@@ -51,6 +51,7 @@ void EndWait()
 
 KelaArchive::KelaArchive(CArchive* ar) : KeArchive(ar)
 {
+    SetTypedValuesInherited();
     BeginWait();
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <climits>
 #include <memory>
 #include <set>
@@ -291,10 +293,15 @@ TEST(KeObjListArchive, AnObjectWhoseLoadFailedIsForgotten)
 TEST(KeObjList, DeleteAllDeletesEachDistinctElementOnce)
 {
     // Short and long lists take different ways to their duplicates.
-    std::vector<int> longShape;
-    for (int i = 0; i < 40; ++i)
+    std::vector<int> longShape, longDistinct, longOneRepeat;
+    for (int i = 0; i < 40; ++i) {
         longShape.push_back(i % 3 == 2 ? -1 : i % 17);
-    const std::vector<int> shapes[] = {{0, -1, 1, 0, -1, 1}, {-1, -1}, {0, 0, 0}, {}, longShape};
+        longDistinct.push_back(39 - i);
+        longOneRepeat.push_back(i);
+    }
+    longOneRepeat.push_back(1);
+    const std::vector<int> shapes[] = {{0, -1, 1, 0, -1, 1}, {-1, -1}, {0, 0, 0}, {}, longShape, longDistinct,
+                                       longOneRepeat};
     for (const auto& shape : shapes) {
         SCOPED_TRACE(::testing::PrintToString(shape));
         Elems elems(MaxIndex(shape) + 1);
@@ -305,6 +312,35 @@ TEST(KeObjList, DeleteAllDeletesEachDistinctElementOnce)
         list.DeleteAll();
         EXPECT_TRUE(list.IsEmpty());
         EXPECT_EQ(KeTestElem::s_alive, 0);
+    }
+}
+
+// The repeat test of long lists sorts on the bits in which addresses
+// differ: repeats must be found wherever those bits lie.
+TEST(KeObjList, RepeatsAreFoundAmongAnyAddresses)
+{
+    const struct {
+        const char* name;
+        std::vector<uintptr_t> keys;
+        BOOL repeats;
+    } rows[] = {
+        {"none", {}, FALSE},
+        {"one", {0x1000}, FALSE},
+        {"two alike", {0x1000, 0x1000}, TRUE},
+        {"distinct, descending", {0x5030, 0x5020, 0x5010, 0x5000}, FALSE},
+        {"apart only in the top bit", {0x8000000000001000, 0x1000}, FALSE},
+        {"a repeat far apart", {0x7F0000001230, 0x10, 0x55000000, 0x7F0000001230, 0x20}, TRUE},
+        {"a repeat beside keys apart in the top bit", {0x8000000000000010, 0x10, 0x8000000000000010}, TRUE},
+        {"nulls", {0, 0x40, 0}, TRUE},
+        {"apart in every digit", {0x123456789ABCDEF0, 0x0FEDCBA987654321, 0x1111111111111111}, FALSE},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<uintptr_t> keys = row.keys;
+        EXPECT_EQ(KeHasRepeats(keys), row.repeats);
+        std::vector<uintptr_t> sorted = row.keys;
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(keys, sorted);
     }
 }
 

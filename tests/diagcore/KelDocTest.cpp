@@ -4,6 +4,7 @@
 #include "diagcore/model/KelClassCreate.h"
 #include "diagcore/model/KelDocOptions.h"
 #include "diagcore/model/KelGlobalOptions.h"
+#include "diagcore/model/KelGrLineVertx.h"
 #include "diagcore/model/KelGraphicArrow.h"
 #include "diagcore/model/KelGraphicAssociation.h"
 #include "diagcore/model/KelGraphicLine.h"
@@ -142,9 +143,11 @@ void ReadOnceUnmeasured(const ByteVec& whole)
 }
 
 // Read into a fresh document, bytes end in the archive exception, with the
-// lists as they were and no block of the read kept.
+// lists as they were and no block of the read kept, nor a vertex of their
+// pool, which neither the block count nor the leak checker sees.
 void ExpectRefusedKeepingNothing(const ByteVec& bytes)
 {
+    const size_t vertices = KelGrLineVertx::GetLiveInPool();
     const int64_t kept = BlocksKeptBy([&] {
         KelDoc b;
         BodyValues v;
@@ -153,6 +156,7 @@ void ExpectRefusedKeepingNothing(const ByteVec& bytes)
         EXPECT_TRUE(b.GetAssociationMgr().IsEmpty());
     });
     EXPECT_EQ(kept, 0);
+    EXPECT_EQ(KelGrLineVertx::GetLiveInPool(), vertices);
 }
 
 } // namespace

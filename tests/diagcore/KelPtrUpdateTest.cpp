@@ -7,42 +7,53 @@
 
 namespace {
 
+// A long map answers through an index: the same answers as the linear
+// search of a short one, also after it changed.
 TEST(KelPtrMap, GetOtherLooksInTheOldObjectsFirst)
 {
-    KeTestElem a, b, c, d, e, stranger;
-    KelPtrMap<CObject> map;
-    map.Add(&a, &b);
-    map.Add(&c, &a);         // a is also the new object of a later pair
-    map.Add(&e, nullptr);    // an object with no counterpart
-    map.Add(&d, &b);         // b is the new object of two pairs
-    const struct {
-        const char* name;
-        const CObject* p;
-        BOOL found;
-        CObject* other;
-        int index;
-    } cases[] = {
-        {"old in one pair, new in another", &a, TRUE, &b, 0},
-        {"new only: its first pair", &b, TRUE, &a, 0},
-        {"old only", &c, TRUE, &a, 1},
-        {"old with a null partner", &e, TRUE, nullptr, 2},
-        {"absent", &stranger, FALSE, nullptr, -1},
-        {"null, though a pair holds null", nullptr, FALSE, nullptr, -1},
-    };
-    for (const auto& t : cases) {
-        SCOPED_TRACE(t.name);
-        CObject* other = &d;
-        EXPECT_EQ(map.GetOther(t.p, other), t.found);
-        EXPECT_EQ(other, t.found ? t.other : &d);   // untouched when not found
-        int index = -1;
-        EXPECT_EQ(map.GetIndex(t.p, index), t.found);
-        EXPECT_EQ(index, t.index);
+    KeTestElem a, b, c, d, e, stranger, partner;
+    KeTestElem fillers[24];
+    for (const int extra : {0, 12}) {
+        SCOPED_TRACE(extra ? "a long map" : "a short map");
+        KelPtrMap<CObject> map;
+        map.Add(&a, &b);
+        map.Add(&c, &a);         // a is also the new object of a later pair
+        map.Add(&e, nullptr);    // an object with no counterpart
+        map.Add(&d, &b);         // b is the new object of two pairs
+        for (int i = 0; i < extra; ++i)
+            map.Add(&fillers[2 * i], &fillers[2 * i + 1]);
+        const struct {
+            const char* name;
+            const CObject* p;
+            BOOL found;
+            CObject* other;
+            int index;
+        } cases[] = {
+            {"old in one pair, new in another", &a, TRUE, &b, 0},
+            {"new only: its first pair", &b, TRUE, &a, 0},
+            {"old only", &c, TRUE, &a, 1},
+            {"old with a null partner", &e, TRUE, nullptr, 2},
+            {"absent", &stranger, FALSE, nullptr, -1},
+            {"null, though a pair holds null", nullptr, FALSE, nullptr, -1},
+        };
+        for (const auto& t : cases) {
+            SCOPED_TRACE(t.name);
+            CObject* other = &d;
+            EXPECT_EQ(map.GetOther(t.p, other), t.found);
+            EXPECT_EQ(other, t.found ? t.other : &d);   // untouched when not found
+            int index = -1;
+            EXPECT_EQ(map.GetIndex(t.p, index), t.found);
+            EXPECT_EQ(index, t.index);
+        }
+        EXPECT_EQ(map.GetCount(), 4 + extra);
+        map.Add(&stranger, &partner);   // after the questions above
+        CObject* other = nullptr;
+        ASSERT_TRUE(map.GetOther(&partner, other));
+        EXPECT_EQ(other, &stranger);
+        map.SetEmpty();
+        EXPECT_FALSE(map.GetOther(&a, other));
+        EXPECT_EQ(map.GetCount(), 0);
     }
-    EXPECT_EQ(map.GetCount(), 4);
-    map.SetEmpty();
-    CObject* other = nullptr;
-    EXPECT_FALSE(map.GetOther(&a, other));
-    EXPECT_EQ(map.GetCount(), 0);
 }
 
 TEST(KelPtrUpdate, OverACallersMapLeavesItAlive)

@@ -2,6 +2,7 @@
 
 #include "uibase/KeLogFont.h"
 #include "uibase/KeMetaFile.h"
+#include "uibase/KePoint.h"
 #include "tests/support/LiveBlocks.h"
 
 #include <gtest/gtest.h>
@@ -169,6 +170,98 @@ TEST(KeArchiveTypes, AShortTypedReadIsEndOfFileWithThePath)
             EXPECT_STREQ(e.m_strFileName, "fixture.twd");
         }
     });
+}
+
+// The inline path of the typed values that Load and Store of points and
+// graphics take must write and read what the virtuals do, honour a
+// derived archive's overrides, and move nothing while the archive is
+// stopped.
+class MirroringArchive : public KeArchive {
+public:
+    using KeArchive::KeArchive;
+    void ReadOrdinate(LONG& v) override
+    {
+        KeArchive::ReadOrdinate(v);
+        v = -v;
+    }
+    void WriteOrdinate(const LONG& v) override { KeArchive::WriteOrdinate(-v); }
+};
+
+TEST(KeArchiveTypes, TheFastPathMovesWhatTheVirtualsMove)
+{
+    const ByteVec bytes = StoreBytes([](KeArchive& ar) {
+        ar.FastWriteByte(0xFE);
+        ar.FastWriteWord(0x1234);
+        ar.FastWriteShort(-3);
+        ar.FastWriteDWord(0xA0B0C0D0u);
+        ar.FastWriteFloat(1.5f);
+        ar.FastWriteOrdinate(-1);
+        KePoint(7, -8).Store(ar);
+    });
+    Bytes expected;
+    expected.u8(0xFE).u16(0x1234).u16(0xFFFD).u32(0xA0B0C0D0).u32(0x3FC00000).u32(0xFFFFFFFF);
+    expected.u32(7).u32(0xFFFFFFF8);
+    EXPECT_EQ(bytes, expected.v);
+
+    LoadBytes(bytes, [](KeArchive& ar) {
+        BYTE b = 0; WORD w = 0; SHORT s = 0; DWORD d = 0; float f = 0; LONG o = 0;
+        KePoint p;
+        ar.FastReadByte(b); ar.FastReadWord(w); ar.FastReadShort(s); ar.FastReadDWord(d);
+        ar.FastReadFloat(f); ar.FastReadOrdinate(o);
+        p.Load(ar);
+        EXPECT_EQ(b, 0xFE); EXPECT_EQ(w, 0x1234); EXPECT_EQ(s, -3); EXPECT_EQ(d, 0xA0B0C0D0u);
+        EXPECT_EQ(f, 1.5f); EXPECT_EQ(o, -1); EXPECT_EQ(p, KePoint(7, -8));
+        DWORD beyond = 5;
+        EXPECT_THROW(ar.FastReadDWord(beyond), CArchiveException);
+    });
+}
+
+TEST(KeArchiveTypes, TheFastPathTakesADerivedArchivesOverrides)
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        MirroringArchive ka(&ar);
+        KePoint(3, -4).Store(ka);
+        ar.Close();
+    }
+    Bytes expected;
+    expected.u32(0xFFFFFFFD).u32(4);
+    ASSERT_EQ(file.Data(), expected.v);
+
+    const ByteVec bytes = file.Data();
+    CMemFile in(bytes.data(), UINT(bytes.size()));
+    CArchive ar(&in, CArchive::load);
+    MirroringArchive ka(&ar);
+    KePoint p;
+    p.Load(ka);
+    EXPECT_EQ(p, KePoint(3, -4));
+}
+
+TEST(KeArchiveTypes, TheFastPathMovesNothingWhileStopped)
+{
+    LoadBytes({'K', 'E', 'M', 1, 2, 3, 4, 5, 6, 7}, [](KeArchive& ar) {
+        WORD first = 0;
+        ar.FastReadWord(first);   // the path is found before the stop
+        EXPECT_EQ(first, 0x454B);
+        ar.SetStopped(TRUE);
+        KePoint p(9, 9);
+        p.Load(ar);
+        EXPECT_EQ(p, KePoint(9, 9));
+        ar.SetStopped(FALSE);
+        BYTE next = 0;
+        ar.FastReadByte(next);
+        EXPECT_EQ(next, 'M');
+    });
+    const ByteVec written = StoreBytes([](KeArchive& ar) {
+        ar.FastWriteByte(1);
+        ar.SetStopped(TRUE);
+        KePoint(5, 6).Store(ar);
+        ar.FastWriteDWord(7);
+        ar.SetStopped(FALSE);
+        ar.FastWriteByte(2);
+    });
+    EXPECT_EQ(written, (ByteVec{1, 2}));
 }
 
 // Reference sequences
