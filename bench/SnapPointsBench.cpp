@@ -28,24 +28,15 @@ namespace {
 
 constexpr int kCount = 10000;
 
-struct Scene {
-    std::unique_ptr<KelDoc> doc;
-    std::unique_ptr<BenchWindow> window;
-    KelView* view = nullptr;
+struct Scene : BenchDrawingWindow {
     KelGraphicList symbols;
 
-    explicit Scene(int count) : doc(MakeBenchDrawing(count))
+    explicit Scene(int count) : BenchDrawingWindow(count)
     {
-        KelLayerMgr* layers = doc->GetLayerMgr();
-        layers->SetActiveView(layers->GetAllLayerView());
-        EncloseBenchDrawing(*doc);
-        window = std::make_unique<BenchWindow>(doc.get(), 400, 300);
-        view = window->view;
         // The tools would toggle them too: the bench alone does.
         view->GetOptions()->SetAutoHideSnapPoints(FALSE);
         doc->GetGraphicList().GetListOfGraphicsByType(symbols, KelGraphic::typeSymbol);
-        PumpBench();
-        view->CancelPendingRefresh();
+        Settle();
     }
 };
 
