@@ -1,5 +1,8 @@
 #include "BenchWindow.h"
 
+#include "BenchDrawing.h"
+#include "diagcore/model/KelLayerMgr.h"
+
 #include "diagcore/shell/KelDoc.h"
 #include "platform/CFrameWnd.h"
 #include "platform/WinUser.h"
@@ -57,4 +60,19 @@ BenchWindow::~BenchWindow()
     frame->DestroyWindow();
     PumpBench();
     docTemplate.RemoveDocument(doc);
+}
+
+BenchDrawingWindow::BenchDrawingWindow(int count, int width, int height) : doc(MakeBenchDrawing(count))
+{
+    KelLayerMgr* layers = doc->GetLayerMgr();
+    layers->SetActiveView(layers->GetAllLayerView());
+    EncloseBenchDrawing(*doc);
+    window = std::make_unique<BenchWindow>(doc.get(), width, height);
+    view = window->view;
+}
+
+void BenchDrawingWindow::Settle()
+{
+    PumpBench();
+    view->CancelPendingRefresh();
 }

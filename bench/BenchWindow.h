@@ -31,6 +31,19 @@ struct BenchWindow {
     BenchWindow& operator=(const BenchWindow&) = delete;
 };
 
+// The benches' drawing of count symbols and streams, every layer shown
+// and every graphic enclosed, in a bench window of width by height.
+struct BenchDrawingWindow {
+    std::unique_ptr<KelDoc> doc;
+    std::unique_ptr<BenchWindow> window;
+    KelView* view = nullptr;
+
+    explicit BenchDrawingWindow(int count, int width = 400, int height = 300);
+    // The first pump done and its repaint dropped: after the bench's own
+    // set-up, before it measures.
+    void Settle();
+};
+
 template <class S> std::map<int, std::unique_ptr<S>>& ScenesBySize()
 {
     static std::map<int, std::unique_ptr<S>> scenes;

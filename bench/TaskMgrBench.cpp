@@ -27,20 +27,10 @@ namespace {
 
 constexpr int kCount = 10000;
 
-struct Scene {
-    std::unique_ptr<KelDoc> doc;
-    std::unique_ptr<BenchWindow> window;
-    KelView* view = nullptr;
-
-    explicit Scene(int count) : doc(MakeBenchDrawing(count))
+struct Scene : BenchDrawingWindow {
+    explicit Scene(int count) : BenchDrawingWindow(count)
     {
-        KelLayerMgr* layers = doc->GetLayerMgr();
-        layers->SetActiveView(layers->GetAllLayerView());
-        EncloseBenchDrawing(*doc);
-        window = std::make_unique<BenchWindow>(doc.get(), 400, 300);
-        view = window->view;
-        PumpBench();
-        view->CancelPendingRefresh();
+        Settle();
         Post(WM_LBUTTONDOWN, MK_LBUTTON, 20, 20);
         Post(WM_MOUSEMOVE, MK_LBUTTON, 200, 150);
         PumpBench();

@@ -36,19 +36,11 @@ namespace {
 
 constexpr int kCount = 5000;
 
-struct Scene {
-    std::unique_ptr<KelDoc> doc;
-    std::unique_ptr<BenchWindow> window;
-    KelView* view = nullptr;
+struct Scene : BenchDrawingWindow {
     KelGraphic* symbol = nullptr;   ///< the one dragged
 
-    explicit Scene(int count) : doc(MakeBenchDrawing(count))
+    explicit Scene(int count) : BenchDrawingWindow(count)
     {
-        KelLayerMgr* layers = doc->GetLayerMgr();
-        layers->SetActiveView(layers->GetAllLayerView());
-        EncloseBenchDrawing(*doc);
-        window = std::make_unique<BenchWindow>(doc.get(), 400, 300);
-        view = window->view;
         KelOptions* options = view->GetOptions();
         options->SetAutoRoute(FALSE);
         options->SetDragDropModeCopy(FALSE);
@@ -57,8 +49,7 @@ struct Scene {
         for (POSITION p = list.GetHeadPosition(); p && !symbol;)
             if (auto* g = static_cast<KelGraphic*>(list.GetNext(p)); g->IsType(KelGraphic::typeSymbol))
                 symbol = g;
-        PumpBench();
-        view->CancelPendingRefresh();
+        Settle();
     }
     void SelectOnly(KelGraphic* g)
     {

@@ -564,6 +564,22 @@ void KelTask::DrawGraphics(KelGraphicSelEnc* enc, KelGraphicList* list)
         graphics.Draw(m_pDraw, FALSE);
 }
 
+void KelTask::AppendNewGraphic(KelGraphic* g)
+{
+    KelDoc* doc = GetDocument();
+    if (!doc || !g)
+        return;
+    g->CreateUndoDeletedObject(AllocActionNum());
+    doc->GetGraphicList().AddTail(g);
+    if (m_pDraw)
+        g->Draw(m_pDraw, FALSE);
+    doc->GetSelectionMgr().Update();
+    MaintainRefPoint();
+    if (m_pDraw)
+        doc->GetRefPoint().Draw(m_pDraw, FALSE);
+    g->AddUpdateRgn(m_bag, GetUpdateRgnFlags());
+}
+
 void KelTask::MaintainRefPoint()
 {
     KelDoc* doc = GetDocument();

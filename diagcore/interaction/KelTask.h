@@ -225,6 +225,10 @@ protected:
     void DeselectDocument();
     void EraseGraphics(KelGraphicSelEnc* enc = nullptr, KelGraphicList* list = nullptr);
     void DrawGraphics(KelGraphicSelEnc* enc = nullptr, KelGraphicList* list = nullptr);
+    // g, made by this task, recorded as created under the operation's
+    // number and appended; drawn with the selection and the reference
+    // point brought up to date, its area in the bag.
+    void AppendNewGraphic(KelGraphic* g);
     // Hidden with nothing selected; on the single selected graphic; else
     // on the grid point nearest the centre of the selection.
     void MaintainRefPoint();

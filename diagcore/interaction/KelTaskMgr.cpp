@@ -7,6 +7,9 @@
 #include "diagcore/interaction/KelSnapOption.h"
 #include "diagcore/interaction/KelTask.h"
 #include "diagcore/interaction/KelTaskArc.h"
+#include "diagcore/interaction/KelTaskArrow.h"
+#include "diagcore/interaction/KelTaskBreakSymbol.h"
+#include "diagcore/interaction/KelTaskBuildSymDef.h"
 #include "diagcore/interaction/KelTaskDelete.h"
 #include "diagcore/interaction/KelTaskEditText.h"
 #include "diagcore/interaction/KelTaskEllipse.h"
@@ -15,10 +18,15 @@
 #include "diagcore/interaction/KelTaskMove.h"
 #include "diagcore/interaction/KelTaskNewText.h"
 #include "diagcore/interaction/KelTaskNewLine.h"
+#include "diagcore/interaction/KelTaskMoveRefPoint.h"
 #include "diagcore/interaction/KelTaskPlain.h"
 #include "diagcore/interaction/KelTaskRect.h"
 #include "diagcore/interaction/KelTaskRotate.h"
 #include "diagcore/interaction/KelTaskSelect.h"
+#include "diagcore/interaction/KelTaskSetHidden.h"
+#include "diagcore/interaction/KelTaskShowRefPoint.h"
+#include "diagcore/interaction/KelTaskShowSnapPoints.h"
+#include "diagcore/interaction/KelTaskSymbol.h"
 #include "diagcore/interaction/KelTaskSize.h"
 #include "diagcore/interaction/KelTaskSnapPoint.h"
 #include "diagcore/interaction/KelTaskTriangle.h"
@@ -106,7 +114,15 @@ BOOL KelTaskMgr::OnCommandMsg(UINT id)
         PostActionMaintenance();
         return TRUE;
     }
+    if (id >= kFirstLibraryId && id < kFirstLibraryId + kLibraryIds) {
+        BuildSymDef(id);
+        return TRUE;
+    }
     switch (id) {
+    case KelTaskBuildSymDef::kIdNewLibrary:
+    case KelTaskBuildSymDef::kIdRebuild:
+        BuildSymDef(id);
+        return TRUE;
     case ID_KEL_END_TASK:
         Finish(FALSE);
         return TRUE;
@@ -366,10 +382,8 @@ void KelTaskMgr::ShowSnapPointsForTool(WORD tool)
     if (tool == toolZoomArea || !options || !options->IsAutoHideSnapPoints())
         return;
     const BOOL wanted = tool == toolStream || tool == toolLine;
-    if (!options->IsShowSnapPoints() != !wanted) {
-        options->ToggleShowSnapPoints();
-        m_pView->RefreshDisplay();
-    }
+    if (!options->IsShowSnapPoints() != !wanted)
+        ChangeShowSnapPoints(TRUE, TRUE);
 }
 
 // ---- Commands that start a task
@@ -441,6 +455,36 @@ void KelTaskMgr::DeleteGraphic(KelGraphic* graphic)
 {
     if (m_pView && graphic)
         StartNewTask(new KelTaskDelete(m_pView, graphic, FALSE));
+}
+
+void KelTaskMgr::ChangeShowRefPoint()
+{
+    if (m_pView)
+        StartNewTask(new KelTaskShowRefPoint(m_pView));
+}
+
+void KelTaskMgr::ChangeShowSnapPoints(BOOL toggle, BOOL value)
+{
+    if (m_pView)
+        StartNewTask(new KelTaskShowSnapPoints(m_pView, toggle, value));
+}
+
+void KelTaskMgr::SetHidden(KelGraphic* graphic, BOOL hide)
+{
+    if (m_pView && graphic)
+        StartNewTask(new KelTaskSetHidden(m_pView, graphic, hide));
+}
+
+void KelTaskMgr::BuildSymDef(UINT id)
+{
+    if (m_pView)
+        StartNewTask(new KelTaskBuildSymDef(m_pView, id));
+}
+
+void KelTaskMgr::SmashSymbol()
+{
+    if (m_pView)
+        StartNewTask(new KelTaskBreakSymbol(m_pView));
 }
 
 void KelTaskMgr::FindText()
@@ -673,8 +717,15 @@ void KelTaskMgr::PressLogic(UINT flags, KePoint& pointLP)
         }
         // The other tools' tasks, and those for handles and the reference
         // point, come with their tools.
-        if ((m_tool == toolSelect || m_tool == toolRotate) && m_pHitTest->GetFlags() == 0)
+        const BOOL selecting = m_tool == toolSelect || m_tool == toolRotate;
+        if (selecting && m_pHitTest->IsFlag(KelHitTest::hitRefPoint))
+            StartNewTask(new KelTaskMoveRefPoint(m_pView));
+        else if (selecting && m_pHitTest->GetFlags() == 0)
             StartNewTask(new KelTaskSelect(m_pView));
+        else if (m_tool == toolSymbol && IsTaskEnabled())
+            StartNewTask(new KelTaskSymbol(m_pView));
+        else if (m_tool == toolArrow && IsTaskEnabled())
+            StartNewTask(new KelTaskArrow(m_pView));
         else if (IsLineTool(m_tool) && IsTaskEnabled())
             StartLineTask(draw, pointLP);
         else if (m_tool >= toolRectangle && m_tool <= toolSnap)

@@ -140,6 +140,16 @@ public:
     // that its enclosure gets rect's width and height, as one undo step;
     // an axis with no extent keeps its scale.
     void ChangeRuvexSize(KelGraphic* graphic, RECT rect, short orientation);
+    // The reference point's display switched.
+    void ChangeShowRefPoint();
+    // The snap points' display toggled, or set to value.
+    void ChangeShowSnapPoints(BOOL toggle, BOOL value);
+    // No undo record; a hidden graphic is unselected.
+    void SetHidden(KelGraphic* graphic, BOOL hide);
+    // 32850, 32853 or 60 to 79: the selection becomes a symbol.
+    void BuildSymDef(UINT id);
+    // The selected symbols broken into graphics.
+    void SmashSymbol();
     // Any angle in degrees brought into -179..180.
     static short FoldOrientation(int degrees);
     // A text made without typing, as one undo step, or placed by the user

@@ -176,6 +176,11 @@ BEGIN_MESSAGE_MAP(KelView, CView)
     ON_CBN_SELCHANGE(ID_KEL_COMBO_60023, &KelView::OnNothing)
     ON_REGISTERED_MESSAGE(s_promptUpdateLib, &KelView::OnPromptUpdateLib)
     ON_REGISTERED_MESSAGE(s_taskFinish, &KelView::OnTaskFinish)
+    ON_COMMAND(ID_KEL_SHOW_REF_POINT, &KelView::OnShowRefPoint)
+    ON_UPDATE_COMMAND_UI(ID_KEL_SHOW_REF_POINT, &KelView::OnUpdateShowRefPoint)
+    ON_COMMAND(ID_KEL_SHOW_SNAP_POINTS, &KelView::OnShowSnapPoints)
+    ON_UPDATE_COMMAND_UI(ID_KEL_SHOW_SNAP_POINTS, &KelView::OnUpdateShowSnapPoints)
+    ON_COMMAND(ID_KEL_SMASH_SYMBOL, &KelView::OnSmashSymbol)
 END_MESSAGE_MAP()
 
 KelView::KelView() : m_pOptions(GetLibClassCreate()->CreateViewOptions())
@@ -615,6 +620,34 @@ void KelView::OnOptionsDeselectall()
 {
     if (m_pTaskMgr)
         m_pTaskMgr->DeselectAllObjects();
+}
+
+void KelView::OnShowRefPoint()
+{
+    if (m_pTaskMgr)
+        m_pTaskMgr->ChangeShowRefPoint();
+}
+
+void KelView::OnUpdateShowRefPoint(CCmdUI* ui)
+{
+    ui->SetCheck(m_pOptions->IsShowRefPoint() ? 1 : 0);
+}
+
+void KelView::OnShowSnapPoints()
+{
+    if (m_pTaskMgr)
+        m_pTaskMgr->ChangeShowSnapPoints(TRUE, TRUE);
+}
+
+void KelView::OnUpdateShowSnapPoints(CCmdUI* ui)
+{
+    ui->SetCheck(m_pOptions->IsShowSnapPoints() ? 1 : 0);
+}
+
+void KelView::OnSmashSymbol()
+{
+    if (m_pTaskMgr)
+        m_pTaskMgr->SmashSymbol();
 }
 
 void KelView::OnUpdateCoordPane(CCmdUI* ui)

@@ -181,6 +181,11 @@ public:
     void OnUpdateDefaultAttr();
     void OnUpdateUpdateDefaultAttr(CCmdUI* ui);
     void OnUpdateScalePane(CCmdUI* ui);
+    void OnShowRefPoint();
+    void OnUpdateShowRefPoint(CCmdUI* ui);
+    void OnShowSnapPoints();
+    void OnUpdateShowSnapPoints(CCmdUI* ui);
+    void OnSmashSymbol();
     void OnNothing() {}
     void OnUpdateNothing(CCmdUI* ui);
     LRESULT OnPromptUpdateLib(WPARAM, LPARAM) { return 0; }

@@ -2,6 +2,8 @@
 
 #include "diagcore/model/Kel2Draw.h"
 #include "diagcore/model/KelOptions.h"
+#include "platform/CDC.h"
+#include "platform/CGdiObject.h"
 #include "uibase/KeDrawHelpers.h"
 #include "uibase/KeHelpers.h"
 
@@ -113,7 +115,17 @@ void KelGraphicRef::DrawRef(Kel2Draw* draw, const KePoint& p, COLORREF colour)
     KeRect r;
     GetRefEnclosure(draw, KePoint(d), r);
     dc->Ellipse(&r);
-    dc->SetPixel(d, colour);
+    if (dc->GetROP2() == R2_COPYPEN) {
+        dc->SetPixel(d, colour);
+    } else {
+        // A pixel set ignores the raster operation: the inverting marker of
+        // a drag would leave its centre behind at every step.
+        CPen pen(PS_SOLID, 0, colour);
+        CPen* old = dc->SelectObject(&pen);
+        dc->MoveTo(d.x, d.y);
+        dc->LineTo(d.x + 1, d.y);
+        dc->SelectObject(old);
+    }
     SetVPortOrgAndExt(dc->GetSafeHdc(), oldOrg, oldExt);
 }
 

@@ -290,9 +290,10 @@ TEST(KelTaskMove, JoinedStreamReroutedByOption)
         h.Doc().GetRefPoint().SetPosition(b->GetPosition());
         h.Doc().GetRefPoint().SetHidden(FALSE);
         Queue q(h.View(), [&h] { h.Pump(); });
-        q.Run(WM_LBUTTONDOWN, MK_LBUTTON, At(1000, 0));
-        q.Run(WM_MOUSEMOVE, MK_LBUTTON, At(1000, 200));
-        q.Run(WM_LBUTTONUP, 0, At(1000, 200));
+        // Beside the reference point, which a press on it would drag.
+        q.Run(WM_LBUTTONDOWN, MK_LBUTTON, At(1000, 30));
+        q.Run(WM_MOUSEMOVE, MK_LBUTTON, At(1000, 230));
+        q.Run(WM_LBUTTONUP, 0, At(1000, 230));
         ASSERT_EQ(b->GetPosition(), KePoint(1000, 200));
         const KePoint end = stream->GetVertx(stream->GetLineVertxCount() - 1)->GetPoint();
         if (autoRoute) {
