@@ -3,10 +3,12 @@
 #include "platform/CDC.h"
 #include "platform/CFrameWnd.h"
 #include "platform/CPaintDC.h"
+#include "platform/CToolTipCtrl.h"
 #include "platform/ResourceApi.h"
 #include "platform/wingdi.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -326,6 +328,21 @@ CString CToolBar::GetTipText(UINT id)
     return nl < 0 ? CString() : text.Mid(nl + 1);
 }
 
+CString CToolBar::AskTipText(UINT id) const
+{
+    // A frame answers for its active child, whose task may word it anew.
+    CWnd* owner = GetOwner();
+    if (id == 0 || !dynamic_cast<CFrameWnd*>(owner) || !owner->m_hWnd)
+        return GetTipText(id);
+    TOOLTIPTEXTA ask{};   // no tip window of its own: hwndFrom stays null
+    ask.hdr.idFrom = id;
+    ask.hdr.code = TTN_NEEDTEXTA;
+    owner->SendMessage(WM_NOTIFY, WPARAM(id), reinterpret_cast<LPARAM>(&ask));
+    if (ask.lpszText)
+        return CString(ask.lpszText);
+    return CString(ask.szText, int(strnlen(ask.szText, sizeof ask.szText)));
+}
+
 void CToolBar::Layout()
 {
     m_rects.assign(m_items.size(), CRect());
@@ -463,7 +480,7 @@ void CToolBar::SetHot(int index)
         return;
     const int previous = m_hotItem;
     m_hotItem = index;
-    m_hotTip = index >= 0 ? GetTipText(GetItemID(index)) : CString();
+    m_hotTip = index >= 0 ? AskTipText(GetItemID(index)) : CString();
     InvalidateItem(previous);
     InvalidateItem(index);
     CWnd* owner = GetOwner();

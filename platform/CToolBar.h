@@ -184,6 +184,8 @@ private:
     void Layout();
     void InvalidateItem(int index);
     void SetHot(int index);
+    // The owner frame's answer to TTN_NEEDTEXTA, else GetTipText.
+    CString AskTipText(UINT id) const;
 
     std::vector<Item> m_items;
     std::vector<CRect> m_rects;    ///< per item, client coordinates
