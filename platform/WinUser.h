@@ -565,6 +565,10 @@ LRESULT SendDlgItemMessage(HWND dialog, int id, UINT message, WPARAM wParam, LPA
 
 #define STM_SETICON 0x0170
 #define STM_GETICON 0x0171
+#define STM_SETIMAGE 0x0172
+#define STM_GETIMAGE 0x0173
+#define IMAGE_BITMAP 0
+#define IMAGE_ICON 1
 #define STN_CLICKED 0
 #define STN_DBLCLK 1
 
