@@ -138,6 +138,7 @@ constexpr int GET_Y_LPARAM(LPARAM l) { return SHORT(HIWORD(DWORD(l))); }
 // The framework's private messages.
 #define WM_SETMESSAGESTRING 0x0362
 #define WM_IDLEUPDATECMDUI 0x0363
+#define WM_INITIALUPDATE 0x0364
 #define WM_KICKIDLE 0x036A
 
 // Mouse key flags of mouse messages.

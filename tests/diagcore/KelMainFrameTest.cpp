@@ -11,7 +11,9 @@
 #include "diagcore/model/KelLineStyleMgr.h"
 #include "diagcore/model/KelSymLibMgr.h"
 #include "diagcore/model/KelTextStyleMgr.h"
+#include "diagcore/shell/KelInPlaceFrame.h"
 #include "diagcore/shell/KelMDIChildWnd.h"
+#include "diagcore/shell/KelProjectFrame.h"
 #include "diagcore/shell/KelSymLibDoc.h"
 #include "platform/CDocManager.h"
 #include "platform/CToolTipCtrl.h"
@@ -379,4 +381,53 @@ TEST(KelMainFrame, PromptUpdateLibOnlyForALibraryOfTheProgramManager)
     EXPECT_EQ(f.main->SendMessage(KelPromptUpdateLibMessage(), 0x1234), 0);
     EXPECT_TRUE(UiScript::Requests().empty());
     UiScript::End();
+}
+
+TEST(KelInPlaceFrame, BarsGoIntoTheContainersFrameOwnedHereUntitledUndocked)
+{
+    auto* container = new CFrameWnd;
+    ASSERT_TRUE(container->Create(nullptr, "container"));
+    container->MoveWindow(0, 0, 700, 500);
+    auto* inPlace = new KelInPlaceFrame;
+    ASSERT_TRUE(inPlace->Create(nullptr, "in place", WS_CHILD | WS_VISIBLE, RECT{10, 60, 400, 300}, container));
+    EXPECT_EQ(inPlace->GetResizeBar().GetDlgCtrlID(), 59395);
+    EXPECT_EQ(inPlace->GetResizeBar().GetParent(), inPlace);
+    EXPECT_EQ(inPlace->GetDropTarget().GetRegistered(), inPlace);
+    std::vector<CString> libraries;
+    inPlace->GetSymLibMgr().GetSymLibNameList(libraries);
+    EXPECT_TRUE(libraries.empty());
+
+    ASSERT_TRUE(inPlace->OnCreateControlBars(container, nullptr));
+    const KelFrameBarSet set = GetFrameBarSet(container);
+    ASSERT_NE(set.drawingBar, nullptr);
+    for (CControlBar* bar : {static_cast<CControlBar*>(&inPlace->GetStandardBar()),
+                             static_cast<CControlBar*>(&inPlace->GetShapesBar()),
+                             static_cast<CControlBar*>(set.drawingBar), static_cast<CControlBar*>(set.layersBar)}) {
+        EXPECT_EQ(bar->GetParent(), container);
+        EXPECT_EQ(bar->GetOwner(), inPlace);
+        CString title;
+        bar->GetWindowText(title);
+        EXPECT_TRUE(title.IsEmpty());
+        EXPECT_EQ(bar->GetDockSide(), 0u);
+    }
+    EXPECT_EQ(inPlace->GetStandardBar().GetCount(), 27);
+    container->DestroyWindow();
+}
+
+TEST(KelProjectFrame, TakesTitleAndMenuButNoKeys)
+{
+    CFrameWnd* plain = new CFrameWnd;
+    ASSERT_TRUE(plain->LoadFrame(7620));
+    EXPECT_TRUE(plain->m_hAccelTable != nullptr) << "the resource does have keys";
+    plain->DestroyWindow();
+
+    auto* project = new KelProjectFrame;
+    ASSERT_TRUE(project->LoadFrame(7620));
+    EXPECT_TRUE(project->m_hAccelTable == nullptr);
+    CString title;
+    project->GetWindowText(title);
+    EXPECT_STREQ(title, "Project");
+    project->ActivateFrame(SW_SHOW);
+    EXPECT_FALSE(project->IsWindowVisible());
+    project->DestroyWindow();
 }
