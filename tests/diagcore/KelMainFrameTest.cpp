@@ -431,3 +431,41 @@ TEST(KelProjectFrame, TakesTitleAndMenuButNoKeys)
     EXPECT_FALSE(project->IsWindowVisible());
     project->DestroyWindow();
 }
+
+TEST(KelMainFrame, CustomiseRemovesAButtonForTheSessionAndAddsItBack)
+{
+    FrameApplication f;
+    ASSERT_TRUE(f.created);
+    KelToolBar& bar = f.main->GetStandardBar();
+    ASSERT_EQ(bar.GetItemID(0), 32900u);
+    const int before = bar.GetCount();
+    const LONG width = bar.CalcFixedLayout(FALSE, TRUE).cx;
+    constexpr int kDialog = 30800, kAvailable = 30801, kCurrent = 30802, kAdd = 30803, kRemove = 30804;
+    UiScript::Begin([](const CString& m) { ADD_FAILURE() << m.GetString(); });
+    UiScript::AnswerDialog(kDialog, {UiStep::Select(kCurrent, 0), UiStep::Press(kRemove), UiStep::Press(IDCANCEL)});
+    f.main->SendMessage(WM_COMMAND, ID_OPTIONS_CUSTOMISE);
+    EXPECT_EQ(bar.GetCount(), before - 1);
+    EXPECT_EQ(bar.GetItemID(0), UINT(ID_FILE_OPEN));
+    EXPECT_LT(bar.CalcFixedLayout(FALSE, TRUE).cx, width);
+
+    // The removed button waits among the available ones, after the separator.
+    std::vector<std::string> offered;
+    UiScript::AnswerDialog(kDialog, {UiStep::Call([&](HWND d) {
+                                         const int n = int(SendDlgItemMessage(d, kAvailable, LB_GETCOUNT, 0, 0));
+                                         for (int i = 0; i < n; ++i) {
+                                             char text[100] = {};
+                                             SendDlgItemMessage(d, kAvailable, LB_GETTEXT, WPARAM(i),
+                                                                reinterpret_cast<LPARAM>(text));
+                                             offered.push_back(text);
+                                         }
+                                     }),
+                                     UiStep::Select(kAvailable, 1), UiStep::Select(kCurrent, 0), UiStep::Press(kAdd),
+                                     UiStep::Press(IDCANCEL)});
+    f.main->SendMessage(WM_COMMAND, ID_OPTIONS_CUSTOMISE);
+    EXPECT_EQ(offered, (std::vector<std::string>{"Separator", "Command 32900"}));
+    EXPECT_EQ(bar.GetCount(), before);
+    EXPECT_EQ(bar.GetItemID(0), 32900u);
+    ASSERT_FALSE(UiScript::Requests().empty());
+    EXPECT_STREQ(UiScript::Requests().back().caption, "Customize Toolbar");
+    UiScript::End();
+}
