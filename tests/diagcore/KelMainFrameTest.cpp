@@ -9,11 +9,14 @@
 #include "diagcore/model/KelLayer.h"
 #include "diagcore/model/KelLayerMgr.h"
 #include "diagcore/model/KelLineStyleMgr.h"
+#include "diagcore/model/KelSymDef.h"
 #include "diagcore/model/KelSymLibMgr.h"
+#include "diagcore/model/KelSymbolLibrary.h"
 #include "diagcore/model/KelTextStyleMgr.h"
 #include "diagcore/shell/KelInPlaceFrame.h"
 #include "diagcore/shell/KelMDIChildWnd.h"
 #include "diagcore/shell/KelProjectFrame.h"
+#include "diagcore/shell/KelDocTemplate.h"
 #include "diagcore/shell/KelSymLibDoc.h"
 #include "platform/CDocManager.h"
 #include "platform/CToolTipCtrl.h"
@@ -25,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -271,6 +275,8 @@ TEST(KelMainFrame, TooltipsComeFromTheActiveChildAfterTheLineFeed)
     bar.GetItemRect(0, &button);
     bar.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(WORD(button.left + 3), WORD(button.top + 3)));
     EXPECT_STREQ(bar.GetHotTipText(), "Tip part");
+    // and its fly-by text, the first part, to the message pane.
+    EXPECT_STREQ(f.main->GetStatusBar().GetPaneText(0), "Status part");
 }
 
 TEST(KelMainFrame, WithoutAViewCombosEmptySampleHiddenPanesBlank)
@@ -372,14 +378,52 @@ TEST(KelMainFrame, ClosingAChildFrameStopsTheIdlePass)
     EXPECT_EQ(first->idles, 2);
 }
 
-TEST(KelMainFrame, PromptUpdateLibOnlyForALibraryOfTheProgramManager)
+TEST(KelMainFrame, LibrariesOpenIntoTheProgramManagerAndOldOnesArePrompted)
 {
     FrameApplication f;
     ASSERT_TRUE(f.created);
-    // A library the manager does not hold is not offered: no box comes.
+    KelSymLibMgr* libs = Global()->GetSymLibMgr();
+    ASSERT_NE(libs, nullptr);
+    const int before = libs->GetCount();
     UiScript::Begin([](const CString& m) { ADD_FAILURE() << m.GetString(); });
+
+    // A current library by File Open: into the program's manager, no document.
+    {
+        KelSymLibMgr scratch;
+        KelSymbolLibrary* lib = scratch.CreateNewLib("x");
+        auto* def = new KelSymDef;
+        def->SetName("Pump");
+        lib->AddSymDef(def);
+        KelTextStyleMgr text;
+        KelLineStyleMgr line;
+        ASSERT_TRUE(lib->SaveCompiledLibraryTo((f.dir + "/pumps.cmp").c_str(), &text, &line));
+    }
+    UiScript::AnswerFileDialog(IDOK, (f.dir + "/pumps.cmp").c_str());
+    f.main->SendMessage(WM_COMMAND, ID_FILE_OPEN);
+    EXPECT_EQ(libs->GetCount(), before + 1);
+    EXPECT_EQ(f.app.GetDocManager()->GetDocumentCount(), 0);
+
+    // An old library: the question comes when the main frame takes the
+    // posted message, and No leaves it as read.
+    std::ifstream in(std::string(TW_DETECT_FIXTURES) + "/oldlib/table-3.6.bin", std::ios::binary);
+    std::ofstream(f.dir + "/old.lib", std::ios::binary) << in.rdbuf();
+    CDocTemplate* libraries = nullptr;
+    for (POSITION p = f.app.GetDocManager()->GetFirstDocTemplatePosition(); p;)
+        if (CDocTemplate* t = f.app.GetDocManager()->GetNextDocTemplate(p); !IsKelDocTemplate(t))
+            libraries = t;
+    ASSERT_NE(libraries, nullptr);
+    EXPECT_EQ(libraries->OpenDocumentFile((f.dir + "/old.lib").c_str()), nullptr);
+    ASSERT_EQ(libs->GetCount(), before + 2);
+    EXPECT_EQ(UiScript::Requests().size(), 1u) << "only the file dialog so far";
+    UiScript::AnswerMessageBox(IDNO, "This library was created with a previous version");
+    MSG msg;
+    while (PeekMessage(&msg, f.main->m_hWnd, KelPromptUpdateLibMessage(), KelPromptUpdateLibMessage(), PM_REMOVE))
+        DispatchMessage(&msg);
+    EXPECT_EQ(UiScript::Pending(), 0u);
+    // A library the manager does not hold is not offered.
+    const size_t asked = UiScript::Requests().size();
     EXPECT_EQ(f.main->SendMessage(KelPromptUpdateLibMessage(), 0x1234), 0);
-    EXPECT_TRUE(UiScript::Requests().empty());
+    EXPECT_EQ(UiScript::Requests().size(), asked);
     UiScript::End();
 }
 
