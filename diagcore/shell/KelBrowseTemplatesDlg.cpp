@@ -1,14 +1,12 @@
 #include "diagcore/shell/KelBrowseTemplatesDlg.h"
 
 #include "diagcore/shell/KelApp.h"
-#include "diagcore/shell/KelFileDialog.h"
 #include "diagcore/shell/KelWelcomeDlg.h"
 
 #include "platform/CRecentFileList.h"
 #include "platform/WinUser.h"
 
 namespace {
-constexpr UINT kIdsFilter = 161;
 constexpr char kNoTemplate[] = "?NOTMPL";
 } // namespace
 
@@ -50,15 +48,7 @@ BOOL KelBrowseTemplatesDlg::OnInitDialog()
 
 void KelBrowseTemplatesDlg::OnBrowse()
 {
-    CString filter;
-    filter.LoadString(kIdsFilter);
-    const CString current = KelComboText(this, IDC_TEMPLATES);
-    KelFileDialog dialog(TRUE, nullptr, current,
-                         OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST, filter, this);
-    dialog.m_ofn.nFilterIndex = 2;
-    if (dialog.DoModal() == IDOK)
-        SetDlgItemText(IDC_TEMPLATES, dialog.GetPathName());
-    GotoDlgCtrl(GetDlgItem(IDOK));
+    KelBrowseIntoCombo(this, IDC_TEMPLATES, 2);
 }
 
 void KelBrowseTemplatesDlg::OnSetDefault()

@@ -132,18 +132,23 @@ void KelWelcomeDlg::OnSelChangeTemplateNames()
         Choose(IDC_USE_TEMPLATE);
 }
 
+void KelBrowseIntoCombo(CDialog* dialog, int combo, int filterIndex)
+{
+    CString filter;
+    filter.LoadString(kIdsFilter);
+    const CString current = KelComboText(dialog, combo);
+    KelFileDialog files(TRUE, nullptr, current,
+                        OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST, filter, dialog);
+    files.m_ofn.nFilterIndex = DWORD(filterIndex);
+    if (files.DoModal() == IDOK)
+        dialog->SetDlgItemText(combo, files.GetPathName());
+    dialog->GotoDlgCtrl(dialog->GetDlgItem(IDOK));
+}
+
 void KelWelcomeDlg::Browse(int button, int combo, int filterIndex)
 {
     Choose(button);
-    CString filter;
-    filter.LoadString(kIdsFilter);
-    const CString current = KelComboText(this, combo);
-    KelFileDialog dialog(TRUE, nullptr, current,
-                         OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST, filter, this);
-    dialog.m_ofn.nFilterIndex = DWORD(filterIndex);
-    if (dialog.DoModal() == IDOK)
-        SetDlgItemText(combo, dialog.GetPathName());
-    GotoDlgCtrl(GetDlgItem(IDOK));
+    KelBrowseIntoCombo(this, combo, filterIndex);
 }
 
 void KelWelcomeDlg::OnBrowseForDwg()

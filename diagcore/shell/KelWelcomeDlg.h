@@ -62,5 +62,9 @@ private:
 
 // Bitmap id shown by a dialog's SS_BITMAP static; the caller owns it.
 HBITMAP KelShowBitmap(CWnd* dialog, int staticId, UINT bitmapId);
+// A file dialog for opening (filter string 161, entry filterIndex
+// preselected) from the combo's text; the pick goes into the combo and
+// OK gets the focus.
+void KelBrowseIntoCombo(CDialog* dialog, int combo, int filterIndex);
 // The text of a combo box with a drop-down edit.
 CString KelComboText(const CWnd* dialog, int combo);

@@ -9,9 +9,7 @@
 #include "diagcore/model/KelLayer.h"
 #include "diagcore/model/KelLayerMgr.h"
 #include "diagcore/model/KelLineStyleMgr.h"
-#include "diagcore/model/KelSymDef.h"
 #include "diagcore/model/KelSymLibMgr.h"
-#include "diagcore/model/KelSymbolLibrary.h"
 #include "diagcore/model/KelTextStyleMgr.h"
 #include "diagcore/shell/KelInPlaceFrame.h"
 #include "diagcore/shell/KelMDIChildWnd.h"
@@ -25,6 +23,7 @@
 #include "platform/ResourceModule.h"
 #include "platform/UiScript.h"
 #include "tests/diagcore/FrameFixtures.h"
+#include "tests/diagcore/LibraryFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -388,16 +387,7 @@ TEST(KelMainFrame, LibrariesOpenIntoTheProgramManagerAndOldOnesArePrompted)
     UiScript::Begin([](const CString& m) { ADD_FAILURE() << m.GetString(); });
 
     // A current library by File Open: into the program's manager, no document.
-    {
-        KelSymLibMgr scratch;
-        KelSymbolLibrary* lib = scratch.CreateNewLib("x");
-        auto* def = new KelSymDef;
-        def->SetName("Pump");
-        lib->AddSymDef(def);
-        KelTextStyleMgr text;
-        KelLineStyleMgr line;
-        ASSERT_TRUE(lib->SaveCompiledLibraryTo((f.dir + "/pumps.cmp").c_str(), &text, &line));
-    }
+    ASSERT_TRUE(WriteCompiledLibrary(f.dir + "/pumps.cmp"));
     UiScript::AnswerFileDialog(IDOK, (f.dir + "/pumps.cmp").c_str());
     f.main->SendMessage(WM_COMMAND, ID_FILE_OPEN);
     EXPECT_EQ(libs->GetCount(), before + 1);

@@ -15,6 +15,7 @@
 #include "platform/UiScript.h"
 #include "platform/VirtualKeys.h"
 #include "tests/diagcore/FrameFixtures.h"
+#include "tests/support/ExpectedBoxes.h"
 #include "tests/diagcore/TaskFixtures.h"
 
 #include <gtest/gtest.h>
@@ -70,14 +71,7 @@ protected:
         return path;
     }
     std::string Beside(const char* leaf) const { return f.dir + "/bin/" + leaf; }
-    std::vector<std::string> Boxes() const
-    {
-        std::vector<std::string> texts;
-        for (const UiRequest& r : UiScript::Requests())
-            if (r.kind == UiRequest::messageBox)
-                texts.push_back(r.text.GetString());
-        return texts;
-    }
+    std::vector<std::string> Boxes() const { return RecordedBoxTexts(); }
 
     FrameApplication f;
 };
