@@ -12,6 +12,8 @@
 #include "diagcore/model/KelOptions.h"
 #include "diagcore/shell/KelDoc.h"
 #include "diagcore/shell/KelDocTemplate.h"
+#include "diagcore/shell/KelMainFrame.h"
+#include "diagcore/shell/KelSelectionControlDlg.h"
 #include "diagcore/shell/KelSymLibDoc.h"
 #include "platform/CFrameWnd.h"
 #include "platform/CWinApp.h"
@@ -127,6 +129,7 @@ BEGIN_MESSAGE_MAP(KelView, CView)
     ON_COMMAND(KelTaskMgr::toolText, &KelView::OnToolText)
     ON_WM_LBUTTONDBLCLK()
     ON_COMMAND(ID_KEL_DESELECT_ALL, &KelView::OnOptionsDeselectall)
+    ON_COMMAND(ID_KEL_SELECTION_CONTROL, &KelView::OnSelectionControl)
     ON_COMMAND(ID_KEL_UNDO, &KelView::OnEditUndo)
     ON_COMMAND(ID_KEL_REDO, &KelView::OnEditRedo)
     ON_WM_KEYUP()
@@ -187,6 +190,7 @@ KelView::~KelView()
     delete m_pUpdateMgr;
     delete m_pViewport;
     delete m_pRulerMgr;
+    delete m_pSelectionControlDlg;
     delete m_pOptions;
 }
 
@@ -224,6 +228,8 @@ void KelView::OnDestroy()
         docTemplate->GetYourIdleAssOut(TRUE);
     if (m_pUpdateMgr)
         m_pUpdateMgr->CancelPendingRefresh();
+    if (m_pSelectionControlDlg && m_pSelectionControlDlg->m_hWnd)
+        m_pSelectionControlDlg->DestroyWindow();
     CView::OnDestroy();
 }
 
@@ -605,6 +611,26 @@ void KelView::OnOptionsDeselectall()
 {
     if (m_pTaskMgr)
         m_pTaskMgr->DeselectAllObjects();
+}
+
+void KelView::OnSelectionControl()
+{
+    if (!m_pSelectionControlDlg)
+        m_pSelectionControlDlg = new KelSelectionControlDlg(this);
+    if (!m_pSelectionControlDlg->m_hWnd)
+        m_pSelectionControlDlg->Create(this);
+}
+
+void KelView::SetStatusBarText(LPCSTR text)
+{
+    if (auto* main = dynamic_cast<KelMainFrame*>(AfxGetMainWnd()))
+        main->SetStatusBarText(text);
+}
+
+void KelView::SetStatusBarText(UINT stringId)
+{
+    if (auto* main = dynamic_cast<KelMainFrame*>(AfxGetMainWnd()))
+        main->SetStatusBarText(stringId);
 }
 
 void KelView::OnUpdateCoordPane(CCmdUI* ui)

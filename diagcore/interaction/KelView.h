@@ -21,6 +21,7 @@ class KelDocViewUpdateMgr;
 class KelGrid;
 class KelOptions;
 class KelRulerMgr;
+class KelSelectionControlDlg;
 class KelTaskMgr;
 class KelViewport;
 
@@ -155,6 +156,12 @@ public:
     void OnEditRedo();
     void OnSelectApply();
     void OnOptionsDeselectall();
+    // Opens the modeless Selection Control dialog unless its window is up.
+    void OnSelectionControl();
+    KelSelectionControlDlg* GetSelectionControlDlg() const { return m_pSelectionControlDlg; }
+    // Into the main frame's message pane.
+    void SetStatusBarText(LPCSTR text);
+    void SetStatusBarText(UINT stringId);
     void OnUpdateCoordPane(CCmdUI* ui);
     void OnDestroy();
     void OnPaint();
@@ -201,6 +208,7 @@ private:
     KelDocViewUpdateMgr* m_pUpdateMgr = nullptr;   ///< owned
     KelViewport* m_pViewport = nullptr;            ///< owned
     KelRulerMgr* m_pRulerMgr = nullptr;            ///< owned
+    KelSelectionControlDlg* m_pSelectionControlDlg = nullptr;   ///< owned, its window ends with the view's
     KelOptions* m_pOptions = nullptr;              ///< owned
 
     DECLARE_MESSAGE_MAP()

@@ -226,9 +226,11 @@ TEST(KelMainFrame, StatusTextsAreTheFirstPartOfTheTaskOrResourceString)
     EXPECT_EQ(std::string(status), "Activate Layer " + std::string(layer->GetName()));
     EXPECT_FALSE(f.main->GetMessageString_NonResource(7602, whole));
 
-    f.main->SetStatusBarText("From the view");
+    auto* view = dynamic_cast<KelView*>(doc->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    view->SetStatusBarText("From the view");
     EXPECT_STREQ(f.main->GetStatusBar().GetPaneText(0), "From the view");
-    f.main->SetStatusBarText(7601u);
+    view->SetStatusBarText(7601u);
     EXPECT_STREQ(f.main->GetStatusBar().GetPaneText(0), "Status alone");
 }
 

@@ -346,8 +346,16 @@ TEST(SelectionControl, EachControlEditsTheViewsOptionsAndCloseResets)
     options->SetSelectMode_Toggle();
     options->SetTypeFlag(FALSE, 16);
 
-    S dialog(d.framed->frame);
-    ASSERT_TRUE(dialog.Create(d.View()));
+    // The view's command makes it, once while its window is up.
+    d.View()->SendMessage(WM_COMMAND, 32803);
+    S* made = d.View()->GetSelectionControlDlg();
+    ASSERT_NE(made, nullptr);
+    ASSERT_TRUE(made->m_hWnd != nullptr);
+    HWND first = made->m_hWnd;
+    d.View()->SendMessage(WM_COMMAND, 32803);
+    EXPECT_EQ(d.View()->GetSelectionControlDlg(), made);
+    EXPECT_TRUE(made->m_hWnd == first);
+    S& dialog = *made;
     HWND w = dialog.m_hWnd;
     auto click = [w](int id) { SendDlgItemMessage(w, id, BM_CLICK, 0, 0); };
     // As the options stood.
@@ -410,4 +418,8 @@ TEST(SelectionControl, EachControlEditsTheViewsOptionsAndCloseResets)
     EXPECT_EQ(options->GetSelectTypeFlags() & 31, 31u);
     EXPECT_FALSE(IsWindow(w));
     EXPECT_TRUE(dialog.m_hWnd == nullptr);
+    // Closed, the object stays in the view and the command opens it again.
+    d.View()->SendMessage(WM_COMMAND, 32803);
+    EXPECT_EQ(d.View()->GetSelectionControlDlg(), made);
+    EXPECT_TRUE(IsWindow(made->m_hWnd));
 }
