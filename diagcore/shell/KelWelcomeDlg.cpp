@@ -120,15 +120,24 @@ void KelWelcomeDlg::Choose(int button)
     AfterChangeOption();
 }
 
+namespace {
+// The combo or its edit has the focus: the user chose, not the filling.
+BOOL HasFocus(HWND dialog, int combo)
+{
+    HWND focus = ::GetFocus(), control = ::GetDlgItem(dialog, combo);
+    return focus && control && (focus == control || ::IsChild(control, focus));
+}
+} // namespace
+
 void KelWelcomeDlg::OnSelChangeDwgNames()
 {
-    if (CWnd* focus = CWnd::GetFocus(); focus && focus->m_hWnd == ::GetDlgItem(m_hWnd, IDC_DWG_NAMES))
+    if (HasFocus(m_hWnd, IDC_DWG_NAMES))
         Choose(IDC_OPEN_DWG);
 }
 
 void KelWelcomeDlg::OnSelChangeTemplateNames()
 {
-    if (CWnd* focus = CWnd::GetFocus(); focus && focus->m_hWnd == ::GetDlgItem(m_hWnd, IDC_TEMPLATE_NAMES))
+    if (HasFocus(m_hWnd, IDC_TEMPLATE_NAMES))
         Choose(IDC_USE_TEMPLATE);
 }
 

@@ -215,6 +215,29 @@ TEST_F(StartupDialogs, WelcomeBrowseTakesThePickIntoTheComboAndItsChoice)
     EXPECT_EQ(asked->flags & (OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST), DWORD(OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST));
 }
 
+TEST_F(StartupDialogs, ChoosingANameInAFocusedComboChoosesItsButton)
+{
+    const std::string a = Plant("a.twd"), b = Plant("b.twd");
+    f.app.GetRecentFileList()->Add(b.c_str());
+    f.app.GetRecentFileList()->Add(a.c_str());
+    f.app.WriteProfileInt("General", "WelcomeState", 2);
+    int unfocused = 0, focused = 0;
+    UiScript::AnswerDialog(W::IDD, {UiStep::Call([&](HWND d) {
+                                        // Filled by code, not chosen: the choice stays.
+                                        SendDlgItemMessage(d, W::IDC_DWG_NAMES, CB_SETCURSEL, 1, 0);
+                                        SendMessage(d, WM_COMMAND, MAKEWPARAM(W::IDC_DWG_NAMES, CBN_SELCHANGE),
+                                                    reinterpret_cast<LPARAM>(GetDlgItem(d, W::IDC_DWG_NAMES)));
+                                        unfocused = Chosen(d);
+                                    }),
+                                    UiStep::Focus(W::IDC_DWG_NAMES), UiStep::Select(W::IDC_DWG_NAMES, 1),
+                                    UiStep::Call([&](HWND d) { focused = Chosen(d); }), UiStep::Press(IDOK)});
+    W dialog(&f.app);
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(unfocused, W::IDC_NEW_SYMLIB);
+    EXPECT_EQ(focused, W::IDC_OPEN_DWG);
+    EXPECT_EQ(std::string(dialog.GetFileName()), b);
+}
+
 TEST_F(StartupDialogs, BrowseTemplatesListsTheDefaultFirstWithoutDuplicates)
 {
     const std::string a = Plant("a.twt"), b = Plant("b.twt"), c = Plant("c.twt");
