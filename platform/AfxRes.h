@@ -31,6 +31,8 @@
 #define AFX_IDW_PANE_FIRST 0xE900
 // A frame's first toolbar and its four dock bars.
 #define AFX_IDW_TOOLBAR 0xE800
+#define AFX_IDW_STATUS_BAR 0xE801
+#define AFX_IDW_RESIZE_BAR 0xE803
 #define AFX_IDW_DOCKBAR_TOP 0xE81B
 #define AFX_IDW_DOCKBAR_LEFT 0xE81C
 #define AFX_IDW_DOCKBAR_RIGHT 0xE81D
@@ -81,7 +83,9 @@
 #define ID_HELP_FINDER 0xE143
 #define ID_HELP_USING 0xE144
 #define ID_CONTEXT_HELP 0xE145
+#define ID_CONTEXT_HELP 0xE145
 #define ID_HELP 0xE146
+#define ID_DEFAULT_HELP 0xE147
 #define ID_DEFAULT_HELP 0xE147
 
 #define ID_NEXT_PANE 0xE150

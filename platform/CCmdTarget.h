@@ -61,6 +61,17 @@ struct AFX_MSGMAP {
     const AFX_MSGMAP_ENTRY* lpEntries;
 };
 
+// What a notification handler gets through command routing (the extra
+// argument of OnCmdMsg): the notification and where its result goes.
+struct NMHDR;
+struct AFX_NOTIFY {
+    LRESULT* pResult;
+    NMHDR* pNMHDR;
+};
+// A WM_NOTIFY code as command routing carries it: beside the control
+// notifications, never equal to CN_COMMAND or CN_UPDATE_COMMAND_UI.
+#define TW_NOTIFY_CODE(code) (int(MAKELONG(WORD(code), WM_NOTIFY)))
+
 // Given to OnCmdMsg to ask whether a handler exists, without calling it.
 struct AFX_CMDHANDLERINFO {
     CCmdTarget* pTarget;
@@ -190,6 +201,11 @@ protected:                                               \
 #define ON_LBN_KILLFOCUS(id, fn) ON_CONTROL(LBN_KILLFOCUS, id, fn)
 #define ON_LBN_SELCANCEL(id, fn) ON_CONTROL(LBN_SELCANCEL, id, fn)
 #define ON_STN_CLICKED(id, fn) ON_CONTROL(STN_CLICKED, id, fn)
+// WM_NOTIFY from controls with ids in [id, idLast]: BOOL fn(UINT id,
+// NMHDR*, LRESULT*); FALSE lets routing go on.
+#define ON_NOTIFY_EX_RANGE(code, id, idLast, fn) \
+    {WM_COMMAND, TW_NOTIFY_CODE(code), UINT(id), UINT(idLast), nullptr, [](CCmdTarget* t, AfxMsg& m) -> BOOL { \
+        auto* n = static_cast<AFX_NOTIFY*>(m.pExtra); return (TW_THIS(t)->*fn)(m.nID, n->pNMHDR, n->pResult); }},
 
 // Any message, and registered ones (the number is read when the message
 // comes, so the variable may be set at start-up)
@@ -243,6 +259,7 @@ protected:                                               \
 #define ON_WM_GETDLGCODE() TW_ENTRY(WM_GETDLGCODE, m.result = TW_THIS(t)->OnGetDlgCode())
 #define ON_WM_NCHITTEST() TW_ENTRY(WM_NCHITTEST, m.result = TW_THIS(t)->OnNcHitTest(TW_MOUSE_POINT(m)))
 #define ON_WM_CAPTURECHANGED() TW_ENTRY(WM_CAPTURECHANGED, TW_THIS(t)->OnCaptureChanged(CWnd::FromHandle(reinterpret_cast<HWND>(m.lParam))))
+#define ON_WM_INITMENU() TW_ENTRY(WM_INITMENU, TW_THIS(t)->OnInitMenu(CMenu::FromHandle(reinterpret_cast<HMENU>(m.wParam))))
 #define ON_WM_SYSCOMMAND() TW_ENTRY(WM_SYSCOMMAND, TW_THIS(t)->OnSysCommand(UINT(m.wParam), m.lParam))
 #define ON_WM_QUERYENDSESSION() TW_ENTRY(WM_QUERYENDSESSION, m.result = TW_THIS(t)->OnQueryEndSession())
 #define ON_WM_ENDSESSION() TW_ENTRY(WM_ENDSESSION, TW_THIS(t)->OnEndSession(BOOL(m.wParam)))

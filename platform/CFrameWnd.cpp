@@ -3,12 +3,15 @@
 
 #include "platform/AfxRes.h"
 #include "platform/CDocument.h"
+#include "platform/Cp1252.h"
 #include "platform/CMenu.h"
 #include "platform/CToolBar.h"
+#include "platform/CToolTipCtrl.h"
 #include "platform/CView.h"
 #include "platform/CWinApp.h"
 
 #include <algorithm>
+#include <cstring>
 
 BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
     ON_WM_INITMENUPOPUP()
@@ -18,6 +21,8 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
     ON_WM_SIZE()
     ON_MESSAGE(WM_IDLEUPDATECMDUI, &CFrameWnd::OnIdleUpdateCmdUI)
     ON_MESSAGE(WM_SETMESSAGESTRING, &CFrameWnd::OnSetMessageString)
+    ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTA, 0, 0xFFFF, &CFrameWnd::OnToolTipText)
+    ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTW, 0, 0xFFFF, &CFrameWnd::OnToolTipText)
 END_MESSAGE_MAP()
 
 CFrameWnd::~CFrameWnd()
@@ -425,4 +430,93 @@ void CFrameWnd::OnSetFocus(CWnd* oldWnd)
 LRESULT CFrameWnd::OnIdleUpdateCmdUI(WPARAM, LPARAM)
 {
     return 0;
+}
+
+void CFrameWnd::GetMessageString(UINT id, CString& text) const
+{
+    text.Empty();
+    if (id == 0 || !text.LoadString(id))
+        return;
+    if (const int nl = text.Find('\n'); nl >= 0)
+        text = text.Left(nl);
+}
+
+CWnd* CFrameWnd::GetMessageBar() const
+{
+    return m_hWnd ? GetDlgItem(AFX_IDW_STATUS_BAR) : nullptr;
+}
+
+void CFrameWnd::SetMessageText(LPCSTR text)
+{
+    SendMessage(WM_SETMESSAGESTRING, 0, reinterpret_cast<LPARAM>(text));
+}
+
+void CFrameWnd::SetMessageText(UINT id)
+{
+    SendMessage(WM_SETMESSAGESTRING, WPARAM(id), 0);
+}
+
+LRESULT CFrameWnd::OnSetMessageString(WPARAM id, LPARAM text)
+{
+    const UINT previous = m_nIDLastMessage;
+    CWnd* bar = GetMessageBar();
+    if (!bar)
+        return LRESULT(previous);
+    CString message;
+    if (text) {
+        message = reinterpret_cast<LPCSTR>(text);
+    } else if (id == 0 || id == AFX_IDS_IDLEMESSAGE) {
+        if (!message.LoadString(AFX_IDS_IDLEMESSAGE))
+            message = "Ready";
+    } else {
+        GetMessageString(UINT(id), message);
+    }
+    bar->SetWindowText(message);
+    m_nIDLastMessage = UINT(id);
+    return LRESULT(previous);
+}
+
+void AfxCopyToolTipText(NMHDR* header, const CString& tip)
+{
+    if (header->code == TTN_NEEDTEXTA) {
+        auto* ask = reinterpret_cast<TOOLTIPTEXTA*>(header);
+        const size_t n = std::min(size_t(tip.GetLength()), sizeof ask->szText - 1);
+        std::memcpy(ask->szText, tip.GetString(), n);
+        ask->szText[n] = 0;
+        return;
+    }
+    auto* ask = reinterpret_cast<TOOLTIPTEXTW*>(header);
+    const size_t room = sizeof ask->szText / sizeof ask->szText[0] - 1;
+    const size_t n = std::min(size_t(tip.GetLength()), room);
+    for (size_t i = 0; i < n; ++i)
+        ask->szText[i] = cp1252::ToUnicode(static_cast<unsigned char>(tip[int(i)]));
+    ask->szText[n] = 0;
+}
+
+BOOL CFrameWnd::OnToolTipText(UINT, NMHDR* header, LRESULT* result)
+{
+    UINT id = UINT(header->idFrom);
+    if (reinterpret_cast<TOOLTIPTEXTA*>(header)->uFlags & TTF_IDISHWND)
+        id = UINT(::GetDlgCtrlID(reinterpret_cast<HWND>(header->idFrom)));
+    AfxCopyToolTipText(header, id ? CToolBar::GetTipText(id) : CString());
+    if (result)
+        *result = 0;
+    return TRUE;
+}
+
+void CFrameWnd::OnHelpFinder()
+{
+    if (CWinApp* app = AfxGetApp())
+        app->WinHelp(0, HELP_FINDER);
+}
+
+void CFrameWnd::OnHelp()
+{
+    if (CWinApp* app = AfxGetApp())
+        app->WinHelp(DWORD_PTR(m_nIDHelp) + 0x20000, HELP_CONTEXT);
+}
+
+void CFrameWnd::OnContextHelp()
+{
+    OnHelp();
 }

@@ -11,6 +11,7 @@
 class CView;
 class CDocument;
 class CControlBar;
+struct NMHDR;
 
 class CFrameWnd : public CWnd {
 public:
@@ -53,7 +54,28 @@ public:
     // The bars and panes follow the client area.
     void OnSize(UINT type, int cx, int cy);
     LRESULT OnIdleUpdateCmdUI(WPARAM, LPARAM);
-    LRESULT OnSetMessageString(WPARAM, LPARAM) { return 0; }
+    void OnInitMenu(CMenu*) {}
+
+    // ---- Status texts and tips
+    // The status-bar part of a command's string (before its line feed).
+    virtual void GetMessageString(UINT id, CString& text) const;
+    // The status bar (child AFX_IDW_STATUS_BAR), or null.
+    CWnd* GetMessageBar() const;
+    void SetMessageText(LPCSTR text);
+    void SetMessageText(UINT id);
+    // WM_SETMESSAGESTRING: the text (lParam) or the string of the id
+    // (wParam; 0 the idle text) into the message pane; the id shown
+    // before is returned.
+    LRESULT OnSetMessageString(WPARAM id, LPARAM text);
+    // TTN_NEEDTEXTA and TTN_NEEDTEXTW of a command id: the part of its
+    // string after the line feed.
+    BOOL OnToolTipText(UINT id, NMHDR* header, LRESULT* result);
+
+    // ---- Help commands, to the application's help
+    void OnHelpFinder();
+    void OnHelp();
+    // The layer has no help-pointer mode: the frame's own topic is shown.
+    void OnContextHelp();
 
     // ---- Control bars: docked in rows along the sides, laid out before
     // the first pane.
@@ -77,10 +99,6 @@ public:
     void AddControlBar(CControlBar* bar);
     void RemoveControlBar(CControlBar* bar);
 
-    // The status bar's text; the layer's frames keep it as state.
-    virtual void SetMessageText(LPCSTR text) { m_strMessageText = text ? text : ""; }
-    const CString& GetMessageText() const { return m_strMessageText; }
-
     HACCEL m_hAccelTable = nullptr;
     HMENU m_hMenuDefault = nullptr;
     BOOL m_bAutoMenuEnable = TRUE;   ///< disable items without a handler
@@ -88,9 +106,13 @@ public:
 protected:
     CView* m_pViewActive = nullptr;
     UINT m_nIDHelp = 0;
-    CString m_strMessageText;
     std::vector<CControlBar*> m_controlBars;   ///< not owned
     DWORD m_dwDockStyle = 0;
+    UINT m_nIDLastMessage = 0;   ///< what the message pane shows
 
     DECLARE_MESSAGE_MAP()
 };
+
+// A tooltip text into a TTN_NEEDTEXTA or TTN_NEEDTEXTW request's
+// 80-character buffer: cut to fit, always ended, widened for the wide one.
+void AfxCopyToolTipText(NMHDR* header, const CString& tip);

@@ -2,11 +2,14 @@
 
 #include "platform/CDC.h"
 #include "platform/CFrameWnd.h"
+#include "platform/CDialog.h"
 #include "platform/CPaintDC.h"
+#include "platform/CToolTipCtrl.h"
 #include "platform/ResourceApi.h"
 #include "platform/wingdi.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -164,6 +167,7 @@ BEGIN_MESSAGE_MAP(CToolBar, CControlBar)
     ON_MESSAGE(TB_DELETEBUTTON, &CToolBar::OnDeleteButton)
     ON_MESSAGE(TB_BUTTONCOUNT, &CToolBar::OnButtonCount)
     ON_MESSAGE(TB_GETITEMRECT, &CToolBar::OnGetItemRect)
+    ON_MESSAGE(TB_CUSTOMIZE, &CToolBar::OnCustomize)
 END_MESSAGE_MAP()
 
 CToolBar::~CToolBar()
@@ -326,6 +330,21 @@ CString CToolBar::GetTipText(UINT id)
     return nl < 0 ? CString() : text.Mid(nl + 1);
 }
 
+CString CToolBar::AskTipText(UINT id) const
+{
+    // A frame answers for its active child, whose task may word it anew.
+    CWnd* owner = GetOwner();
+    if (id == 0 || !dynamic_cast<CFrameWnd*>(owner) || !owner->m_hWnd)
+        return GetTipText(id);
+    TOOLTIPTEXTA ask{};   // no tip window of its own: hwndFrom stays null
+    ask.hdr.idFrom = id;
+    ask.hdr.code = TTN_NEEDTEXTA;
+    owner->SendMessage(WM_NOTIFY, WPARAM(id), reinterpret_cast<LPARAM>(&ask));
+    if (ask.lpszText)
+        return CString(ask.lpszText);
+    return CString(ask.szText, int(strnlen(ask.szText, sizeof ask.szText)));
+}
+
 void CToolBar::Layout()
 {
     m_rects.assign(m_items.size(), CRect());
@@ -463,7 +482,7 @@ void CToolBar::SetHot(int index)
         return;
     const int previous = m_hotItem;
     m_hotItem = index;
-    m_hotTip = index >= 0 ? GetTipText(GetItemID(index)) : CString();
+    m_hotTip = index >= 0 ? AskTipText(GetItemID(index)) : CString();
     InvalidateItem(previous);
     InvalidateItem(index);
     CWnd* owner = GetOwner();
@@ -501,4 +520,135 @@ void CToolBar::OnLButtonUp(UINT, CPoint point)
     CWnd* owner = GetOwner();
     if (owner && owner != this && owner->m_hWnd)
         owner->SendMessage(WM_COMMAND, MAKEWPARAM(WORD(m_items[size_t(i)].id), 0), 0);
+}
+
+// ---- Customise dialog
+
+namespace {
+constexpr UINT kIddCustomize = 30800;
+constexpr int kIdcAvailable = 30801, kIdcCurrent = 30802, kIdcAdd = 30803, kIdcRemove = 30804, kIdcUp = 30805,
+              kIdcDown = 30806, kIdcReset = 30807;
+} // namespace
+
+class CToolBarCustomizeDlg : public CDialog {
+public:
+    explicit CToolBarCustomizeDlg(CToolBar* bar) : CDialog(kIddCustomize, bar), m_bar(bar) {}
+
+    BOOL OnInitDialog() override
+    {
+        CDialog::OnInitDialog();
+        Fill(0, 0);
+        return TRUE;
+    }
+    void OnOK() override {}
+
+    void OnAdd()
+    {
+        const int from = Selected(kIdcAvailable);
+        if (from < 0 || size_t(from) >= m_available.size())
+            return;
+        int at = Selected(kIdcCurrent);
+        if (at < 0)
+            at = int(m_bar->m_items.size());
+        m_bar->m_items.insert(m_bar->m_items.begin() + at, m_available[size_t(from)]);
+        Changed(from, at);
+    }
+    void OnRemove()
+    {
+        const int at = Selected(kIdcCurrent);
+        if (at < 0 || size_t(at) >= m_bar->m_items.size())
+            return;
+        m_bar->m_items.erase(m_bar->m_items.begin() + at);
+        Changed(0, std::min(at, int(m_bar->m_items.size()) - 1));
+    }
+    void OnUp() { Move(-1); }
+    void OnDown() { Move(+1); }
+    void OnReset()
+    {
+        m_bar->m_items = m_bar->m_original;
+        Changed(0, 0);
+    }
+
+private:
+    void Move(int by)
+    {
+        const int at = Selected(kIdcCurrent), to = at + by;
+        if (at < 0 || to < 0 || size_t(to) >= m_bar->m_items.size())
+            return;
+        std::swap(m_bar->m_items[size_t(at)], m_bar->m_items[size_t(to)]);
+        Changed(Selected(kIdcAvailable), to);
+    }
+    void Changed(int available, int current)
+    {
+        m_bar->ItemsChanged();
+        Fill(available, current);
+    }
+    int Selected(int list) const { return int(SendDlgItemMessage(list, LB_GETCURSEL)); }
+    static CString Label(const CToolBar::Item& item)
+    {
+        if (item.style & TBBS_SEPARATOR)
+            return "Separator";
+        CString text = CToolBar::GetTipText(item.id);
+        if (text.IsEmpty())
+            text.Format("Command %u", item.id);
+        return text;
+    }
+    // The separator is always available; a button only while off the bar.
+    void Fill(int available, int current)
+    {
+        m_available.clear();
+        CToolBar::Item separator;
+        separator.style = TBBS_SEPARATOR;
+        separator.image = kSeparatorWidth;
+        m_available.push_back(separator);
+        for (const CToolBar::Item& item : m_bar->m_original) {
+            if (item.style & TBBS_SEPARATOR)
+                continue;
+            const bool onBar = std::any_of(m_bar->m_items.begin(), m_bar->m_items.end(),
+                                           [&item](const CToolBar::Item& i) { return i.id == item.id; });
+            if (!onBar)
+                m_available.push_back(item);
+        }
+        SendDlgItemMessage(kIdcAvailable, LB_RESETCONTENT);
+        for (const CToolBar::Item& item : m_available)
+            SendDlgItemMessage(kIdcAvailable, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Label(item).GetString()));
+        SendDlgItemMessage(kIdcCurrent, LB_RESETCONTENT);
+        for (const CToolBar::Item& item : m_bar->m_items)
+            SendDlgItemMessage(kIdcCurrent, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Label(item).GetString()));
+        SendDlgItemMessage(kIdcAvailable, LB_SETCURSEL, WPARAM(std::min(available, int(m_available.size()) - 1)));
+        SendDlgItemMessage(kIdcCurrent, LB_SETCURSEL, WPARAM(current));
+    }
+
+    CToolBar* m_bar;
+    std::vector<CToolBar::Item> m_available;
+
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CToolBarCustomizeDlg, CDialog)
+    ON_BN_CLICKED(kIdcAdd, &CToolBarCustomizeDlg::OnAdd)
+    ON_BN_CLICKED(kIdcRemove, &CToolBarCustomizeDlg::OnRemove)
+    ON_BN_CLICKED(kIdcUp, &CToolBarCustomizeDlg::OnUp)
+    ON_BN_CLICKED(kIdcDown, &CToolBarCustomizeDlg::OnDown)
+    ON_BN_CLICKED(kIdcReset, &CToolBarCustomizeDlg::OnReset)
+END_MESSAGE_MAP()
+
+void CToolBar::ItemsChanged()
+{
+    m_pressed = -1;
+    SetHot(-1);
+    Layout();
+    if (m_hWnd)
+        Invalidate();
+    if (CFrameWnd* frame = GetDockingFrame())
+        frame->RecalcLayout();
+}
+
+LRESULT CToolBar::OnCustomize(WPARAM, LPARAM)
+{
+    if (m_original.empty())
+        m_original = m_items;
+    CToolBarCustomizeDlg dialog(this);
+    dialog.DoModal();
+    return 0;
 }

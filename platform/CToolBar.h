@@ -174,18 +174,29 @@ public:
     LRESULT OnDeleteButton(WPARAM index, LPARAM);
     LRESULT OnButtonCount(WPARAM, LPARAM);
     LRESULT OnGetItemRect(WPARAM index, LPARAM rect);
+    // TB_CUSTOMIZE: the layer's customise dialog over the bar's buttons as
+    // first customised (available) and as they are (current); its changes
+    // hold for the bar's life.
+    LRESULT OnCustomize(WPARAM, LPARAM);
 
 private:
+    friend class CToolBarCustomizeDlg;
     struct Item {
         UINT id = 0;
         UINT style = 0;   ///< TBBS_ style and state
         int image = 0;    ///< image index; a separator's width
     };
+    // The items changed by the customise dialog: laid out, shown and the
+    // frame's layout redone.
+    void ItemsChanged();
     void Layout();
     void InvalidateItem(int index);
     void SetHot(int index);
+    // The owner frame's answer to TTN_NEEDTEXTA, else GetTipText.
+    CString AskTipText(UINT id) const;
 
     std::vector<Item> m_items;
+    std::vector<Item> m_original;  ///< as first customised; empty before
     std::vector<CRect> m_rects;    ///< per item, client coordinates
     HBITMAP m_hbmImages = nullptr; ///< owned
     CSize m_sizeButton{23, 22};

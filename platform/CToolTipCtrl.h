@@ -17,7 +17,9 @@ struct NMHDR {
 #define TTF_IDISHWND 0x0001
 #define TTF_SUBCLASS 0x0010
 #define TTN_FIRST (0U - 520U)
-#define TTN_NEEDTEXT (TTN_FIRST - 0)
+#define TTN_NEEDTEXTA (TTN_FIRST - 0)
+#define TTN_NEEDTEXTW (TTN_FIRST - 10)
+#define TTN_NEEDTEXT TTN_NEEDTEXTA
 // The tool's text is asked of its window (TTN_NEEDTEXT) each time.
 #define LPSTR_TEXTCALLBACK (reinterpret_cast<LPSTR>(-1))
 
@@ -38,8 +40,9 @@ struct TOOLINFO {
     LPARAM lParam = 0;
 };
 
-// What TTN_NEEDTEXT carries: the tool asked about and room for the text.
-struct TOOLTIPTEXT {
+// What TTN_NEEDTEXTA and TTN_NEEDTEXTW carry: the tool asked about and
+// room for the text (80 characters, the terminator included).
+struct TOOLTIPTEXTA {
     NMHDR hdr;
     LPSTR lpszText;
     char szText[80];
@@ -47,6 +50,15 @@ struct TOOLTIPTEXT {
     UINT uFlags;
     LPARAM lParam;
 };
+struct TOOLTIPTEXTW {
+    NMHDR hdr;
+    WCHAR* lpszText;
+    WCHAR szText[80];
+    HINSTANCE hinst;
+    UINT uFlags;
+    LPARAM lParam;
+};
+typedef TOOLTIPTEXTA TOOLTIPTEXT;
 
 class CToolTipCtrl : public CWnd {
 public:

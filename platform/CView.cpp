@@ -9,6 +9,7 @@ IMPLEMENT_DYNAMIC(CView, CWnd)
 BEGIN_MESSAGE_MAP(CView, CWnd)
     ON_WM_PAINT()
     ON_WM_DESTROY()
+    ON_MESSAGE(WM_INITIALUPDATE, &CView::OnInitialUpdateMessage)
 END_MESSAGE_MAP()
 
 CView::~CView()
@@ -27,6 +28,12 @@ void CView::SetDocument(CDocument* document)
 
 void CView::OnPrepareDC(CDC*, CPrintInfo*)
 {
+}
+
+LRESULT CView::OnInitialUpdateMessage(WPARAM, LPARAM)
+{
+    OnInitialUpdate();
+    return 0;
 }
 
 void CView::OnInitialUpdate()

@@ -20,6 +20,8 @@ public:
     virtual void OnPrepareDC(CDC* dc, CPrintInfo* info = nullptr);
     virtual void OnDraw(CDC* dc) = 0;
     virtual void OnInitialUpdate();
+    // WM_INITIALUPDATE, sent by a frame made without a creation context.
+    LRESULT OnInitialUpdateMessage(WPARAM, LPARAM);
     // The default repaints the whole view.
     virtual void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject);
     virtual void OnActivateView(BOOL activate, CView* activateView, CView* deactiveView);

@@ -1,6 +1,8 @@
 #include "platform/CWnd.h"
 #include "platform/TaskPump.h"
 
+#include "platform/CToolTipCtrl.h"
+
 #include "platform/CDataExchange.h"
 #include "platform/CFrameWnd.h"
 #include "platform/CMenu.h"
@@ -317,9 +319,20 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam)
     return OnCmdMsg(id, code, nullptr, nullptr);
 }
 
-BOOL CWnd::OnNotify(WPARAM, LPARAM, LRESULT*)
+BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT* result)
 {
-    return FALSE;
+    // Offered along command routing, as commands are: a frame hands it to
+    // its active child first.
+    auto* header = reinterpret_cast<NMHDR*>(lParam);
+    if (!header)
+        return FALSE;
+    UINT id = UINT(header->idFrom);
+    // A tooltip tool named by its window carries a handle, not an id.
+    if ((header->code == TTN_NEEDTEXTA || header->code == TTN_NEEDTEXTW) &&
+        (reinterpret_cast<TOOLTIPTEXTA*>(header)->uFlags & TTF_IDISHWND))
+        id = 0;
+    AFX_NOTIFY notify{result, header};
+    return OnCmdMsg(id, TW_NOTIFY_CODE(header->code), &notify, nullptr);
 }
 
 BOOL CWnd::PreTranslateMessage(MSG*)

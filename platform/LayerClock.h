@@ -15,3 +15,7 @@ void LayerClockStep(DWORD milliseconds);
 DWORD LayerClockTime();
 // Sets a stepped clock's calendar time; a real clock ignores it.
 void LayerClockSetTime(DWORD secondsSince1970);
+
+// While set, SetTimer fails (answers 0) as the window system does when it
+// has no timers left; tests use it. Its code is in intern/WinQueue.cpp.
+void LayerFailTimers(BOOL fail);

@@ -138,6 +138,7 @@ constexpr int GET_Y_LPARAM(LPARAM l) { return SHORT(HIWORD(DWORD(l))); }
 // The framework's private messages.
 #define WM_SETMESSAGESTRING 0x0362
 #define WM_IDLEUPDATECMDUI 0x0363
+#define WM_INITIALUPDATE 0x0364
 #define WM_KICKIDLE 0x036A
 
 // Mouse key flags of mouse messages.
@@ -565,6 +566,10 @@ LRESULT SendDlgItemMessage(HWND dialog, int id, UINT message, WPARAM wParam, LPA
 
 #define STM_SETICON 0x0170
 #define STM_GETICON 0x0171
+#define STM_SETIMAGE 0x0172
+#define STM_GETIMAGE 0x0173
+#define IMAGE_BITMAP 0
+#define IMAGE_ICON 1
 #define STN_CLICKED 0
 #define STN_DBLCLK 1
 

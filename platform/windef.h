@@ -18,6 +18,7 @@ typedef int16_t  SHORT;
 typedef uint16_t USHORT;
 typedef char     CHAR;
 typedef char     TCHAR;
+typedef char16_t WCHAR;   ///< UTF-16, as the platform's wide texts
 typedef int64_t  LONGLONG;
 typedef uint64_t ULONGLONG;
 

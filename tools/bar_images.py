@@ -1,7 +1,8 @@
 """Draws the toolbar images and the tool cursors as PNG files:
 bar_images.py <program resources folder> <framework resources folder>.
 Images of 16 x 15 pixels side by side; cursors of 32 x 32 with their
-hot spot at the cross (15, 15) unless the resource script says otherwise."""
+hot spot at the cross (15, 15) unless the resource script says otherwise;
+the Welcome picture and the framework's default icon."""
 import struct, zlib, sys, os
 
 def png(path, w, h, pixels, alpha=False):
@@ -134,3 +135,14 @@ cursors = {
 }
 for cid, draw in cursors.items():
     cursor(os.path.join(dc, 'cursors', '%d.png' % cid), draw)
+
+# The Welcome picture: two vessels joined by a stream with an arrow.
+welcome = Canvas(96, 64, WHITE)
+welcome.rect(8, 16, 30, 50, fill=(208, 224, 240, 255))
+welcome.ellipse(70, 32, 14, 14, c=BLUE)
+welcome.line(30, 32, 56, 32, GREEN); welcome.line(56, 32, 52, 28, GREEN); welcome.line(56, 32, 52, 36, GREEN)
+welcome.line(70, 46, 70, 58, GREEN); welcome.line(70, 58, 90, 58, GREEN)
+png(os.path.join(dc, 'welcome.png'), 96, 64, welcome.p)
+icon = Canvas(32, 32, (0, 0, 0, 0))
+icon.rect(2, 8, 12, 24, fill=WHITE); icon.ellipse(24, 16, 6, 6, c=BLUE); icon.line(12, 16, 18, 16, GREEN)
+png(os.path.join(dc, 'app-icon.png'), 32, 32, icon.p, alpha=True)

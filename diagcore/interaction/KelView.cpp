@@ -12,6 +12,8 @@
 #include "diagcore/model/KelOptions.h"
 #include "diagcore/shell/KelDoc.h"
 #include "diagcore/shell/KelDocTemplate.h"
+#include "diagcore/shell/KelMainFrame.h"
+#include "diagcore/shell/KelSelectionControlDlg.h"
 #include "diagcore/shell/KelSymLibDoc.h"
 #include "platform/TaskPump.h"
 #include "platform/CFrameWnd.h"
@@ -128,6 +130,7 @@ BEGIN_MESSAGE_MAP(KelView, CView)
     ON_COMMAND(KelTaskMgr::toolText, &KelView::OnToolText)
     ON_WM_LBUTTONDBLCLK()
     ON_COMMAND(ID_KEL_DESELECT_ALL, &KelView::OnOptionsDeselectall)
+    ON_COMMAND(ID_KEL_SELECTION_CONTROL, &KelView::OnSelectionControl)
     ON_COMMAND(ID_KEL_UNDO, &KelView::OnEditUndo)
     ON_COMMAND(ID_KEL_REDO, &KelView::OnEditRedo)
     ON_WM_KEYUP()
@@ -193,6 +196,7 @@ KelView::~KelView()
     delete m_pUpdateMgr;
     delete m_pViewport;
     delete m_pRulerMgr;
+    delete m_pSelectionControlDlg;
     delete m_pOptions;
 }
 
@@ -230,6 +234,8 @@ void KelView::OnDestroy()
         docTemplate->GetYourIdleAssOut(TRUE);
     if (m_pUpdateMgr)
         m_pUpdateMgr->CancelPendingRefresh();
+    if (m_pSelectionControlDlg && m_pSelectionControlDlg->m_hWnd)
+        m_pSelectionControlDlg->DestroyWindow();
     CView::OnDestroy();
 }
 
@@ -521,12 +527,6 @@ void KelView::OnKillFocus(CWnd* newWnd)
         m_pTaskMgr->OnKillFocus();
 }
 
-void KelView::SetStatusBarText(LPCSTR text)
-{
-    if (CFrameWnd* frame = GetParentFrame())
-        frame->SetMessageText(text);
-}
-
 void KelView::OnClose()
 {
     // Finishing the tasks now would end the one whose pump is running.
@@ -648,6 +648,28 @@ void KelView::OnSmashSymbol()
 {
     if (m_pTaskMgr)
         m_pTaskMgr->SmashSymbol();
+}
+
+void KelView::OnSelectionControl()
+{
+    if (!m_pSelectionControlDlg)
+        m_pSelectionControlDlg = new KelSelectionControlDlg(this);
+    if (!m_pSelectionControlDlg->m_hWnd)
+        m_pSelectionControlDlg->Create(this);
+}
+
+void KelView::SetStatusBarText(LPCSTR text)
+{
+    if (auto* main = dynamic_cast<KelMainFrame*>(AfxGetMainWnd()))
+        main->SetStatusBarText(text);
+    else if (CFrameWnd* frame = GetParentFrame())
+        frame->SetMessageText(text);
+}
+
+void KelView::SetStatusBarText(UINT stringId)
+{
+    if (auto* main = dynamic_cast<KelMainFrame*>(AfxGetMainWnd()))
+        main->SetStatusBarText(stringId);
 }
 
 void KelView::OnUpdateCoordPane(CCmdUI* ui)

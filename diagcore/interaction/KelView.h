@@ -21,6 +21,7 @@ class KelDocViewUpdateMgr;
 class KelGrid;
 class KelOptions;
 class KelRulerMgr;
+class KelSelectionControlDlg;
 class KelTaskMgr;
 class KelViewport;
 
@@ -39,8 +40,6 @@ public:
     KelRulerMgr* GetRulerMgr() const { return m_pRulerMgr; }
     // Null until the view is created.
     KelTaskMgr* GetTaskMgr() const { return m_pTaskMgr; }
-    // The frame's status bar says text; without a frame nothing does.
-    void SetStatusBarText(LPCSTR text);
 
     // ---- Overrides of the platform's view
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
@@ -157,6 +156,13 @@ public:
     void OnEditRedo();
     void OnSelectApply();
     void OnOptionsDeselectall();
+    // Opens the modeless Selection Control dialog unless its window is up.
+    void OnSelectionControl();
+    KelSelectionControlDlg* GetSelectionControlDlg() const { return m_pSelectionControlDlg; }
+    // Into the main frame's message pane; without one, the message bar of
+    // the view's own frame.
+    void SetStatusBarText(LPCSTR text);
+    void SetStatusBarText(UINT stringId);
     void OnUpdateCoordPane(CCmdUI* ui);
     void OnDestroy();
     void OnPaint();
@@ -208,6 +214,7 @@ private:
     KelDocViewUpdateMgr* m_pUpdateMgr = nullptr;   ///< owned
     KelViewport* m_pViewport = nullptr;            ///< owned
     KelRulerMgr* m_pRulerMgr = nullptr;            ///< owned
+    KelSelectionControlDlg* m_pSelectionControlDlg = nullptr;   ///< owned, its window ends with the view's
     KelOptions* m_pOptions = nullptr;              ///< owned
 
     DECLARE_MESSAGE_MAP()

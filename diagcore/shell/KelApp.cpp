@@ -1,5 +1,7 @@
 #include "diagcore/shell/KelApp.h"
 
+#include "diagcore/shell/KelAboutDlg.h"
+#include "diagcore/shell/KelBrowseTemplatesDlg.h"
 #include "diagcore/shell/KelDocManager.h"
 #include "diagcore/shell/KelSymLibDoc.h"
 #include "diagcore/shell/KelSymLibDocTemplate.h"
@@ -63,6 +65,8 @@ KelApp* KelGetApp()
 
 BEGIN_MESSAGE_MAP(KelApp, CWinApp)
     ON_COMMAND(ID_FILE_NEW_DEFAULT_TEMPLATE, &KelApp::OnNewUseDefaultTemplate)
+    ON_COMMAND(ID_FILE_NEW_BROWSE_TEMPLATES, &KelApp::OnNewBrowseTemplates)
+    ON_COMMAND(ID_APP_ABOUT, &KelApp::OnAppAbout)
     ON_COMMAND(ID_FILE_NEW, &KelApp::OnFileNew)
     ON_COMMAND(ID_FILE_OPEN, &KelApp::OnFileOpen)
 END_MESSAGE_MAP()
@@ -189,9 +193,7 @@ void KelApp::OnNewUseDefaultTemplate()
     if (!name.IsEmpty() && name == "?NOTMPL") {
         name.Empty();
     } else if (name.IsEmpty()) {
-        const CString program = GetProgramPath();
-        const int end = std::max({program.ReverseFind('\\'), program.ReverseFind('/'), program.ReverseFind(':')});
-        name = program.Left(end + 1) + "newdwg.twt";
+        name = GetProgramFolder() + "newdwg.twt";
     }
     if (!name.IsEmpty() && GetFileAttributes(name) == INVALID_FILE_ATTRIBUTES) {
         AfxMessageBox(Format167(name), MB_OK);
@@ -205,6 +207,31 @@ void KelApp::OnNewUseDefaultTemplate()
         return;
     }
     CWinApp::OnFileNew();
+}
+
+CString KelApp::GetProgramFolder()
+{
+    const CString program = GetProgramPath();
+    const int end = std::max({program.ReverseFind('\\'), program.ReverseFind('/'), program.ReverseFind(':')});
+    return program.Left(end + 1);
+}
+
+void KelApp::OnNewBrowseTemplates()
+{
+    KelBrowseTemplatesDlg dialog(this, m_pMainWnd);
+    if (dialog.DoModal() != IDOK)
+        return;
+    const CString name = dialog.GetFileName();
+    if (name.IsEmpty())
+        CWinApp::OnFileNew();
+    else
+        OpenAsTemplate(name);
+}
+
+void KelApp::OnAppAbout()
+{
+    KelAboutDlg about(m_pMainWnd);
+    about.DoModal();
 }
 
 BOOL KelApp::GetNewDwgTmplName(CString& name)

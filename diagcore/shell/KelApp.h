@@ -47,6 +47,13 @@ public:
     void OnFileNew() { CWinApp::OnFileNew(); }
     void OnFileOpen() { CWinApp::OnFileOpen(); }
     void OnNewUseDefaultTemplate();
+    // Runs the Browse Templates dialog: its file opens as an untitled
+    // drawing (no message when it fails), none gives a plain new drawing.
+    void OnNewBrowseTemplates();
+    // The framework's own About box.
+    void OnAppAbout();
+    // The folder of the program's executable, with its last separator.
+    CString GetProgramFolder();
     // "General"/"New Dwg Template"; FALSE (name empty) for "?NOTMPL".
     BOOL GetNewDwgTmplName(CString& name);
 

@@ -1,9 +1,11 @@
 #include "platform/intern/Controls.h"
 
+#include "platform/intern/GdiInternal.h"
 #include "platform/intern/QtText.h"
 
 #include <QFrame>
 #include <QLabel>
+#include <QPixmap>
 
 namespace controls {
 
@@ -11,6 +13,7 @@ namespace {
 
 struct StaticData : wincore::ControlData {
     HICON icon = nullptr;
+    HBITMAP bitmap = nullptr;   ///< SS_BITMAP's image, not owned
 };
 
 // The text as shown: '&' marks the next letter, "&&" is one ampersand.
@@ -59,7 +62,16 @@ public:
             return;
         m_widget->setGeometry(QRect(QPoint(0, 0), w.rect.size()));
         m_widget->setEnabled(!(w.style & WS_DISABLED));
-        if (m_label) {
+        if (m_label && (w.style & SS_TYPEMASK) == SS_BITMAP) {
+            // The bitmap at the top left, as its pixels stand.
+            auto* d = w.data ? w.Data<StaticData>() : nullptr;
+            const gdi::Bitmap* image = d ? gdi::FindAs<gdi::Bitmap>(d->bitmap, OBJ_BITMAP) : nullptr;
+            if (image)
+                m_label->setPixmap(QPixmap::fromImage(image->image));
+            else
+                m_label->clear();
+            m_label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        } else if (m_label) {
             UINT kind = w.style & SS_TYPEMASK;
             m_label->setText(Shown(w));
             m_label->setWordWrap(kind == SS_LEFT || kind == SS_CENTER || kind == SS_RIGHT);
@@ -111,6 +123,22 @@ LRESULT StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     }
     case STM_GETICON:
         return reinterpret_cast<LRESULT>(d->icon);
+    case STM_SETIMAGE: {
+        if (wParam == IMAGE_ICON) {
+            HICON old = d->icon;
+            d->icon = reinterpret_cast<HICON>(lParam);
+            return reinterpret_cast<LRESULT>(old);
+        }
+        if (wParam != IMAGE_BITMAP)
+            return 0;
+        HBITMAP old = d->bitmap;
+        d->bitmap = reinterpret_cast<HBITMAP>(lParam);
+        wincore::Present(*w);
+        return reinterpret_cast<LRESULT>(old);
+    }
+    case STM_GETIMAGE:
+        return wParam == IMAGE_ICON ? reinterpret_cast<LRESULT>(d->icon)
+                                    : wParam == IMAGE_BITMAP ? reinterpret_cast<LRESULT>(d->bitmap) : 0;
     case WM_ENABLE:
         wincore::Present(*w);
         return 0;

@@ -291,8 +291,19 @@ LONG GetMessageTime()
 
 // ---- Timers
 
+namespace {
+BOOL g_bFailTimers = FALSE;
+}
+
+void LayerFailTimers(BOOL fail)
+{
+    g_bFailTimers = fail;
+}
+
 UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc)
 {
+    if (g_bFailTimers)
+        return 0;
     QueueState& s = S();
     if (hwnd && !Find(hwnd))
         return 0;

@@ -17,6 +17,7 @@
 #include "platform/FileApi.h"
 #include "platform/UiScript.h"
 #include "platform/WinUser.h"
+#include "tests/support/ExpectedBoxes.h"
 #include "tests/support/ScratchDir.h"
 #include "tests/support/TestFiles.h"
 
@@ -135,14 +136,7 @@ protected:
     KelDocManager* Manager() { return dynamic_cast<KelDocManager*>(m_app.GetDocManager()); }
     int Documents() { return m_app.GetDocManager()->GetDocumentCount(); }
     AppDrawing* Active() { return dynamic_cast<AppDrawing*>(m_main->GetActiveDocument()); }
-    std::vector<std::string> Boxes() const
-    {
-        std::vector<std::string> texts;
-        for (const UiRequest& r : UiScript::Requests())
-            if (r.kind == UiRequest::messageBox)
-                texts.push_back(r.text.GetString());
-        return texts;
-    }
+    std::vector<std::string> Boxes() const { return RecordedBoxTexts(); }
     static std::string Recent(CRecentFileList* list, int i) { return list ? std::string((*list)[i]) : "<none>"; }
 
     ScratchDir m_scratch{"kelapp"};

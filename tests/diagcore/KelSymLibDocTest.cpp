@@ -15,6 +15,7 @@
 #include "platform/WinUser.h"
 
 #include "../uibase/ArchiveFixtures.h"
+#include "tests/diagcore/LibraryFixtures.h"
 #include "tests/support/ScratchDir.h"
 
 #include <gtest/gtest.h>
@@ -49,15 +50,8 @@ protected:
 
     std::string Compiled(const char* name, BYTE major = 4, BYTE minor = 44)
     {
-        KelSymLibMgr scratch;
-        KelSymbolLibrary* lib = scratch.CreateNewLib("x");
-        auto* def = new KelSymDef;
-        def->SetName("Pump");
-        lib->AddSymDef(def);
-        KelTextStyleMgr text;
-        KelLineStyleMgr line;
         const std::string path = m_dir + name;
-        EXPECT_TRUE(lib->SaveCompiledLibraryTo(path.c_str(), &text, &line));
+        EXPECT_TRUE(WriteCompiledLibrary(path));
         if (major != 4 || minor != 44) {
             std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
             f.seekp(3 + 33 + 2);

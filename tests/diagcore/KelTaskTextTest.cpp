@@ -17,6 +17,7 @@
 #include "diagcore/model/KelOptions.h"
 #include "diagcore/model/KelTextStyle.h"
 #include "diagcore/model/KelTextStyleMgr.h"
+#include "platform/CStatusBar.h"
 #include "platform/Caret.h"
 #include "platform/CFrameWnd.h"
 #include "platform/MessageBox.h"
@@ -44,6 +45,14 @@ KelTextStyle* TestStyle()
     EnsureLiveStyles();
     KeObjList<KelTextStyle>& styles = LiveTexts().GetTextStyleList();
     return styles.GetCount() ? static_cast<KelTextStyle*>(styles.GetHead()) : nullptr;
+}
+
+// A message bar on the drawing's frame, where the prompts go without a
+// main frame.
+BOOL MessageBarOn(LineDrawing& d, CStatusBar& bar)
+{
+    static const UINT pane = ID_SEPARATOR;
+    return bar.Create(d.View()->GetParentFrame()) && bar.SetIndicators(&pane, 1);
 }
 
 struct TextDrawing : LineDrawing {
@@ -658,6 +667,8 @@ TEST(KelTaskText, PlacedByTheUser)
     KePoint at(100, 60);
     KeString style("no such style"), text("Placed");
     KelGraphic* graphic = nullptr;
+    CStatusBar bar;
+    ASSERT_TRUE(MessageBarOn(d, bar));
     TakeMessageBeeps();
     d.TaskMgr()->CreateText(at, style, text, graphic, 0, 0, 0, 1);
     EXPECT_EQ(GetTaskPumpCount(), 0);
@@ -670,7 +681,7 @@ TEST(KelTaskText, PlacedByTheUser)
     EXPECT_NE(texts[0]->GetPosition(), at);
     std::vector<UINT> beeps = TakeMessageBeeps();
     EXPECT_NE(std::find(beeps.begin(), beeps.end(), UINT(MB_ICONEXCLAMATION)), beeps.end());
-    EXPECT_STREQ(d.View()->GetParentFrame()->GetMessageText().GetString(), "Position new object, click to fix");
+    EXPECT_STREQ(bar.GetPaneText(0).GetString(), "Position new object, click to fix");
     d.framed->Pump();
     EXPECT_FALSE(::IsWindow(otherWnd));
     // Undone in one step.
@@ -687,12 +698,14 @@ TEST(KelTaskText, PlacedAtOnceWithoutTheOption)
     KePoint at(100, 60);
     KeString style("no such style"), text("Here");
     KelGraphic* graphic = nullptr;
+    CStatusBar bar;
+    ASSERT_TRUE(MessageBarOn(d, bar));
     TakeMessageBeeps();
     d.TaskMgr()->CreateText(at, style, text, graphic, 0, 0, 0, 1);
     ASSERT_EQ(d.Texts().size(), 1u);
     EXPECT_EQ(d.Texts()[0]->GetPosition(), at);
     EXPECT_TRUE(TakeMessageBeeps().empty());
-    EXPECT_TRUE(d.View()->GetParentFrame()->GetMessageText().IsEmpty());
+    EXPECT_TRUE(bar.GetPaneText(0).IsEmpty());
 }
 
 // A document's close during a pump waits for the pump's end.

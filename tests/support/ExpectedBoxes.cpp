@@ -19,3 +19,12 @@ void ExpectOnlyBoxesSaying(std::vector<std::string> texts)
         ADD_FAILURE() << message.GetString();
     });
 }
+
+std::vector<std::string> RecordedBoxTexts()
+{
+    std::vector<std::string> texts;
+    for (const UiRequest& r : UiScript::Requests())
+        if (r.kind == UiRequest::messageBox)
+            texts.push_back(r.text.GetString());
+    return texts;
+}
