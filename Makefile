@@ -21,8 +21,7 @@ build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
-	@if [ -x $(BUILD)/app/tarnwick ]; then QT_QPA_PLATFORM= $(BUILD)/app/tarnwick; \
-	 else echo "The editor program is not built yet: only its libraries and tests exist."; fi
+	@tools/start-tarnwick.sh $(CURDIR)/$(BUILD)/app/tarnwick
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)

@@ -498,7 +498,8 @@ TEST(KelMainFrame, CustomiseRemovesAButtonForTheSessionAndAddsItBack)
                                      UiStep::Select(kAvailable, 1), UiStep::Select(kCurrent, 0), UiStep::Press(kAdd),
                                      UiStep::Press(IDCANCEL)});
     f.main->SendMessage(WM_COMMAND, ID_OPTIONS_CUSTOMISE);
-    EXPECT_EQ(offered, (std::vector<std::string>{"Separator", "Command 32900"}));
+    // Named by its tooltip, the second line of the program's command string.
+    EXPECT_EQ(offered, (std::vector<std::string>{"Separator", "New"}));
     EXPECT_EQ(bar.GetCount(), before);
     EXPECT_EQ(bar.GetItemID(0), 32900u);
     ASSERT_FALSE(UiScript::Requests().empty());
