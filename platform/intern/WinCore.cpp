@@ -1510,18 +1510,11 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         if (wParam == VK_F10 && GetKeyState(VK_SHIFT) < 0)
             SendMessage(hwnd, WM_CONTEXTMENU, WPARAM(hwnd), LPARAM(-1));
         return 0;
-    case WM_SYSCHAR: {
+    case WM_SYSCHAR:
         // Alt and a letter open the top-level window's menu by its mnemonic.
-        HWND top = hwnd;
-        while (Window* t = Find(top)) {
-            if (!t->IsChild())
-                break;
-            top = t->parent;
-        }
         if (wParam != VK_SPACE)
-            SendMessage(top, WM_SYSCOMMAND, SC_KEYMENU, LPARAM(wParam));
+            SendMessage(TopLevelOf(hwnd), WM_SYSCOMMAND, SC_KEYMENU, LPARAM(wParam));
         return 0;
-    }
     case WM_SYSCOMMAND:
         switch (wParam & 0xFFF0) {
         case SC_CLOSE: SendMessage(hwnd, WM_CLOSE, 0, 0); break;

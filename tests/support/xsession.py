@@ -64,10 +64,6 @@ class Image:
             found = (a, y, b, y + 1) if found is None else (min(found[0], a), found[1], max(found[2], b), y + 1)
         return found
 
-    def count(self, rect, pred):
-        x0, y0, x1, y1 = rect
-        return sum(1 for y in range(y0, y1) for x in range(x0, x1) if pred(self.pixel(x, y)))
-
 
 class XSession:
     def __init__(self, width=1280, height=1024):
@@ -201,15 +197,6 @@ class XSession:
                     return name, geo
             time.sleep(0.1)
         raise RuntimeError(f"no window matched {pattern!r} within {timeout} s; seen: {sorted(self.windows())}")
-
-    def wait_gone(self, pattern, timeout=30):
-        deadline = time.monotonic() + timeout
-        rx = re.compile(pattern)
-        while time.monotonic() < deadline:
-            if not any(rx.search(n) for n in self.windows()):
-                return
-            time.sleep(0.1)
-        raise RuntimeError(f"a window matching {pattern!r} stayed open")
 
     def screenshot(self, label):
         """The whole screen, kept in the session folder (XSESSION_KEEP=1 keeps it)."""
