@@ -908,6 +908,11 @@ BOOL KelDoc::ConsolidateAfterPaste(KelGlobalOptions& pastedGlobal, KelDocOptions
 
 // ---- Automatic backup
 
+BOOL KelDoc::IsRejectDwgVer(const KelaArchive& ar)
+{
+    return ar.IsVersionOrLater(4, 45) || (!ar.IsPreV5Header() && ar.IsVersionOrBefore(4, 9));
+}
+
 BOOL KelDoc::IsAutoBackupFileName(const char* path)
 {
     char folder[512];

@@ -28,6 +28,7 @@ class KeArchive;
 class Kel2Draw;
 class KelDocOptions;
 class KelGlobalOptions;
+class KelaArchive;
 class KelLayer;
 class KelLayerMgr;
 class KelPtrUpdate;
@@ -197,6 +198,15 @@ public:
     // drawing pastes nothing.
     void PasteSerialize(CArchive& ar, KelGraphicList& graphics, KelGraphicList& associations, BOOL toActiveLayer);
 
+    // FALSE while the drawing is written or read, and after a writing or
+    // reading that ended in an exception; TRUE otherwise.
+    BOOL IsSerializationComplete() const { return m_bSerializationComplete; }
+    void SetSerializationComplete(BOOL complete) { m_bSerializationComplete = complete; }
+    // A drawing of a version after ours, or a current header that claims
+    // 4.9 or before: only an older header sets the sizes and packing the
+    // reader of those drawings needs.
+    static BOOL IsRejectDwgVer(const KelaArchive& ar);
+
     // The members of the body record kept as read.
     void SetBodyValues(DWORD oldStreamIdOffset, DWORD value3, DWORD reserved4, DWORD reserved5);
 
@@ -253,4 +263,5 @@ private:
     DWORD m_value3 = 0;
     DWORD m_reserved4 = 0;
     DWORD m_reserved5 = 0;
+    BOOL m_bSerializationComplete = TRUE;   ///< see IsSerializationComplete
 };
