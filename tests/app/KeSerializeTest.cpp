@@ -18,7 +18,6 @@
 #include "diagcore/model/KelGraphicArrow.h"
 #include "diagcore/model/KelGraphicLine.h"
 #include "diagcore/model/KelGraphicAssociation.h"
-#include "diagcore/model/KelLayer.h"
 #include "diagcore/model/KelLayerMgr.h"
 #include "diagcore/model/KelaArchive.h"
 #include "platform/CArchive.h"
@@ -98,6 +97,28 @@ struct Watcher : CView {
 
 } // namespace
 
+// What the first object of a stored class record makes: its class's name,
+// "refused" for an unknown class.
+template <class Archive> std::string MadeBy(const std::vector<BYTE>& bytes)
+{
+    std::string made;
+    ReadWith<Archive>(bytes, [&](Archive& ar) {
+        CObject* object = nullptr;
+        try {
+            if (!ar.ReadObject(object)) {
+                made = "no new object";
+                return;
+            }
+        } catch (const CArchiveException& e) {
+            made = e.m_cause == CArchiveException::badClass ? "refused" : "cause " + std::to_string(e.m_cause);
+            return;
+        }
+        std::unique_ptr<CObject> owned(object);
+        made = ClassName(object);
+    });
+    return made;
+}
+
 // A name that the framework's own table also maps, one that only the
 // program's table lists, a program class that keeps its stored name, and
 // near misses that no table lists (the comparison is exact).
@@ -105,45 +126,20 @@ TEST(KeLegacyArchive, ReadsTheFirstReleasesClassNamesAsTheFrameworksAndKeepsTheP
 {
     const struct {
         const char* fixture;
-        const char* made;   ///< null: refused as an unknown class
-        bool frameworkReads;
+        const char* program;     ///< made through the program's archive
+        const char* framework;   ///< made through the framework's alone
     } rows[] = {
-        {"class-KeLayer.bin", "KelLayer", true},
-        {"class-KeGraphicAssociation.bin", "KelGraphicAssociation", false},
-        {"class-KeGraphicArrow.bin", "KeGraphicArrow", true},
-        {"class-KeLayerMGR.bin", nullptr, false},
-        {"class-KeGraphicStream.bin", nullptr, false},
+        {"class-KeLayer.bin", "KelLayer", "KelLayer"},
+        {"class-KeGraphicAssociation.bin", "KelGraphicAssociation", "refused"},
+        {"class-KeGraphicArrow.bin", "KeGraphicArrow", "KeGraphicArrow"},
+        {"class-KeLayerMGR.bin", "refused", "refused"},
+        {"class-KeGraphicStream.bin", "refused", "refused"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.fixture);
         const std::vector<BYTE> bytes = ReadFixture(Fixture(row.fixture));
-        ReadWith<KeLegacyArchive>(bytes, [&](KeLegacyArchive& ar) {
-            CObject* object = nullptr;
-            try {
-                ASSERT_TRUE(ar.ReadObject(object));
-            } catch (const CArchiveException& e) {
-                EXPECT_EQ(row.made, nullptr) << "refused";
-                EXPECT_EQ(e.m_cause, CArchiveException::badClass);
-                return;
-            }
-            std::unique_ptr<CObject> owned(object);
-            ASSERT_NE(row.made, nullptr) << "an unknown class was made";
-            const char* made = ClassName(object);
-            if (!*made && dynamic_cast<KelLayer*>(object))
-                made = "KelLayer";
-            EXPECT_STREQ(made, row.made);
-        });
-        // The framework's archive alone, for comparison.
-        ReadWith<KelaArchive>(bytes, [&](KelaArchive& ar) {
-            CObject* object = nullptr;
-            bool read = false;
-            try {
-                read = ar.ReadObject(object);
-            } catch (const CArchiveException&) {
-            }
-            delete object;
-            EXPECT_EQ(read, row.frameworkReads);
-        });
+        EXPECT_EQ(MadeBy<KeLegacyArchive>(bytes), row.program);
+        EXPECT_EQ(MadeBy<KelaArchive>(bytes), row.framework);
     }
 }
 
@@ -265,8 +261,9 @@ TEST(KeDocReading, TheSerialisationFlagIsClearWhileReadingAndAfterAFailureAndSet
     doc->DeleteContents();
 }
 
-// With a view the tick count of the read lands in its task manager.
-TEST(KeDocReading, AReadInAViewRecordsItsTickCountInTheViewsTaskManager)
+// With a view, the arrows are re-snapped as that view draws, and the tick
+// count of the read lands in its task manager.
+TEST(KeDocReading, AReadInAViewReSnapsAsTheViewDrawsAndRecordsItsTickCountInTheViewsTaskManager)
 {
     LayerClockUseSteps(TRUE);
     std::unique_ptr<KeDoc> doc = NewDoc();
@@ -277,8 +274,11 @@ TEST(KeDocReading, AReadInAViewRecordsItsTickCountInTheViewsTaskManager)
         ASSERT_NE(tasks, nullptr);
         LayerClockStep(5000);
         ASSERT_NE(tasks->GetTimeStamp(), ::GetTickCount());
-        ASSERT_TRUE(doc->OnOpenDocument(Fixture("drawing-4.44.twd").c_str()));
+        ASSERT_TRUE(doc->OnOpenDocument(Fixture("drawing-4.19.twd").c_str()));
         EXPECT_EQ(tasks->GetTimeStamp(), ::GetTickCount());
+        auto* stream = dynamic_cast<KelGraphicLine*>(OnlyOfType(doc->GetGraphicList(), KelGraphic::typeStream));
+        ASSERT_NE(stream, nullptr);
+        EXPECT_FALSE(stream->IsForwardFlow());
         doc->DeleteContents();
     }
     LayerClockUseSteps(FALSE);

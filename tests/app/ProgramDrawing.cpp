@@ -7,6 +7,7 @@
 #include "diagcore/model/KelGraphic.h"
 #include "app/KeGraphics.h"
 #include "diagcore/model/KelGraphicLine.h"
+#include "diagcore/model/KelLayer.h"
 #include "diagcore/model/KelLayerMgr.h"
 #include "diagcore/model/KelLineStyleMgr.h"
 #include "diagcore/model/KelOptions.h"
@@ -30,6 +31,8 @@ const char* ClassName(const CObject* object)
     if (auto* o = dynamic_cast<const KelGlobalOptions*>(object))
         return o->GetKeRuntimeClass()->m_lpszClassName;
     if (auto* o = dynamic_cast<const KelColors*>(object))
+        return o->GetKeRuntimeClass()->m_lpszClassName;
+    if (auto* o = dynamic_cast<const KelLayer*>(object))
         return o->GetKeRuntimeClass()->m_lpszClassName;
     return "";
 }
