@@ -214,24 +214,43 @@ TEST(KeDocReading, CurrentDrawingsOpenWholeAndTheArrowsOfThoseBefore420AreReSnap
     }
 }
 
-// Refused versions, a drawing the old-format loader gave up on (for now
-// every one) and a damaged views record: the open fails with the failed-
-// open message and the document holds nothing, backups off, the
-// serialisation left incomplete. A body read whole before the damaged
-// views record goes with the document's contents (the sanitizer build
-// checks that nothing leaks).
+// Refused versions and a damaged views record: the open fails with the
+// failed-open message and the document holds nothing, backups off, the
+// serialisation left incomplete. A refusal is the archive exception of
+// cause generic, the damage a short read. A body read whole before the
+// damaged views record goes with the document's contents (the sanitizer
+// build checks that nothing leaks).
 TEST(KeDocReading, WhatCannotBeReadFailsToOpenAndLeavesTheDocumentEmpty)
 {
-    for (const char* fixture : {"drawing-4.45.twd", "drawing-4.9.twd", "views-cut.twd"}) {
-        SCOPED_TRACE(fixture);
+    const struct {
+        const char* fixture;
+        int cause;
+    } rows[] = {
+        {"drawing-4.45.twd", CArchiveException::generic},
+        {"drawing-4.9.twd", CArchiveException::generic},
+        {"views-cut.twd", CArchiveException::endOfFile},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.fixture);
         std::unique_ptr<KeDoc> doc = NewDoc();
         UiScript::AnswerMessageBox(IDOK, "Failed to open document.");
-        EXPECT_FALSE(doc->OnOpenDocument(Fixture(fixture).c_str()));
+        EXPECT_FALSE(doc->OnOpenDocument(Fixture(row.fixture).c_str()));
         EXPECT_EQ(UiScript::Pending(), 0u);
         EXPECT_TRUE(doc->IsEmpty());
         EXPECT_EQ(doc->GetAssociationMgr().GetCount(), 0);
         EXPECT_FALSE(doc->IsAutoBackupEnabled());
         EXPECT_FALSE(doc->IsSerializationComplete());
+
+        CFile file(Fixture(row.fixture).c_str(), CFile::modeRead);
+        CArchive ar(&file, CArchive::load);
+        int cause = CArchiveException::none;
+        try {
+            doc->Serialize(ar);
+        } catch (const CArchiveException& e) {
+            cause = e.m_cause;
+        }
+        EXPECT_EQ(cause, row.cause);
+        doc->DeleteContents();
     }
 }
 
