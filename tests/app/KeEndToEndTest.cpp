@@ -102,8 +102,17 @@ TEST(KeEndToEndFixture, TheBuildsDrawingHoldsTwoSymbolsOfOnePrivateDefinitionWit
     EXPECT_EQ(left0, KePoint(kFixtureFirstAt.x - kFixtureHalf, kFixtureFirstAt.y));
     EXPECT_EQ(right0, KePoint(kFixtureFirstAt.x + kFixtureHalf, kFixtureFirstAt.y));
     EXPECT_EQ(left1, KePoint(kFixtureSecondAt.x - kFixtureHalf, kFixtureSecondAt.y));
-    // Clear space between the facing sides, and a bend for the stream.
+    // Each enclosure holds its square (a symbol stored unmeasured has a
+    // point for one, and nothing would find or draw it), with clear space
+    // between the facing sides, and a bend for the stream.
     const KeRect first = symbols[0]->GetDisplayEnclosure(), second = symbols[1]->GetDisplayEnclosure();
+    for (const auto& [r, at] : {std::pair(first, kFixtureFirstAt), std::pair(second, kFixtureSecondAt)}) {
+        EXPECT_LE(r.left, at.x - kFixtureHalf);
+        EXPECT_LE(r.top, at.y - kFixtureHalf);
+        EXPECT_GE(r.right, at.x + kFixtureHalf);
+        EXPECT_GE(r.bottom, at.y + kFixtureHalf);
+        EXPECT_LT(r.Width(), 3 * kFixtureHalf);
+    }
     EXPECT_GT(second.left - first.right, 2 * kFixtureHalf);
     EXPECT_NE(right0.y, left1.y);
 
