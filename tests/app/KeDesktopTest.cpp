@@ -139,26 +139,39 @@ TEST_F(KeDesktop, ASecondRegistrationOfTheSameProgramWritesNothingAndRunsNoTool)
 
 TEST_F(KeDesktop, ALinkInPlaceOfAFileIsReplacedAndALinkInPlaceOfAFolderIsRefused)
 {
-    const std::string victim = m_dir / "victim";
-    std::ofstream(victim) << "keep me";
-    ASSERT_EQ(mkdir(Data().c_str(), 0700), 0);
-    ASSERT_EQ(mkdir((Data() + "/applications").c_str(), 0700), 0);
-    ASSERT_EQ(symlink(victim.c_str(), Entry().c_str()), 0);
-    ASSERT_TRUE(RegisterDesktopProgram(KeDesktopProgram("/opt/tw/tarnwick")));
-    EXPECT_EQ(Slurp(victim), "keep me");
-    struct stat st {};
-    ASSERT_EQ(lstat(Entry().c_str(), &st), 0);
-    EXPECT_TRUE(S_ISREG(st.st_mode));
+    for (const std::string& file : {Entry(), Icon()}) {
+        SCOPED_TRACE(file);
+        ScratchDir other("desktop-other");
+        other.SetEnv("XDG_DATA_HOME", other / "data");
+        const std::string at = other / "data" + file.substr(Data().size());
+        const std::string victim = other / "victim";
+        std::ofstream(victim) << "keep me";
+        ASSERT_EQ(RunCommand("mkdir -p " + at.substr(0, at.rfind('/'))), 0);
+        ASSERT_EQ(symlink(victim.c_str(), at.c_str()), 0);
+        ASSERT_TRUE(RegisterDesktopProgram(KeDesktopProgram("/opt/tw/tarnwick")));
+        EXPECT_EQ(Slurp(victim), "keep me");
+        struct stat st {};
+        ASSERT_EQ(lstat(at.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+    }
 
-    ScratchDir other("desktop-other");
-    const std::string elsewhere = other / "elsewhere";
-    ASSERT_EQ(mkdir(elsewhere.c_str(), 0700), 0);
-    const std::string data2 = other / "data";
-    ASSERT_EQ(mkdir(data2.c_str(), 0700), 0);
-    ASSERT_EQ(symlink(elsewhere.c_str(), (data2 + "/applications").c_str()), 0);
-    other.SetEnv("XDG_DATA_HOME", data2);
-    EXPECT_FALSE(RegisterDesktopProgram(KeDesktopProgram("/opt/tw/tarnwick")));
-    EXPECT_FALSE(std::ifstream(elsewhere + "/tarnwick.desktop").good());
+    for (const char* folder : {"/applications", "/mime", "/mime/packages", "/icons", "/icons/hicolor",
+                               "/icons/hicolor/32x32", "/icons/hicolor/32x32/apps"}) {
+        SCOPED_TRACE(folder);
+        ScratchDir other("desktop-other");
+        const std::string elsewhere = other / "elsewhere";
+        const std::string data = other / "data";
+        ASSERT_EQ(mkdir(elsewhere.c_str(), 0700), 0);
+        const std::string link = data + folder;
+        ASSERT_EQ(RunCommand("mkdir -p " + link), 0);
+        ASSERT_EQ(rmdir(link.c_str()), 0);
+        ASSERT_EQ(symlink(elsewhere.c_str(), link.c_str()), 0);
+        other.SetEnv("XDG_DATA_HOME", data);
+        EXPECT_FALSE(RegisterDesktopProgram(KeDesktopProgram("/opt/tw/tarnwick")));
+        std::string found;
+        EXPECT_EQ(RunCommand("find " + elsewhere + " -type f", &found), 0);
+        EXPECT_EQ(found, "");
+    }
 }
 
 TEST_F(KeDesktop, AnExecutablePathIsQuotedForTheEntryOrRefusedWhenItCannotStandThere)
@@ -276,36 +289,5 @@ TEST_F(KeDesktop, AnIconImageThatIsNoSquarePngOrANameThatIsNoFileNameInstallsNot
         EXPECT_EQ(found, "");
         // The entry and the types are written all the same.
         EXPECT_NE(Slurp(Entry()).find("[Desktop Entry]"), std::string::npos);
-    }
-}
-
-TEST_F(KeDesktop, ALinkInPlaceOfTheIconIsReplacedAndALinkInPlaceOfItsFolderIsRefused)
-{
-    const std::string victim = m_dir / "victim.png";
-    std::ofstream(victim) << "keep me";
-    const std::string apps = Data() + "/icons/hicolor/32x32/apps";
-    ASSERT_EQ(RunCommand("mkdir -p " + apps), 0);
-    ASSERT_EQ(symlink(victim.c_str(), Icon().c_str()), 0);
-    ASSERT_TRUE(RegisterDesktopProgram(KeDesktopProgram("/opt/tw/tarnwick")));
-    EXPECT_EQ(Slurp(victim), "keep me");
-    struct stat st {};
-    ASSERT_EQ(lstat(Icon().c_str(), &st), 0);
-    EXPECT_TRUE(S_ISREG(st.st_mode));
-
-    for (const char* folder : {"/icons", "/icons/hicolor", "/icons/hicolor/32x32", "/icons/hicolor/32x32/apps"}) {
-        SCOPED_TRACE(folder);
-        ScratchDir other("desktop-other");
-        const std::string elsewhere = other / "elsewhere";
-        const std::string data = other / "data";
-        ASSERT_EQ(mkdir(elsewhere.c_str(), 0700), 0);
-        const std::string link = data + folder;
-        ASSERT_EQ(RunCommand("mkdir -p " + link), 0);
-        ASSERT_EQ(rmdir(link.c_str()), 0);
-        ASSERT_EQ(symlink(elsewhere.c_str(), link.c_str()), 0);
-        other.SetEnv("XDG_DATA_HOME", data);
-        EXPECT_FALSE(RegisterDesktopProgram(KeDesktopProgram("/opt/tw/tarnwick")));
-        std::string found;
-        EXPECT_EQ(RunCommand("find " + elsewhere + " -type f", &found), 0);
-        EXPECT_EQ(found, "");
     }
 }

@@ -24,6 +24,7 @@
 #include "platform/WinReg.h"
 #include "platform/WinUser.h"
 #include "tests/app/FixtureDrawing.h"
+#include "tests/support/RouteScene.h"
 #include "tests/support/ScratchDir.h"
 #include "tests/support/TestFiles.h"
 #include "uibase/KeClientDC.h"
@@ -38,14 +39,18 @@
 
 namespace {
 
-std::vector<KelGraphicSymbol*> SymbolsOf(KelGraphicList& list)
+// The graphics of the list that are a T, in order.
+template <class T> std::vector<T*> Of(KelGraphicList& list)
 {
-    std::vector<KelGraphicSymbol*> out;
+    std::vector<T*> out;
     for (POSITION p = list.GetHeadPosition(); p;)
-        if (auto* s = dynamic_cast<KelGraphicSymbol*>(static_cast<KelGraphic*>(list.GetNext(p))))
-            out.push_back(s);
+        if (auto* g = dynamic_cast<T*>(static_cast<KelGraphic*>(list.GetNext(p))))
+            out.push_back(g);
     return out;
 }
+
+std::vector<KelGraphicSymbol*> SymbolsOf(KelGraphicList& list) { return Of<KelGraphicSymbol>(list); }
+std::vector<KelGraphicLine*> LinesOf(KelGraphicList& list) { return Of<KelGraphicLine>(list); }
 
 // The numbers of a JSON array the note gives under key.
 std::vector<LONG> NoteArray(const std::string& note, const std::string& key, size_t nth = 0)
@@ -271,26 +276,6 @@ protected:
     ScratchDir m_scratch{"ke-session"};
     SessionApp m_app;
 };
-
-BOOL IsOrthogonal(const KelGraphicLine* line)
-{
-    for (int i = 1; i < line->GetLineVertxCount(); ++i) {
-        const KePoint& p = line->GetVertx(i - 1)->GetPoint();
-        const KePoint& q = line->GetVertx(i)->GetPoint();
-        if (p.x != q.x && p.y != q.y)
-            return FALSE;
-    }
-    return TRUE;
-}
-
-std::vector<KelGraphicLine*> LinesOf(KelGraphicList& list)
-{
-    std::vector<KelGraphicLine*> out;
-    for (POSITION p = list.GetHeadPosition(); p;)
-        if (auto* l = dynamic_cast<KelGraphicLine*>(static_cast<KelGraphic*>(list.GetNext(p))))
-            out.push_back(l);
-    return out;
-}
 
 // The file's bytes with its two time stamps (the header's and the body's
 // save time, found by an independent reader of the header) zeroed; the

@@ -10,6 +10,7 @@
 #include "platform/ResourceApi.h"
 #include "platform/UiScript.h"
 #include "platform/WinUser.h"
+#include "tests/support/WindowText.h"
 
 #include <gtest/gtest.h>
 
@@ -48,20 +49,6 @@ std::vector<UINT> Commands(CMenu& menu)
         }
     }
     return ids;
-}
-
-std::string TextOf(HWND h)
-{
-    char buffer[256];
-    GetWindowText(h, buffer, sizeof buffer);
-    return buffer;
-}
-
-std::string ClassOf(HWND h)
-{
-    char buffer[64];
-    GetClassName(h, buffer, sizeof buffer);
-    return buffer;
 }
 
 } // namespace
