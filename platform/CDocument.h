@@ -71,6 +71,14 @@ public:
     virtual void OnCloseDocument();
     // Whether frame is the last frame showing one of the views.
     BOOL IsLastFrame(const CFrameWnd* frame) const;
+
+    // The File menu's document commands, reached through the active view.
+    // Close: SaveModified, then OnCloseDocument. Save: DoSave under the
+    // path, or under a name asked for when there is no file there or it is
+    // read-only. Save As: DoSave under a name asked for.
+    void OnFileClose();
+    void OnFileSave();
+    void OnFileSaveAs();
     // Background work between messages; nothing here.
     virtual void OnIdle() {}
 
@@ -90,4 +98,6 @@ protected:
     BOOL m_bModified = FALSE;
     std::vector<CView*> m_viewList;
     CDocTemplate* m_pDocTemplate = nullptr;
+
+    DECLARE_MESSAGE_MAP()
 };
