@@ -166,11 +166,17 @@ void CDocument::OnFileClose()
         OnCloseDocument();
 }
 
-void CDocument::OnFileSave()
+BOOL CDocument::DoFileSave()
 {
     const DWORD attributes = m_strPathName.IsEmpty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesA(m_strPathName);
-    const BOOL asked = attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_READONLY);
-    DoSave(asked ? nullptr : m_strPathName.GetString());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_READONLY))
+        return DoSave(nullptr, TRUE);
+    return DoSave(m_strPathName, TRUE);
+}
+
+void CDocument::OnFileSave()
+{
+    DoFileSave();
 }
 
 void CDocument::OnFileSaveAs()

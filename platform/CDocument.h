@@ -62,6 +62,9 @@ public:
     // the document's path. FALSE when the
     // user cancels or the save fails.
     virtual BOOL DoSave(LPCSTR path, BOOL replace = TRUE);
+    // Saves to the document's file, or under a name asked for when that
+    // file is read-only or missing. TRUE when it saved.
+    virtual BOOL DoFileSave();
     // An unmodified document may close. A modified one asks whether to
     // save: yes saves (FALSE when that fails), no lets it close, cancel
     // keeps it open.
@@ -73,9 +76,8 @@ public:
     BOOL IsLastFrame(const CFrameWnd* frame) const;
 
     // The File menu's document commands, reached through the active view.
-    // Close: SaveModified, then OnCloseDocument. Save: DoSave under the
-    // path, or under a name asked for when there is no file there or it is
-    // read-only. Save As: DoSave under a name asked for.
+    // Close: SaveModified, then OnCloseDocument. Save: DoFileSave. Save As:
+    // DoSave under a name asked for.
     void OnFileClose();
     void OnFileSave();
     void OnFileSaveAs();

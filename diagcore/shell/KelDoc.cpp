@@ -129,14 +129,6 @@ void KelDoc::OnNewFromView()
         OnNewDocument();
 }
 
-BOOL KelDoc::DoFileSave()
-{
-    const DWORD attributes = GetFileAttributesA(m_strPathName);
-    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_READONLY))
-        return DoSave(nullptr, TRUE);
-    return DoSave(m_strPathName, TRUE);
-}
-
 void KelDoc::DeleteContents()
 {
     m_undoMgr.DeleteAllLinkedGraphics();

@@ -62,9 +62,6 @@ public:
     // A new drawing in this document once its changes are saved or dropped.
     void OnNewFromView();
     void ResetPathName() { m_strPathName.Empty(); }
-    // Saves to the document's file, or under a name asked for when that
-    // file is read-only or missing. TRUE when it saved.
-    BOOL DoFileSave();
     // Every graphic (their undo and redo versions too) and association
     // deleted, identifiers from 1, the options' managers renewed.
     void DeleteContents() override;
