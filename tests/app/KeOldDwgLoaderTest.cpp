@@ -7,8 +7,11 @@
 #include "app/KeDoc.h"
 #include "app/KeGraphics.h"
 #include "app/KeOldDwgLoader.h"
+#include "app/KeView.h"
 
+#include "diagcore/interaction/KelViewport.h"
 #include "diagcore/model/KelDocOptions.h"
+#include "diagcore/model/KelOptions.h"
 #include "diagcore/model/KelGlobalOptions.h"
 #include "diagcore/model/KelGrAssociationMgr.h"
 #include "diagcore/model/KelLayerMgr.h"
@@ -26,6 +29,7 @@
 #include "platform/MessageBox.h"
 #include "platform/UiScript.h"
 
+#include "tests/diagcore/ViewImages.h"
 #include "tests/support/ScratchDir.h"
 
 #include <gtest/gtest.h>
@@ -156,6 +160,12 @@ protected:
     BOOL Open(const std::string& name)
     {
         m_doc.reset(static_cast<KeDoc*>(RUNTIME_CLASS(KeDoc)->CreateObject()));
+        return OpenInto(name);
+    }
+
+    // The same into the test's document as it stands.
+    BOOL OpenInto(const std::string& name)
+    {
         m_cause = CArchiveException::none;
         m_aborted = FALSE;
         const std::string path = Fixture(name);
@@ -583,4 +593,26 @@ TEST_F(OldDrawings, AnOldDrawingSavedInTheCurrentFormatReadsBackAsTheSameModel)
     EXPECT_EQ(read->GetLayerMgr()->GetLayerViewCount(), 2);
     read.reset();
     m_doc = std::move(old);
+}
+
+TEST_F(OldDrawings, OnTheDocumentsFirstViewTheDrawingIsShownAtActualSizeOnTheGridOfItsUnits)
+{
+    for (const auto& [fixture, spacing] : {std::pair{"old-4.2.twd", 127.0}, std::pair{"old-2.1.twd", 50.0}}) {
+        SCOPED_TRACE(fixture);
+        m_doc.reset(static_cast<KeDoc*>(RUNTIME_CLASS(KeDoc)->CreateObject()));
+        FramedView framed(m_doc.get(), 600, 400, RUNTIME_CLASS(KeView));
+        ASSERT_NE(framed.view, nullptr);
+        framed.view->EffectZoomActualSize();
+        const double actual = framed.view->GetViewport()->GetZoom();
+        framed.view->EffectZoomIn();
+        ASSERT_NE(framed.view->GetViewport()->GetZoom(), actual);
+        framed.view->GetOptions()->SetGridSpacing(1.0);
+
+        ASSERT_TRUE(OpenInto(fixture));
+        EXPECT_EQ(framed.view->GetViewport()->GetZoom(), actual);
+        EXPECT_EQ(framed.view->GetOptions()->GetGridSpacing(), spacing);
+        // Measured on the view: a text has an extent there.
+        for (KeGraphicText* t : OfClass<KeGraphicText>(m_doc->GetGraphicList()))
+            EXPECT_FALSE(t->GetDisplayEnclosure().IsRectEmpty()) << t->GetText().GetString();
+    }
 }
