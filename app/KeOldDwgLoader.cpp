@@ -721,8 +721,9 @@ void OldDwgLoader::Renumber()
 void OldDwgLoader::Associate(const LeaderIndex& byOldId)
 {
 
-    // The manager's own search walks its list: thousands of leaders would
-    // make the load quadratic.
+    // The manager's search by leader walks its whole list, which thousands
+    // of leaders would make quadratic: the associations it holds are
+    // indexed once, and a leader without one gets a new one directly.
     KelGrAssociationMgr& associations = m_doc.GetAssociationMgr();
     std::unordered_map<KelGraphic*, KelGraphicAssociation*> byLeader;
     for (POSITION p = associations.GetHeadPosition(); p;)
@@ -734,8 +735,12 @@ void OldDwgLoader::Associate(const LeaderIndex& byOldId)
         if (found == byOldId.end())
             continue;
         KelGraphicAssociation*& a = byLeader[found->second];
-        if (!a)
-            a = associations.FindOrCreateAssociationByLeader(found->second);
+        if (!a) {
+            auto created = std::make_unique<KelGraphicAssociation>();
+            created->GetMembers().AddTail(found->second);
+            associations.AddTail(created.get());
+            a = created.release();
+        }
         a->GetMembers().AddTail(noted.follower);
     }
     m_noted.clear();
