@@ -22,7 +22,6 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
@@ -764,16 +763,24 @@ void OldDwgLoader::Commit()
     // Nothing below can fail on the file: the document takes it all.
     m_doc.SetUnitsType(m_units);
     m_doc.SetPaperSize(m_paperWd, m_paperHt);
-    for (auto& layer : m_layers)
-        layerMgr->AddNewLayer(layer.release());
-    for (auto& v : m_views)
-        layerMgr->AddNewView(v.release());
-    const WORD layerCount = WORD(m_layers.size());
-    const WORD viewCount = WORD(m_views.size());
-    if (m_activeCode < layerCount)
-        layerMgr->SetActiveLayer(layerMgr->GetLayerList().GetAt(m_activeCode));
-    else if (m_activeCode >= 10 && m_activeCode - 10 < viewCount)
-        layerMgr->SetActiveView(layerMgr->GetListOfViews().GetAt(m_activeCode - 10));
+    const size_t layerCount = m_layers.size();
+    const size_t viewCount = m_views.size();
+    KelLayer* activeLayer = m_activeCode < layerCount ? m_layers[m_activeCode].get() : nullptr;
+    KelLayerView* activeView =
+        !activeLayer && m_activeCode >= 10 && size_t(m_activeCode - 10) < viewCount ? m_views[m_activeCode - 10].get()
+                                                                                    : nullptr;
+    for (auto& layer : m_layers) {
+        layerMgr->AddNewLayer(layer.get());
+        layer.release();
+    }
+    for (auto& v : m_views) {
+        layerMgr->AddNewView(v.get());
+        v.release();
+    }
+    if (activeLayer)
+        layerMgr->SetActiveLayer(activeLayer);
+    else if (activeView)
+        layerMgr->SetActiveView(activeView);
     else
         layerMgr->AutoSetActiveLayer();
 
