@@ -105,33 +105,24 @@ private:
     // its section; values outside records are not aligned.
     void BeginSection() { m_start = m_ar.GetPosition(); }
     void Align(WORD size) { m_ar.SeekToNextStructMem(size, m_start); }
-    BYTE Byte()
+    // A field of a record, aligned to its size; a loose value is not.
+    template <class T, void (KeArchive::*read)(T&)> T Field()
     {
-        BYTE v = 0;
-        m_ar.ReadByte(v);
+        Align(WORD(sizeof(T)));
+        return Loose<T, read>();
+    }
+    template <class T, void (KeArchive::*read)(T&)> T Loose()
+    {
+        T v{};
+        (m_ar.*read)(v);
         return v;
     }
-    WORD Word()
-    {
-        Align(2);
-        WORD v = 0;
-        m_ar.ReadWord(v);
-        return v;
-    }
-    DWORD DWord()
-    {
-        Align(4);
-        DWORD v = 0;
-        m_ar.ReadDWord(v);
-        return v;
-    }
-    double Double()
-    {
-        Align(8);
-        double v = 0;
-        m_ar.ReadDouble(v);
-        return v;
-    }
+    BYTE Byte() { return Loose<BYTE, &KeArchive::ReadByte>(); }
+    WORD Word() { return Field<WORD, &KeArchive::ReadWord>(); }
+    DWORD DWord() { return Field<DWORD, &KeArchive::ReadDWord>(); }
+    double Double() { return Field<double, &KeArchive::ReadDouble>(); }
+    WORD LooseWord() { return Loose<WORD, &KeArchive::ReadWord>(); }
+    DWORD LooseDWord() { return Loose<DWORD, &KeArchive::ReadDWord>(); }
     int SizedInt()
     {
         Align(m_ar.GetPacking());
@@ -142,27 +133,11 @@ private:
     // Two 32-bit integers, x then y, as the drawing stored them.
     KePoint Point()
     {
-        Align(4);
-        LONG x = 0, y = 0;
-        m_ar.ReadLong(x);
-        Align(4);
-        m_ar.ReadLong(y);
-        return KePoint(x, y);
+        const LONG x = Field<LONG, &KeArchive::ReadLong>();
+        return KePoint(x, Field<LONG, &KeArchive::ReadLong>());
     }
     void Raw(char* buffer, UINT count) { m_ar.GetArchive()->ReadExact(buffer, count); }
     KeString RawName(int chars, size_t most);
-    WORD LooseWord()
-    {
-        WORD v = 0;
-        m_ar.ReadWord(v);
-        return v;
-    }
-    DWORD LooseDWord()
-    {
-        DWORD v = 0;
-        m_ar.ReadDWord(v);
-        return v;
-    }
     // A section's own count; the 2.1 files give theirs up front.
     DWORD SectionCount(int fromCounts);
 
@@ -392,8 +367,9 @@ void OldDwgLoader::ReadArrows()
         const short orientation = KelGraphic::NormalizeOrientation(direction / 2 + 90);
         arrow->SetOrientation(orientation);
         // The old arrows stood at their middle: the tip lies half a length on.
-        const LONG shift = DoubleToOrdinate(double(size) * 40);
-        auto moved = [](LONG v, LONG by) { return DoubleToOrdinate(double(v) + double(by)); };
+        // Rounded as an ordinate; a huge size saturates, never overflows.
+        const double shift = DoubleToOrdinate(double(size) * 40);
+        auto moved = [](LONG v, double by) { return DoubleToOrdinate(double(v) + by); };
         switch (orientation) {
         case -90: position.y = moved(position.y, shift); break;
         case 0: position.x = moved(position.x, shift); break;

@@ -64,13 +64,7 @@ void Check(KeDoc& doc)
         CArchive car(&out, CArchive::store);
         {
             KelaArchive ar(&car);
-            ar.CreateAndWriteDrawingHeader();
-            KelGraphicList graphics, associations;
-            doc.GetGraphicList().GetList_ExcludingDeleted(graphics);
-            doc.GetAssociationMgr().GetList_ExcludingDeleted(associations);
-            DWORD saveTime = 0;
-            doc.Store(ar, graphics, associations, saveTime);
-            doc.StoreViews(ar);
+            FuzzDrawingFile::Save(doc, ar);
         }
         car.Close();
     }

@@ -154,6 +154,17 @@ protected:
         return lib;
     }
 
+    // A compiled library of one definition, "Boiler", at path.
+    static bool WriteBoilers(const std::string& path)
+    {
+        KelSymLibMgr scratch;
+        KelSymbolLibrary* lib = MakeLibrary("Boilers", {"Boiler"});
+        scratch.AddLibrary(lib);
+        KelTextStyleMgr text;
+        KelLineStyleMgr line;
+        return lib->SaveCompiledLibraryTo(path.c_str(), &text, &line);
+    }
+
     // Reads the fixture into a new document: the header by detection, the
     // rest by the old reader. cause stays none unless an archive exception
     // ended the read.
@@ -463,14 +474,7 @@ TEST_F(OldDrawings, AMissingLibraryTheUserLoadsResolvesTheSymbolAndStays)
 {
     ScratchDir dir("oldlib");
     const std::string path = dir / "boilers.cmp";
-    {
-        KelSymLibMgr scratch;
-        KelSymbolLibrary* lib = MakeLibrary("Boilers", {"Boiler"});
-        scratch.AddLibrary(lib);
-        KelTextStyleMgr text;
-        KelLineStyleMgr line;
-        ASSERT_TRUE(lib->SaveCompiledLibraryTo(path.c_str(), &text, &line));
-    }
+    ASSERT_TRUE(WriteBoilers(path));
     // The first dialog is closed unanswered: the question comes again.
     UiScript::AnswerMessageBox(IDOK, "A symdef(Boiler)");
     UiScript::AnswerFileDialog(IDCANCEL);
@@ -490,14 +494,7 @@ TEST_F(OldDrawings, AFailureAfterTheTextsTakesTheirNewStylesAwayAgainButKeepsALi
 {
     ScratchDir dir("oldlib");
     const std::string path = dir / "boilers.cmp";
-    {
-        KelSymLibMgr scratch;
-        KelSymbolLibrary* lib = MakeLibrary("Boilers", {"Boiler"});
-        scratch.AddLibrary(lib);
-        KelTextStyleMgr text;
-        KelLineStyleMgr line;
-        ASSERT_TRUE(lib->SaveCompiledLibraryTo(path.c_str(), &text, &line));
-    }
+    ASSERT_TRUE(WriteBoilers(path));
     // The library is loaded for the symbols, the faces add styles, then a
     // view names a layer the file lacks.
     UiScript::AnswerMessageBox(IDOK, "A symdef(Boiler)");
