@@ -359,6 +359,18 @@ TEST_F(OldDrawings, OrientationsFarOutsideOneTurnComeIntoRange)
     EXPECT_EQ(arrows[0]->GetOrientation(), 97);     // 32767 + 90 degrees
 }
 
+TEST_F(OldDrawings, AnArrowLongerThanTheDrawingAreaMovesAsFarAsAnOrdinateGoes)
+{
+    // Regression: a size of -1e38 shifted by the least LONG, whose
+    // negation as a LONG overflowed; moved back by that much it stops at
+    // the greatest ordinate.
+    ASSERT_TRUE(Open("old-4.2-huge-arrow.twd"));
+    const auto arrows = OfClass<KeGraphicArrow>(m_doc->GetGraphicList());
+    ASSERT_EQ(arrows.size(), 1u);
+    EXPECT_EQ(arrows[0]->GetOrientation(), 180);
+    EXPECT_EQ(arrows[0]->GetPosition(), KePoint(2147483647, 200));
+}
+
 TEST_F(OldDrawings, TextsTakeTheirStringsFontsAndSharedStyles)
 {
     // Before 3.6 a code names the font; from 3.6 the face table and the
