@@ -6,7 +6,8 @@
 // and associations; the old one also measures every graphic, which the
 // current file carries. The machine may be shared: each round times both
 // next to each other and the medians of the rounds' ratios are reported
-// with their ranges, for wall time and for the thread's CPU time.
+// with their ranges, for wall time and for the thread's CPU time; the plain
+// read of the old file's bytes stands beside them.
 #include "BenchTimes.h"
 
 #include "app/KeDoc.h"
@@ -87,9 +88,19 @@ std::unique_ptr<KeDoc> LoadCurrent(const std::string& path)
     return doc;
 }
 
+// The plain baseline: the old file's bytes read into a new block.
+std::vector<BYTE> ReadBytes(const std::string& path)
+{
+    CFile file(path.c_str(), CFile::modeRead);
+    std::vector<BYTE> bytes(size_t(file.GetLength()));
+    if (file.Read(bytes.data(), UINT(bytes.size())) != bytes.size())
+        Fail("the old drawing did not read");
+    return bytes;
+}
+
 struct Ratios {
-    std::vector<double> wall, cpu;
-    double oldWall = 0, currentWall = 0;
+    std::vector<double> wall, cpu, plain;
+    double oldWall = 0, currentWall = 0, plainWall = 0;
 };
 
 Ratios Measure(int count)
@@ -111,11 +122,16 @@ Ratios Measure(int count)
             Fail("the converted drawing did not save");
     }
     Ratios r;
-    std::vector<double> oldWalls, currentWalls;
+    std::vector<double> oldWalls, currentWalls, plainWalls;
     for (int round = 0; round < kRounds; ++round) {
         std::unique_ptr<KeDoc> a, b;
+        std::vector<BYTE> bytes;
+        const WallCpu p = TimeWallCpu([&] { bytes = ReadBytes(old); });
         const WallCpu o = TimeWallCpu([&] { a = LoadOld(old); });
         const WallCpu c = TimeWallCpu([&] { b = LoadCurrent(current); });
+        benchmark::DoNotOptimize(bytes.data());
+        r.plain.push_back(o.wall / p.wall);
+        plainWalls.push_back(p.wall);
         if (b->GetGraphicList().GetCount() != a->GetGraphicList().GetCount())
             Fail("the two drawings differ");
         r.wall.push_back(o.wall / c.wall);
@@ -125,6 +141,7 @@ Ratios Measure(int count)
     }
     r.oldWall = MedianOf(oldWalls);
     r.currentWall = MedianOf(currentWalls);
+    r.plainWall = MedianOf(plainWalls);
     std::remove(current.c_str());
     return r;
 }
@@ -147,10 +164,13 @@ int main(int argc, char** argv)
         };
         const auto [wlo, whi] = range(r.wall);
         const auto [clo, chi] = range(r.cpu);
+        const auto [plo, phi] = range(r.plain);
         std::printf("%5d each: old %.1f ms, current %.1f ms; old/current wall %.2f (%.2f..%.2f), cpu %.2f "
                     "(%.2f..%.2f)\n",
                     count, r.oldWall * 1e3, r.currentWall * 1e3, MedianOf(r.wall), wlo, whi, MedianOf(r.cpu), clo,
                     chi);
+        std::printf("%5d each: reading the old file's bytes %.2f ms; old load/plain read wall %.0f (%.0f..%.0f)\n",
+                    count, r.plainWall * 1e3, MedianOf(r.plain), plo, phi);
         if (firstOld == 0)
             firstOld = r.oldWall;
         else
