@@ -138,8 +138,9 @@ private:
     }
     void Raw(char* buffer, UINT count) { m_ar.GetArchive()->ReadExact(buffer, count); }
     KeString RawName(int chars, size_t most);
-    // A section's own count; the 2.1 files give theirs up front.
-    DWORD SectionCount(int fromCounts);
+    // A graphic section's count (the 2.1 files give theirs up front),
+    // checked against what the file still holds; its records begin.
+    DWORD BeginRecords(int fromCounts, DWORD minRecordBytes);
 
     ULONGLONG Remaining();
     void NeedBytes(ULONGLONG count, DWORD each);
@@ -199,13 +200,17 @@ KeString OldDwgLoader::RawName(int chars, size_t most)
     return CutAtNul(buffer, most);
 }
 
-DWORD OldDwgLoader::SectionCount(int fromCounts)
+DWORD OldDwgLoader::BeginRecords(int fromCounts, DWORD minRecordBytes)
 {
-    if (Before(2, 2))
-        return DWORD(fromCounts);
-    if (!Before(2, 3))
-        LooseDWord();   // ignored
-    return LooseDWord();
+    DWORD count = DWORD(fromCounts);
+    if (!Before(2, 2)) {
+        if (!Before(2, 3))
+            LooseDWord();   // ignored
+        count = LooseDWord();
+    }
+    NeedBytes(count, minRecordBytes);
+    BeginSection();
+    return count;
 }
 
 ULONGLONG OldDwgLoader::Remaining()
@@ -272,10 +277,8 @@ void OldDwgLoader::ReadCounts()
 
 void OldDwgLoader::ReadStreams()
 {
-    const DWORD count = SectionCount(m_counts[0]);
     const BOOL from36 = !Before(3, 6);
-    NeedBytes(count, kMinStreamBytes + (from36 ? 2 : 0));
-    BeginSection();
+    const DWORD count = BeginRecords(m_counts[0], kMinStreamBytes + (from36 ? 2 : 0));
     struct Run {
         DWORD first, count;
         WORD pen;
@@ -342,11 +345,9 @@ void OldDwgLoader::ReadStreams()
 
 void OldDwgLoader::ReadArrows()
 {
-    const DWORD count = SectionCount(m_counts[1]);
     const BOOL ids = !Before(2, 3);
     const BOOL from36 = !Before(3, 6);
-    NeedBytes(count, kMinArrowBytes + (ids ? 2 : 0) + (from36 ? 2 : 0));
-    BeginSection();
+    const DWORD count = BeginRecords(m_counts[1], kMinArrowBytes + (ids ? 2 : 0) + (from36 ? 2 : 0));
     m_arrows.reserve(count);
     for (DWORD i = 0; i < count; ++i) {
         Align(2);
@@ -387,10 +388,8 @@ void OldDwgLoader::ReadArrows()
 
 BOOL OldDwgLoader::ReadSymbols()
 {
-    const DWORD count = SectionCount(m_counts[2]);
     const BOOL from36 = !Before(3, 6);
-    NeedBytes(count, kMinSymbolBytes + (from36 ? 2 : 0));
-    BeginSection();
+    const DWORD count = BeginRecords(m_counts[2], kMinSymbolBytes + (from36 ? 2 : 0));
     m_symbols.reserve(count);
     for (DWORD i = 0; i < count; ++i) {
         if (from36)
@@ -433,10 +432,8 @@ BOOL OldDwgLoader::ReadSymbols()
 
 void OldDwgLoader::ReadTexts()
 {
-    const DWORD count = SectionCount(m_counts[3]);
     const BOOL from36 = !Before(3, 6);
-    NeedBytes(count, kMinTextBytes + (from36 ? 9 : 0));
-    BeginSection();
+    const DWORD count = BeginRecords(m_counts[3], kMinTextBytes + (from36 ? 9 : 0));
     struct Font {
         WORD code, style;
         int height;
