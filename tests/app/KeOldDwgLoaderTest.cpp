@@ -28,6 +28,7 @@
 #include "platform/CFile.h"
 #include "platform/MessageBox.h"
 #include "platform/UiScript.h"
+#include "platform/WinUser.h"
 
 #include "tests/diagcore/ViewImages.h"
 #include "tests/support/ScratchDir.h"
@@ -624,4 +625,41 @@ TEST_F(OldDrawings, OnTheDocumentsFirstViewTheDrawingIsShownAtActualSizeOnTheGri
         for (KeGraphicText* t : OfClass<KeGraphicText>(m_doc->GetGraphicList()))
             EXPECT_FALSE(t->GetDisplayEnclosure().IsRectEmpty()) << t->GetText().GetString();
     }
+}
+
+// Opened by the program, an old drawing is a whole drawing: its arrows are
+// put back on their streams as the view draws them (the reader alone
+// leaves the shifted arrow off its stream's end), backups are on, and the
+// view is sent the re-centring command.
+TEST_F(OldDrawings, OpenedByTheProgramItsArrowsAreReSnappedAndTheViewIsToldToReCentre)
+{
+    m_doc.reset(static_cast<KeDoc*>(RUNTIME_CLASS(KeDoc)->CreateObject()));
+    FramedView framed(m_doc.get(), 600, 400, RUNTIME_CLASS(KeView));
+    ASSERT_NE(framed.view, nullptr);
+    ASSERT_TRUE(m_doc->OnOpenDocument(Fixture("old-4.2.twd").c_str()));
+    EXPECT_TRUE(m_doc->IsSerializationComplete());
+    EXPECT_TRUE(m_doc->IsAutoBackupEnabled());
+    std::vector<KePoint> opened;
+    for (auto* a : OfClass<KeGraphicArrow>(m_doc->GetGraphicList()))
+        opened.push_back(a->GetPosition());
+
+    MSG m{};
+    int reCentres = 0;
+    for (int i = 0; i < 100 && PeekMessage(&m, nullptr, WM_COMMAND, WM_COMMAND, PM_REMOVE); ++i)
+        if (LOWORD(m.wParam) == KeView::kIdReCentreDrawing) {
+            EXPECT_TRUE(m.hwnd == framed.view->GetSafeHwnd());
+            ++reCentres;
+        }
+    EXPECT_EQ(reCentres, 1);
+
+    std::unique_ptr<KeDoc> read = std::move(m_doc);
+    ASSERT_TRUE(Open("old-4.2.twd"));
+    std::vector<KePoint> loaded;
+    for (auto* a : OfClass<KeGraphicArrow>(m_doc->GetGraphicList()))
+        loaded.push_back(a->GetPosition());
+    // The arrow on stream 2, shifted to 940 by its size, goes to the
+    // stream's first vertex; the one on no stream stays.
+    EXPECT_EQ(loaded, (std::vector<KePoint>{KePoint(940, 200), KePoint(500, 150)}));
+    EXPECT_EQ(opened, (std::vector<KePoint>{KePoint(1000, 200), KePoint(500, 150)}));
+    read->DeleteContents();
 }
