@@ -509,22 +509,26 @@ BOOL Holds(const KelGraphicList& list, const KelGraphic* g)
     return list.Find(g) != nullptr;
 }
 
+using GraphicSet = std::unordered_set<const KelGraphic*>;
+
 // Every graphic read before an association stands in the graphic list or
 // is an association: a member that is neither came with this association
 // and nothing else holds it. Such members go; TRUE when there were any,
 // or a null member.
-BOOL DropOrphanMembers(KeArchive& ar, KelGraphicAssociation& a, const KelGraphicList& graphics,
-                       const KelGraphicList& associations)
+// The lists are looked up through sets of them: a drawing's every member
+// is checked, and a list search each would make the read quadratic.
+BOOL DropOrphanMembers(KeArchive& ar, KelGraphicAssociation& a, const GraphicSet& graphics,
+                       const GraphicSet& associations)
 {
     KelGraphicList& members = a.GetMembers();
     BOOL damaged = FALSE;
     KelGraphicList orphans;
     for (POSITION p = members.GetHeadPosition(); p;) {
         auto* m = static_cast<KelGraphic*>(members.GetNext(p));
-        if (m && Holds(graphics, m))
+        if (m && graphics.count(m))
             continue;
         damaged = TRUE;
-        if (m && m != &a && !Holds(associations, m) && !Holds(orphans, m))
+        if (m && m != &a && !associations.count(m) && !Holds(orphans, m))
             orphans.AddTail(m);
     }
     if (damaged)
@@ -630,13 +634,17 @@ void KelDoc::Load(KeArchive& ar, KelGlobalOptions& global, KelDocOptions& option
             }
         }
         ar.ReadDWord(count);
+        const GraphicSet inGraphics = SetOf(graphics);
+        GraphicSet inAssociations = SetOf(associations);
         for (DWORD i = 0; i < count; ++i) {
             auto* a = KeReadObjectAs<KelGraphicAssociation>(ar, TRUE);
-            if (a)
+            if (a) {
                 associations.AddTail(a);
+                inAssociations.insert(a);
+            }
             if (!a || !a->GetLeader())
                 AfxThrowArchiveException(CArchiveException::badIndex, ar.GetFilePath());
-            if (DropOrphanMembers(ar, *a, graphics, associations))
+            if (DropOrphanMembers(ar, *a, inGraphics, inAssociations))
                 AfxThrowArchiveException(CArchiveException::badIndex, ar.GetFilePath());
         }
     } catch (...) {
