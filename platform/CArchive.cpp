@@ -33,7 +33,10 @@ CArchive::~CArchive()
 void CArchive::FillBuffer()
 {
     m_cur = m_buf;
-    m_max = m_buf + m_file->Read(m_buf, UINT(m_end - m_buf));
+    const UINT n = m_file->Read(m_buf, UINT(m_end - m_buf));
+    m_max = m_buf + n;
+    if (m_fileAt >= 0)
+        m_fileAt += n;
 }
 
 void CArchive::WriteBuffer()
@@ -54,6 +57,8 @@ UINT CArchive::Read(void* buffer, UINT count)
             // Large reads bypass the buffer.
             if (count - done >= UINT(m_end - m_buf)) {
                 const UINT n = m_file->Read(out + done, count - done);
+                if (m_fileAt >= 0)
+                    m_fileAt += n;
                 done += n;
                 break;
             }
@@ -102,6 +107,7 @@ void CArchive::Flush()
         if (unread > 0)
             m_file->Seek(-unread, CFile::current);
         m_cur = m_max = m_buf;
+        m_fileAt = -1;
     } else {
         WriteBuffer();
     }
@@ -109,8 +115,11 @@ void CArchive::Flush()
 
 ULONGLONG CArchive::GetPosition() const
 {
-    const ULONGLONG at = m_file->GetPosition();
-    return m_loading ? at - ULONGLONG(m_max - m_cur) : at + ULONGLONG(m_cur - m_buf);
+    if (!m_loading)
+        return m_file->GetPosition() + ULONGLONG(m_cur - m_buf);
+    if (m_fileAt < 0)
+        m_fileAt = LONGLONG(m_file->GetPosition());
+    return ULONGLONG(m_fileAt) - ULONGLONG(m_max - m_cur);
 }
 
 void CArchive::Close()

@@ -99,4 +99,8 @@ private:
     BYTE* m_cur;                 ///< next byte to read or write
     BYTE* m_max;                 ///< loading: end of the bytes read ahead
     BYTE* m_end;                 ///< end of the buffer's room
+    // Loading: the file's position after the archive's last read, -1 until
+    // asked once. Old formats ask before every field; the file is touched
+    // only through the archive until Flush, which forgets it.
+    mutable LONGLONG m_fileAt = -1;
 };

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -31,6 +32,39 @@ TEST(CArchive, PositionCountsTheBuffer)
         ASSERT_EQ(d, i);
     }
     EXPECT_EQ(ar.GetPosition(), 500u);
+}
+
+// A loading archive keeps the file's place itself: from wherever the file
+// stood when it began, through refills and reads too large for the buffer,
+// and after a Flush lets the caller move the file.
+TEST(CArchive, LoadingPositionFollowsTheFileThroughRefillsBypassesAndFlush)
+{
+    std::vector<BYTE> bytes(1000);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = BYTE(i);
+    CMemFile file(bytes.data(), UINT(bytes.size()));
+    file.Seek(7, CFile::begin);
+    CArchive ar(&file, CArchive::load, 128);
+    EXPECT_EQ(ar.GetPosition(), 7u);
+    BYTE small[3];
+    ar.ReadExact(small, 3);
+    EXPECT_EQ(ar.GetPosition(), 10u);
+    BYTE rest[125];
+    ar.ReadExact(rest, sizeof rest);   // empties the buffer
+    EXPECT_EQ(ar.GetPosition(), 135u);
+    std::vector<BYTE> large(300);
+    ar.ReadExact(large.data(), UINT(large.size()));   // past the buffer
+    EXPECT_EQ(ar.GetPosition(), 435u);
+    EXPECT_EQ(large[0], BYTE(135));
+    ar.ReadExact(small, 1);
+    EXPECT_EQ(ar.GetPosition(), 436u);
+    EXPECT_EQ(small[0], BYTE(435));
+    ar.Flush();
+    file.Seek(900, CFile::begin);
+    EXPECT_EQ(ar.GetPosition(), 900u);
+    ar.ReadExact(small, 2);
+    EXPECT_EQ(small[1], BYTE(901));
+    EXPECT_EQ(ar.GetPosition(), 902u);
 }
 
 TEST(CArchive, ValuesCrossTheBufferBoundaryIntact)
