@@ -34,6 +34,7 @@ protected:
     friend class CMDIChildWnd;
     void ChildCreated(CMDIChildWnd* child);
     void ChildGone(CMDIChildWnd* child);
+    void ShowMenuOf(CMDIChildWnd* child);
 
     HWND m_hWndMDIClient = nullptr;
     CWnd m_wndMDIClient;
@@ -47,6 +48,7 @@ class CMDIChildWnd : public CFrameWnd {
     DECLARE_DYNAMIC(CMDIChildWnd)
 public:
     CMDIChildWnd() = default;
+    ~CMDIChildWnd() override;
 
     // A child of the main frame's client area when the main window is an
     // MDI frame (parent null) or parent is one; a top-level frame otherwise.
@@ -58,6 +60,8 @@ public:
     CMDIFrameWnd* GetMDIFrame() const { return m_pMDIFrame; }
 
     void OnDestroy();
+
+    HMENU m_hMenuShared = nullptr;   ///< its document kind's menu, shown by the main frame while active
 
 protected:
     CMDIFrameWnd* m_pMDIFrame = nullptr;

@@ -13,6 +13,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -332,7 +333,10 @@ protected:
     {
         if (e->type() == QEvent::ActivationChange && isActiveWindow() && !QtHostIsHeadless()) {
             Window* w = Find(m_hwnd);
-            if (w && !w->IsChild() && GetActiveWindow() != m_hwnd)
+            QWidget* active = qtwindow::WidgetOf(GetActiveWindow());
+            if (w && !w->IsChild() && (w->style & WS_DISABLED) && active && active != this)
+                active->activateWindow();   // a modal dialog's owner: the keys stay the dialog's
+            else if (w && !w->IsChild() && GetActiveWindow() != m_hwnd)
                 PostMessage(m_hwnd, wincore::ActivateMessage(), 0, 0);
         }
         QWidget::changeEvent(e);
@@ -408,6 +412,9 @@ void Create(Window& w)
     SyncText(w);
     widget->setEnabled(!(w.style & WS_DISABLED));
     widget->hide();
+    // A menu given at creation is the window's bar from the start.
+    if (w.menu && !w.IsChild())
+        SyncMenuBar(w);
 }
 
 void Destroy(Window& w)
@@ -429,8 +436,14 @@ void SyncGeometry(Window& w)
 
 void SyncVisible(Window& w)
 {
-    if (w.widget)
-        w.widget->setVisible((w.style & WS_VISIBLE) != 0);
+    if (!w.widget)
+        return;
+    w.widget->setVisible((w.style & WS_VISIBLE) != 0);
+    // The layer may have made a window active before it showed it (a
+    // dialog focusing a control as it starts): the window system hears of
+    // it now, for with no window manager nothing else gives it the keys.
+    if (w.widget->isVisible() && !w.IsChild() && GetActiveWindow() == w.hwnd)
+        w.widget->activateWindow();
 }
 
 void SyncEnabled(Window& w)
@@ -507,6 +520,16 @@ QWidget* WidgetOf(HWND hwnd)
 QWidget* HostOf(Window& w)
 {
     return w.widget.data();
+}
+
+// With no window manager nothing else moves the keys: a window hidden
+// gives them back to the root, where they follow the pointer.
+int ExecModal(QDialog& dialog)
+{
+    QTimer::singleShot(0, &dialog, [&dialog] { dialog.activateWindow(); });
+    const int result = dialog.exec();
+    SyncActive(GetActiveWindow());
+    return result;
 }
 
 // Every widget of a control's picture sends its input to the layer.

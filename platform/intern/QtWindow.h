@@ -5,6 +5,7 @@
 
 #include "platform/intern/WinCore.h"
 
+class QDialog;
 class QWidget;
 
 namespace qtwindow {
@@ -33,6 +34,9 @@ QWidget* WidgetOf(HWND hwnd);
 QWidget* HostOf(wincore::Window& w);
 // Sends the input of a control's picture (and its parts) to the layer.
 void AdoptInput(QWidget* picture);
+// Runs one of Qt's own dialogs: it has the keys while it runs, the
+// layer's active window after.
+int ExecModal(QDialog& dialog);
 
 } // namespace qtwindow
 

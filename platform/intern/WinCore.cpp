@@ -41,8 +41,8 @@ struct State {
 
 State& S()
 {
-    static State s;
-    return s;
+    static State* s = new State;   // outlives every static window
+    return *s;
 }
 
 // Debug builds check the links around a window after each change to the
