@@ -75,6 +75,14 @@ public:
     // Background work between messages; nothing here.
     virtual void OnIdle() {}
 
+    // The File commands over the document: Save (under its path, or a
+    // name asked for when it has none or the file is read-only), Save As,
+    // and Close (once SaveModified lets it).
+    void OnFileSave();
+    void OnFileSaveAs();
+    void OnFileClose();
+    BOOL DoFileSave();
+
     BOOL m_bAutoDelete = TRUE;
 
     // The template that made the document; null for one made otherwise.
@@ -91,4 +99,6 @@ protected:
     BOOL m_bModified = FALSE;
     std::vector<CView*> m_viewList;
     CDocTemplate* m_pDocTemplate = nullptr;
+
+    DECLARE_MESSAGE_MAP()
 };
