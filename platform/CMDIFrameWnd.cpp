@@ -72,6 +72,14 @@ BOOL CMDIFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINF
     return CFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
+BOOL CMDIFrameWnd::PreTranslateMessage(MSG* msg)
+{
+    if (msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST && m_pActive && m_pActive->m_hWnd &&
+        m_pActive->m_hAccelTable && ::TranslateAccelerator(m_pActive->m_hWnd, m_pActive->m_hAccelTable, msg))
+        return TRUE;
+    return CFrameWnd::PreTranslateMessage(msg);
+}
+
 void CMDIFrameWnd::ChildCreated(CMDIChildWnd* child)
 {
     m_children.push_back(child);

@@ -459,6 +459,18 @@ void SyncText(Window& w)
         w.widget->setWindowTitle(QtTextFromBytes(w.text));
 }
 
+void SyncStacking(Window& w, HWND under, bool top)
+{
+    if (!w.widget)
+        return;
+    if (QWidget* other = WidgetOf(under))
+        w.widget->stackUnder(other);
+    else if (top)
+        w.widget->raise();
+    else
+        w.widget->lower();
+}
+
 void SyncFocus(HWND focus)
 {
     if (QWidget* widget = WidgetOf(focus)) {

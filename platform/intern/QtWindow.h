@@ -17,6 +17,8 @@ void SyncVisible(wincore::Window& w);
 void SyncEnabled(wincore::Window& w);
 void SyncText(wincore::Window& w);
 void SyncFocus(HWND focus);
+// The widget at the top or bottom of its siblings, or just under another's.
+void SyncStacking(wincore::Window& w, HWND under, bool top);
 void SyncActive(HWND active);
 // Shows that part of the backing image again (client pixels).
 void Repaint(wincore::Window& w, const QRegion& client);
