@@ -436,14 +436,8 @@ void SyncGeometry(Window& w)
 
 void SyncVisible(Window& w)
 {
-    if (!w.widget)
-        return;
-    w.widget->setVisible((w.style & WS_VISIBLE) != 0);
-    // The layer may have made a window active before it showed it (a
-    // dialog focusing a control as it starts): the window system hears of
-    // it now, for with no window manager nothing else gives it the keys.
-    if (w.widget->isVisible() && !w.IsChild() && GetActiveWindow() == w.hwnd)
-        w.widget->activateWindow();
+    if (w.widget)
+        w.widget->setVisible((w.style & WS_VISIBLE) != 0);
 }
 
 void SyncEnabled(Window& w)
@@ -534,11 +528,10 @@ QWidget* HostOf(Window& w)
     return w.widget.data();
 }
 
-// With no window manager nothing else moves the keys: a window hidden
-// gives them back to the root, where they follow the pointer.
+// With no window manager nothing else moves the keys back: a window hidden
+// gives them to the root, where they follow the pointer.
 int ExecModal(QDialog& dialog)
 {
-    QTimer::singleShot(0, &dialog, [&dialog] { dialog.activateWindow(); });
     const int result = dialog.exec();
     SyncActive(GetActiveWindow());
     return result;

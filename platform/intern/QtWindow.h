@@ -36,8 +36,8 @@ QWidget* WidgetOf(HWND hwnd);
 QWidget* HostOf(wincore::Window& w);
 // Sends the input of a control's picture (and its parts) to the layer.
 void AdoptInput(QWidget* picture);
-// Runs one of Qt's own dialogs: it has the keys while it runs, the
-// layer's active window after.
+// Runs one of Qt's own dialogs; the layer's active window has the keys
+// again after it.
 int ExecModal(QDialog& dialog);
 
 } // namespace qtwindow
