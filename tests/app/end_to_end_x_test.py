@@ -167,8 +167,25 @@ def differing_pixels(a, b):
     return int(float(r.stderr.split()[0]))
 
 
+def wait_focus(x, name):
+    wait_for(f"the keys at {name!r}", lambda: x.focus() == name, x=x)
+
+
+def at_frame(x):
+    wait_for("the keys at the main frame", lambda: (x.focus() or "").startswith("Tarnwick"), x=x)
+
+
+def file_menu(x, letter):
+    """The File menu by its mnemonic, then one of its items."""
+    at_frame(x)
+    x.key("alt+f")
+    wait_for("the File menu", lambda: "tarnwick" in x.windows(), x=x)   # the popup, named after the program
+    x.key(letter)
+
+
 def open_through_dialog(x, path, proc):
     x.wait_window("^Open$", proc=proc)
+    wait_focus(x, "Open")
     x.type(path)
     x.key("Return")
     return frame_named(x, re.escape(os.path.basename(path)) + "$", proc)
@@ -202,6 +219,7 @@ def main(program, script, fixture, note_path, contents_tool, drawing_bar, welcom
                  lambda: x.screenshot("welcome").find(picture, (wx, wy, wx + ww, wy + wh)))
 
         # Leave it: Escape, at the dialog the program made active.
+        wait_focus(x, "Welcome!")
         x.key("Escape")
         wait_for("the Welcome dialog to go", lambda: "Welcome!" not in x.windows())
         _, frame = frame_named(x, "Untitled", proc)
@@ -218,6 +236,7 @@ def main(program, script, fixture, note_path, contents_tool, drawing_bar, welcom
             buttons[tool] = (found[0][0] + bw // 2, found[0][1] + bh // 2)
 
         # Open the fixture through Ctrl+O and the file dialog.
+        at_frame(x)
         x.key("ctrl+o")
         _, frame = open_through_dialog(x, drawing, proc)
 
@@ -276,18 +295,15 @@ def main(program, script, fixture, note_path, contents_tool, drawing_bar, welcom
         drawn = crop(x, shot, view, "drawn")
 
         # Ctrl+S writes the drawing over the file it came from.
+        at_frame(x)
         x.key("ctrl+s")
         wait_for("the drawing saved", lambda: open(drawing, "rb").read() != as_made, x=x)
         _, frame = frame_named(x, "plant.twd$", proc)
 
         # Close it, then open it again, both through the File menu's keys.
-        x.key("alt+f")
-        time.sleep(0.4)
-        x.key("c")
+        file_menu(x, "c")
         frame_named(x, "Untitled", proc)
-        x.key("alt+f")
-        time.sleep(0.4)
-        x.key("o")
+        file_menu(x, "o")
         name, frame = open_through_dialog(x, drawing, proc)
         assert "plant.twd" in name, name
 
@@ -297,9 +313,7 @@ def main(program, script, fixture, note_path, contents_tool, drawing_bar, welcom
         wait_for("the reopened view as it was before saving", same_as_drawn)
 
         # Exit through the File menu's keys.
-        x.key("alt+f")
-        time.sleep(0.4)
-        x.key("x")
+        file_menu(x, "x")
         proc.wait(20)
         assert proc.returncode == 0, proc.returncode
 

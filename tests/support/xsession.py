@@ -213,6 +213,12 @@ class XSession:
                 found.setdefault(name, (x, y, w, h))
         return found
 
+    def focus(self):
+        """The name of the window that has the keyboard, or None."""
+        r = subprocess.run([need("xdotool"), "getwindowfocus", "getwindowname"], env=self.env, capture_output=True,
+                           text=True)
+        return r.stdout.strip() if r.returncode == 0 else None
+
     def wait_window(self, pattern, timeout=30, proc=None):
         """The geometry of the first window whose name matches, once mapped."""
         deadline = time.monotonic() + timeout
