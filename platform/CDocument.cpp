@@ -24,34 +24,10 @@
 IMPLEMENT_DYNAMIC(CDocument, CCmdTarget)
 
 BEGIN_MESSAGE_MAP(CDocument, CCmdTarget)
+    ON_COMMAND(ID_FILE_CLOSE, &CDocument::OnFileClose)
     ON_COMMAND(ID_FILE_SAVE, &CDocument::OnFileSave)
     ON_COMMAND(ID_FILE_SAVE_AS, &CDocument::OnFileSaveAs)
-    ON_COMMAND(ID_FILE_CLOSE, &CDocument::OnFileClose)
 END_MESSAGE_MAP()
-
-void CDocument::OnFileSave()
-{
-    DoFileSave();
-}
-
-void CDocument::OnFileSaveAs()
-{
-    DoSave(nullptr);
-}
-
-void CDocument::OnFileClose()
-{
-    if (SaveModified())
-        OnCloseDocument();
-}
-
-BOOL CDocument::DoFileSave()
-{
-    const DWORD attributes = m_strPathName.IsEmpty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesA(m_strPathName);
-    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_READONLY))
-        return DoSave(nullptr);
-    return DoSave(m_strPathName);
-}
 
 namespace {
 
@@ -182,6 +158,30 @@ void CDocument::OnCloseDocument()
     DeleteContents();
     if (m_bAutoDelete)
         delete this;
+}
+
+void CDocument::OnFileClose()
+{
+    if (SaveModified())
+        OnCloseDocument();
+}
+
+BOOL CDocument::DoFileSave()
+{
+    const DWORD attributes = m_strPathName.IsEmpty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesA(m_strPathName);
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_READONLY))
+        return DoSave(nullptr, TRUE);
+    return DoSave(m_strPathName, TRUE);
+}
+
+void CDocument::OnFileSave()
+{
+    DoFileSave();
+}
+
+void CDocument::OnFileSaveAs()
+{
+    DoSave(nullptr);
 }
 
 BOOL CDocument::OnNewDocument()

@@ -63,6 +63,9 @@ public:
     // the document's path. FALSE when the
     // user cancels or the save fails.
     virtual BOOL DoSave(LPCSTR path, BOOL replace = TRUE);
+    // Saves to the document's file, or under a name asked for when that
+    // file is read-only or missing. TRUE when it saved.
+    virtual BOOL DoFileSave();
     // An unmodified document may close. A modified one asks whether to
     // save: yes saves (FALSE when that fails), no lets it close, cancel
     // keeps it open.
@@ -72,16 +75,15 @@ public:
     virtual void OnCloseDocument();
     // Whether frame is the last frame showing one of the views.
     BOOL IsLastFrame(const CFrameWnd* frame) const;
-    // Background work between messages; nothing here.
-    virtual void OnIdle() {}
 
-    // The File commands over the document: Save (under its path, or a
-    // name asked for when it has none or the file is read-only), Save As,
-    // and Close (once SaveModified lets it).
+    // The File menu's document commands, reached through the active view.
+    // Close: SaveModified, then OnCloseDocument. Save: DoFileSave. Save As:
+    // DoSave under a name asked for.
+    void OnFileClose();
     void OnFileSave();
     void OnFileSaveAs();
-    void OnFileClose();
-    BOOL DoFileSave();
+    // Background work between messages; nothing here.
+    virtual void OnIdle() {}
 
     BOOL m_bAutoDelete = TRUE;
 
