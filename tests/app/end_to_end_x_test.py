@@ -242,20 +242,25 @@ def main(program, script, fixture, note_path, contents_tool, drawing_bar, welcom
 
         # Both symbols where the note says, through the view's mapping;
         # nothing else in the view.
-        def shown():
+        dpi = dots_per_inch(x)
+
+        def symbols_shown():
             shot = x.screenshot("opened")
             view = find_view(shot, frame)
+            mapping = Mapping(view, dpi)
+            boxes = [mapping.rect(s["enclosure"]) for s in note["symbols"]]
             ink = ink_in(shot, view)
-            return ink and (shot, view, ink)
-        shot, view, ink = wait_for("the drawing in the view", shown)
-        mapping = Mapping(view, dots_per_inch(x))
-        boxes = [mapping.rect(s["enclosure"]) for s in note["symbols"]]
-        for i, box in enumerate(boxes):
-            drawn = [p for p in ink if inside(p, box, 3)]
-            assert drawn, f"no ink at symbol {i} ({box})"
-            assert near(box_of(drawn), box), (i, box_of(drawn), box)
-        stray = [p for p in ink if not any(inside(p, b, 3) for b in boxes)]
-        assert not stray, f"ink beside the symbols in the view: {sorted(stray)[:10]}"
+            drawn = [[p for p in ink if inside(p, box, 3)] for box in boxes]
+            stray = [p for p in ink if not any(inside(p, b, 3) for b in boxes)]
+            found = [box_of(d) if d else None for d in drawn]
+            shown.append(f"view {view}: symbols at {found}, expected {boxes}; stray ink {sorted(stray)[:5]}")
+            ok = all(d and near(box_of(d), box) for d, box in zip(drawn, boxes)) and not stray
+            return ok and (view, mapping, boxes)
+        shown = []
+        try:
+            view, mapping, boxes = wait_for("both symbols where the note puts them", symbols_shown)
+        except AssertionError as e:
+            raise AssertionError(f"{e}; last seen: {shown[-1]}") from None
 
         # The stream: the Stream tool, a press on the first symbol's snap
         # point, a click on the second's.
