@@ -73,8 +73,20 @@ void CDialog::EndDialog(int result)
 
 LRESULT CDialog::HandleInitDialog(WPARAM, LPARAM)
 {
+    RECT before{};
+    GetWindowRect(&before);
     Default();
-    return OnInitDialog();
+    const BOOL focus = OnInitDialog();
+    // A modal dialog (its owner disabled, or none) opens centred on its
+    // owner, unless it placed or showed itself while it started.
+    if (!m_hWnd || (GetStyle() & (WS_CHILD | WS_VISIBLE)))
+        return focus;
+    RECT after{};
+    GetWindowRect(&after);
+    const CWnd* owner = GetWindow(GW_OWNER);
+    if (after.left == before.left && after.top == before.top && (!owner || !owner->IsWindowEnabled()))
+        CenterWindow();
+    return focus;
 }
 
 BOOL CDialog::OnInitDialog()

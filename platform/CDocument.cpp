@@ -265,6 +265,14 @@ void CDocument::UpdateAllViews(CView* sender, LPARAM hint, CObject* hintObject)
             v->OnUpdate(sender, hint, hintObject);
 }
 
+void CDocument::SetTitle(LPCSTR title)
+{
+    m_strTitle = title;
+    for (CView* v : m_viewList)
+        for (CFrameWnd* f = v->GetParentFrame(); f && f->m_hWnd; f = f->GetParentFrame())
+            f->OnUpdateFrameTitle(TRUE);
+}
+
 void CDocument::SetPathName(LPCSTR path, BOOL addToMRU)
 {
     m_strPathName = AfxCanonicalPath(path);

@@ -42,7 +42,8 @@ public:
 
     virtual void SetModifiedFlag(BOOL modified = TRUE) { m_bModified = modified; }
     virtual BOOL IsModified() { return m_bModified; }
-    virtual void SetTitle(LPCSTR title) { m_strTitle = title; }
+    // The title, shown at once in the captions of its views' frames.
+    virtual void SetTitle(LPCSTR title);
     const CString& GetTitle() const { return m_strTitle; }
     // The path, made canonical, and the title from it; the application's
     // recent-file list gets it when asked.

@@ -241,7 +241,7 @@ INT_PTR CFileDialog::DoModal()
     if (!FileName().IsEmpty())
         dialog.selectFile(QString::fromLocal8Bit(FileName().GetString()));   // paths are the file system's bytes
     for (;;) {
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        if (qtwindow::ExecModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return IDCANCEL;
         const CString path = WithDefaultExt(CString(dialog.selectedFiles().first().toLocal8Bit().constData()));
         CString why;

@@ -53,6 +53,8 @@ BOOL CFrameWnd::Create(LPCSTR className, LPCSTR windowName, DWORD style, const R
             return FALSE;
     }
     m_hMenuDefault = menu;
+    if (windowName)
+        m_strTitle = windowName;
     int w = rect.left == CW_USEDEFAULT ? CW_USEDEFAULT : rect.right - rect.left;
     int h = rect.left == CW_USEDEFAULT ? CW_USEDEFAULT : rect.bottom - rect.top;
     if (!CreateEx(exStyle, className, windowName, style, rect.left, rect.top, w, h, parent ? parent->m_hWnd : nullptr,
@@ -380,6 +382,18 @@ void CFrameWnd::ActivateFrame(int cmdShow)
     ShowWindow(cmdShow);
     if (cmdShow != SW_HIDE && cmdShow != SW_MINIMIZE)
         ::SetWindowPos(m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+}
+
+void CFrameWnd::OnUpdateFrameTitle(BOOL addToTitle)
+{
+    CString text = m_strTitle;
+    CDocument* doc = GetActiveDocument();
+    if (addToTitle && (GetStyle() & FWS_ADDTOTITLE) && doc)
+        text = m_strTitle.IsEmpty() ? doc->GetTitle() : m_strTitle + " - " + doc->GetTitle();
+    CString shown;
+    GetWindowText(shown);
+    if (shown != text)
+        SetWindowText(text);
 }
 
 void CFrameWnd::OnClose()

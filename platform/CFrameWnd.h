@@ -13,6 +13,11 @@ class CDocument;
 class CControlBar;
 struct NMHDR;
 
+// The frame's caption adds the active document's title to its own.
+#ifndef FWS_ADDTOTITLE
+#define FWS_ADDTOTITLE 0x00008000L
+#endif
+
 class CFrameWnd : public CWnd {
 public:
     CFrameWnd() = default;
@@ -38,6 +43,9 @@ public:
     // Shows the frame (the application's show command for the main window
     // when -1) and brings it to the front.
     virtual void ActivateFrame(int cmdShow = -1);
+    // The caption: the frame's own title, then " - " and the active
+    // document's title when the frame has FWS_ADDTOTITLE and addToTitle.
+    virtual void OnUpdateFrameTitle(BOOL addToTitle);
 
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     BOOL PreTranslateMessage(MSG* msg) override;
@@ -102,6 +110,7 @@ public:
     HACCEL m_hAccelTable = nullptr;
     HMENU m_hMenuDefault = nullptr;
     BOOL m_bAutoMenuEnable = TRUE;   ///< disable items without a handler
+    CString m_strTitle;              ///< the frame's own title, without a document's
 
 protected:
     CView* m_pViewActive = nullptr;

@@ -3,6 +3,7 @@
 #include "platform/AfxRes.h"
 #include "platform/CDocument.h"
 #include "platform/CWinApp.h"
+#include "platform/ResourceApi.h"
 
 #include <algorithm>
 
@@ -40,6 +41,17 @@ void CMDIFrameWnd::MDIActivate(CWnd* child)
         return;
     m_pActive = mdiChild;
     ::SetWindowPos(mdiChild->m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    ShowMenuOf(mdiChild);
+}
+
+// The frame's bar is the active child's menu, its own with no child.
+void CMDIFrameWnd::ShowMenuOf(CMDIChildWnd* child)
+{
+    HMENU menu = child && child->m_hMenuShared ? child->m_hMenuShared : m_hMenuDefault;
+    if (m_hWnd && ::GetMenu(m_hWnd) != menu)
+        ::SetMenu(m_hWnd, menu);
+    if (m_hWnd)
+        OnUpdateFrameTitle(TRUE);
 }
 
 CFrameWnd* CMDIFrameWnd::GetActiveFrame()
@@ -60,6 +72,14 @@ BOOL CMDIFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINF
     return CFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
+BOOL CMDIFrameWnd::PreTranslateMessage(MSG* msg)
+{
+    if (msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST && m_pActive && m_pActive->m_hWnd &&
+        m_pActive->m_hAccelTable && ::TranslateAccelerator(m_pActive->m_hWnd, m_pActive->m_hAccelTable, msg))
+        return TRUE;
+    return CFrameWnd::PreTranslateMessage(msg);
+}
+
 void CMDIFrameWnd::ChildCreated(CMDIChildWnd* child)
 {
     m_children.push_back(child);
@@ -68,8 +88,10 @@ void CMDIFrameWnd::ChildCreated(CMDIChildWnd* child)
 void CMDIFrameWnd::ChildGone(CMDIChildWnd* child)
 {
     m_children.erase(std::remove(m_children.begin(), m_children.end(), child), m_children.end());
-    if (m_pActive == child)
+    if (m_pActive == child) {
         m_pActive = m_children.empty() ? nullptr : m_children.back();
+        ShowMenuOf(m_pActive);
+    }
 }
 
 BEGIN_MESSAGE_MAP(CMDIChildWnd, CFrameWnd)
@@ -86,6 +108,13 @@ BOOL CMDIChildWnd::LoadFrame(UINT idResource, DWORD style, CWnd* parent, void* c
     if (const int nl = title.Find('\n'); nl >= 0)
         title = title.Left(nl);
     m_nIDHelp = idResource;
+    // The menu and keys of the child's kind of document, shown and used by
+    // the main frame while the child is active.
+    const LPCSTR name = MAKEINTRESOURCE(WORD(idResource));
+    if (!m_hAccelTable)
+        m_hAccelTable = ::LoadAccelerators(AfxFindResourceHandle(name, RT_ACCELERATOR), name);
+    if (!m_hMenuShared && AfxFindResourceHandle(name, RT_MENU))
+        m_hMenuShared = ::LoadMenu(AfxFindResourceHandle(name, RT_MENU), name);
     RECT room{};
     ::GetClientRect(frame->m_hWndMDIClient, &room);
     // A child's menu is its frame's; the id tells children apart.
@@ -118,4 +147,10 @@ void CMDIChildWnd::OnDestroy()
         m_pMDIFrame->ChildGone(this);
     m_pMDIFrame = nullptr;
     CFrameWnd::OnDestroy();
+}
+
+CMDIChildWnd::~CMDIChildWnd()
+{
+    if (m_hMenuShared && ::IsMenu(m_hMenuShared))
+        ::DestroyMenu(m_hMenuShared);
 }

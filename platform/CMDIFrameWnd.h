@@ -27,6 +27,9 @@ public:
     CFrameWnd* GetActiveFrame() override;
     CDocument* GetActiveDocument() override;
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+    // Keys anywhere in the frame take the active child's accelerators
+    // first, then the frame's own.
+    BOOL PreTranslateMessage(MSG* msg) override;
 
     int OnCreate(LPCREATESTRUCT cs);
 
@@ -34,6 +37,7 @@ protected:
     friend class CMDIChildWnd;
     void ChildCreated(CMDIChildWnd* child);
     void ChildGone(CMDIChildWnd* child);
+    void ShowMenuOf(CMDIChildWnd* child);
 
     HWND m_hWndMDIClient = nullptr;
     CWnd m_wndMDIClient;
@@ -47,6 +51,7 @@ class CMDIChildWnd : public CFrameWnd {
     DECLARE_DYNAMIC(CMDIChildWnd)
 public:
     CMDIChildWnd() = default;
+    ~CMDIChildWnd() override;
 
     // A child of the main frame's client area when the main window is an
     // MDI frame (parent null) or parent is one; a top-level frame otherwise.
@@ -58,6 +63,8 @@ public:
     CMDIFrameWnd* GetMDIFrame() const { return m_pMDIFrame; }
 
     void OnDestroy();
+
+    HMENU m_hMenuShared = nullptr;   ///< its document kind's menu, shown by the main frame while active
 
 protected:
     CMDIFrameWnd* m_pMDIFrame = nullptr;

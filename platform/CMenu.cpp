@@ -9,14 +9,14 @@ namespace {
 
 std::unordered_map<HMENU, std::unique_ptr<CMenu>>& Temporary()
 {
-    static std::unordered_map<HMENU, std::unique_ptr<CMenu>> t;
-    return t;
+    static auto* t = new std::unordered_map<HMENU, std::unique_ptr<CMenu>>;   // outlives every static user
+    return *t;
 }
 
 std::unordered_map<HMENU, CMenu*>& Permanent()
 {
-    static std::unordered_map<HMENU, CMenu*> p;
-    return p;
+    static auto* p = new std::unordered_map<HMENU, CMenu*>;   // outlives every static user
+    return *p;
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "platform/intern/WinCore.h"
 #include "platform/intern/WinSurface.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,8 +30,8 @@ struct Maps {
 
 Maps& M()
 {
-    static Maps m;
-    return m;
+    static Maps* m = new Maps;   // outlives the application object and static windows, which use it as they end
+    return *m;
 }
 
 void AttachCreating(HWND hwnd)
@@ -679,14 +680,20 @@ void CWnd::CenterWindow(CWnd* alternateOwner)
     RECT me, around;
     ::GetWindowRect(m_hWnd, &me);
     HWND owner = alternateOwner ? alternateOwner->m_hWnd : ::GetParent(m_hWnd);
-    if (owner)
+    const RECT screen{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+    if (owner && ::IsWindowVisible(owner))
         ::GetWindowRect(owner, &around);
     else
-        around = RECT{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+        around = screen;
     int w = me.right - me.left, h = me.bottom - me.top;
     POINT p{(around.left + around.right - w) / 2, (around.top + around.bottom - h) / 2};
-    if (GetStyle() & WS_CHILD)
+    if (GetStyle() & WS_CHILD) {
         ::ScreenToClient(::GetParent(m_hWnd), &p);
+    } else {
+        // A window larger than its owner keeps its caption on the screen.
+        p.x = std::max(screen.left, std::min(p.x, screen.right - w));
+        p.y = std::max(screen.top, std::min(p.y, screen.bottom - h));
+    }
     ::SetWindowPos(m_hWnd, nullptr, p.x, p.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

@@ -122,7 +122,7 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     size_t def = (type & MB_DEFMASK) >> 8;
     if (def < shown.size())
         box.setDefaultButton(shown[def]);
-    box.exec();
+    qtwindow::ExecModal(box);
     for (size_t i = 0; i < shown.size(); ++i)
         if (box.clickedButton() == shown[i])
             return buttons[i];

@@ -38,9 +38,13 @@ int ButtonWidth()
     return GetSystemMetrics(SM_CXVSCROLL);
 }
 
+// The selection field's height. A drop-down's window is its field alone:
+// the height it is made or moved with is its list's, as the platform's.
+constexpr int kFieldHeight = 21;
+
 int FieldHeight(const wincore::Window& w)
 {
-    return Kind(w) == CBS_SIMPLE ? std::min(w.rect.height(), 21) : w.rect.height();
+    return Kind(w) == CBS_SIMPLE ? std::min(w.rect.height(), kFieldHeight) : kFieldHeight;
 }
 
 void SetEditSilently(HWND combo, const CString& text)
@@ -296,6 +300,11 @@ LRESULT ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             DestroyWindow(d->list);
         return 0;
     case WM_SIZE:
+        if (Kind(*w) != CBS_SIMPLE && w->rect.height() != kFieldHeight) {
+            SetWindowPos(hwnd, nullptr, 0, 0, w->rect.width(), kFieldHeight,
+                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+            return 0;
+        }
         Layout(*w);
         return 0;
     case WM_GETDLGCODE:

@@ -13,6 +13,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -332,7 +333,10 @@ protected:
     {
         if (e->type() == QEvent::ActivationChange && isActiveWindow() && !QtHostIsHeadless()) {
             Window* w = Find(m_hwnd);
-            if (w && !w->IsChild() && GetActiveWindow() != m_hwnd)
+            QWidget* active = qtwindow::WidgetOf(GetActiveWindow());
+            if (w && !w->IsChild() && (w->style & WS_DISABLED) && active && active != this)
+                active->activateWindow();   // a modal dialog's owner: the keys stay the dialog's
+            else if (w && !w->IsChild() && GetActiveWindow() != m_hwnd)
                 PostMessage(m_hwnd, wincore::ActivateMessage(), 0, 0);
         }
         QWidget::changeEvent(e);
@@ -408,6 +412,9 @@ void Create(Window& w)
     SyncText(w);
     widget->setEnabled(!(w.style & WS_DISABLED));
     widget->hide();
+    // A menu given at creation is the window's bar from the start.
+    if (w.menu && !w.IsChild())
+        SyncMenuBar(w);
 }
 
 void Destroy(Window& w)
@@ -444,6 +451,18 @@ void SyncText(Window& w)
 {
     if (w.widget && !w.IsChild())
         w.widget->setWindowTitle(QtTextFromBytes(w.text));
+}
+
+void SyncStacking(Window& w, HWND under, bool top)
+{
+    if (!w.widget)
+        return;
+    if (QWidget* other = WidgetOf(under))
+        w.widget->stackUnder(other);
+    else if (top)
+        w.widget->raise();
+    else
+        w.widget->lower();
 }
 
 void SyncFocus(HWND focus)
@@ -507,6 +526,15 @@ QWidget* WidgetOf(HWND hwnd)
 QWidget* HostOf(Window& w)
 {
     return w.widget.data();
+}
+
+// With no window manager nothing else moves the keys back: a window hidden
+// gives them to the root, where they follow the pointer.
+int ExecModal(QDialog& dialog)
+{
+    const int result = dialog.exec();
+    SyncActive(GetActiveWindow());
+    return result;
 }
 
 // Every widget of a control's picture sends its input to the layer.

@@ -5,6 +5,7 @@
 
 #include "platform/intern/WinCore.h"
 
+class QDialog;
 class QWidget;
 
 namespace qtwindow {
@@ -16,6 +17,8 @@ void SyncVisible(wincore::Window& w);
 void SyncEnabled(wincore::Window& w);
 void SyncText(wincore::Window& w);
 void SyncFocus(HWND focus);
+// The widget at the top or bottom of its siblings, or just under another's.
+void SyncStacking(wincore::Window& w, HWND under, bool top);
 void SyncActive(HWND active);
 // Shows that part of the backing image again (client pixels).
 void Repaint(wincore::Window& w, const QRegion& client);
@@ -33,6 +36,9 @@ QWidget* WidgetOf(HWND hwnd);
 QWidget* HostOf(wincore::Window& w);
 // Sends the input of a control's picture (and its parts) to the layer.
 void AdoptInput(QWidget* picture);
+// Runs one of Qt's own dialogs; the layer's active window has the keys
+// again after it.
+int ExecModal(QDialog& dialog);
 
 } // namespace qtwindow
 

@@ -41,8 +41,8 @@ struct State {
 
 State& S()
 {
-    static State s;
-    return s;
+    static State* s = new State;   // outlives every static window
+    return *s;
 }
 
 // Debug builds check the links around a window after each change to the
@@ -925,11 +925,38 @@ BOOL IsZoomed(HWND hwnd)
     return w && w->maximized;
 }
 
-BOOL SetWindowPos(HWND hwnd, HWND, int x, int y, int cx, int cy, UINT flags)
+namespace {
+
+// Siblings are kept top first (a parent's children) or top last (the
+// top-level windows' order), as hit tests read them; the widgets follow.
+void PlaceInZOrder(Window& w, HWND after)
+{
+    const bool top = after == HWND_TOP || after == HWND_TOPMOST;
+    const bool bottom = after == HWND_BOTTOM;
+    Window* below = top || bottom || after == HWND_NOTOPMOST ? nullptr : Find(after);
+    if (!top && !bottom && !below)
+        return;
+    std::vector<HWND>& siblings = w.IsChild() ? Find(w.parent)->children : S().order;
+    if (below && (after == w.hwnd || std::find(siblings.begin(), siblings.end(), after) == siblings.end()))
+        return;   // no sibling of it
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), w.hwnd), siblings.end());
+    const bool topFirst = w.IsChild();
+    auto at = top == topFirst ? siblings.begin() : siblings.end();
+    if (below)
+        at = std::find(siblings.begin(), siblings.end(), after) + (topFirst ? 1 : 0);
+    siblings.insert(at, w.hwnd);
+    qtwindow::SyncStacking(w, below ? below->hwnd : nullptr, top);
+}
+
+} // namespace
+
+BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flags)
 {
     Window* w = Find(hwnd);
     if (!w)
         return FALSE;
+    if (!(flags & SWP_NOZORDER))
+        PlaceInZOrder(*w, after);
     QRect r = w->rect;
     if (!(flags & SWP_NOMOVE))
         r.moveTo(x, y);

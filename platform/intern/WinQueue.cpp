@@ -37,8 +37,8 @@ struct QueueState {
 
 QueueState& S()
 {
-    static QueueState s;
-    return s;
+    static QueueState* s = new QueueState;   // outlives every static window
+    return *s;
 }
 
 bool InRange(UINT message, UINT lo, UINT hi)

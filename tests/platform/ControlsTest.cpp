@@ -272,6 +272,40 @@ TEST(ComboBox, ItsPartsAreWindowsThatAskTheComboForColours)
     c.Send(105, CB_SHOWDROPDOWN, FALSE);
 }
 
+// A drop-down combo's window is its selection field, whatever height it
+// was made or moved with (that height is its list's), so it covers none
+// of the controls below it; the simple style keeps its list inside.
+TEST(ComboBox, ADropDownsWindowIsItsFieldAndItsListDropsBelowIt)
+{
+    Controls c;
+    auto height = [&](int id) {
+        RECT r{};
+        GetWindowRect(c.Item(id), &r);
+        return r.bottom - r.top;
+    };
+    RECT made{0, 0, 80, 60};
+    MapDialogRect(c.dlg, &made);
+    ASSERT_GT(made.bottom, 40) << "the template's height, list included";
+    for (int id : {105, 106}) {
+        SCOPED_TRACE(id);
+        const LONG field = height(id);
+        EXPECT_GT(field, 0);
+        EXPECT_LT(field, 30);
+        MoveWindow(c.Item(id), 10, 10, 120, 150, TRUE);
+        EXPECT_EQ(height(id), field) << "moved with a list's height, it stays a field";
+    }
+    EXPECT_EQ(height(107), made.bottom) << "the simple style holds its list";
+
+    for (const char* t : {"a", "b", "c"})
+        c.SendText(105, CB_ADDSTRING, 0, t);
+    c.Send(105, CB_SHOWDROPDOWN, TRUE);
+    RECT field{}, list{};
+    GetWindowRect(c.Item(105), &field);
+    ASSERT_EQ(c.Send(105, CB_GETDROPPEDCONTROLRECT, 0, LPARAM(&list)), CB_OKAY);
+    EXPECT_EQ(list.top, field.bottom) << "the list opens right under the field";
+    c.Send(105, CB_SHOWDROPDOWN, FALSE);
+}
+
 TEST(Edit, LimitTypingAndNotifications)
 {
     Controls c;

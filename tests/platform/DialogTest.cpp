@@ -137,6 +137,72 @@ TEST(Dialog, TheOwnerIsDisabledWhileItRuns)
     EXPECT_TRUE(owner.IsWindowEnabled());
 }
 
+// A modal dialog opens centred on its owner, kept on the screen; one that
+// placed itself as it started stays there, and a modeless one stands where
+// its template puts it.
+TEST(Dialog, AModalDialogOpensCentredOnItsOwner)
+{
+    class Placed : public ControlsDialog {
+    public:
+        using ControlsDialog::ControlsDialog;
+        BOOL OnInitDialog() override
+        {
+            if (moveTo.x >= 0)
+                SetWindowPos(nullptr, moveTo.x, moveTo.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+            return ControlsDialog::OnInitDialog();
+        }
+        POINT moveTo{-1, -1};
+    };
+    const int screenW = GetSystemMetrics(SM_CXSCREEN), screenH = GetSystemMetrics(SM_CYSCREEN);
+    struct Row {
+        const char* name;
+        RECT owner;
+        POINT moveTo;
+        bool centred;
+    } rows[] = {
+        {"centred on the owner", {20, 30, 720, 530}, {-1, -1}, true},
+        {"placed by itself", {20, 30, 720, 530}, {5, 7}, false},
+        {"an owner at the screen's corner", {screenW - 60, screenH - 60, screenW, screenH}, {-1, -1}, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CWnd owner;
+        ASSERT_TRUE(owner.CreateEx(0, nullptr, "owner", WS_OVERLAPPED | WS_VISIBLE, row.owner.left, row.owner.top,
+                                   row.owner.right - row.owner.left, row.owner.bottom - row.owner.top, nullptr,
+                                   nullptr));
+        Placed dlg(&owner);
+        dlg.moveTo = row.moveTo;
+        RECT r{};
+        UiScript::AnswerDialog(200, {UiStep::Call([&](HWND d) { GetWindowRect(d, &r); }), UiStep::Press(IDCANCEL)});
+        EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+        if (row.centred) {
+            EXPECT_NEAR(r.left + r.right, row.owner.left + row.owner.right, 1);
+            EXPECT_NEAR(r.top + r.bottom, row.owner.top + row.owner.bottom, 1);
+        } else if (row.moveTo.x >= 0) {
+            EXPECT_EQ(r.left, row.moveTo.x);
+            EXPECT_EQ(r.top, row.moveTo.y);
+        }
+        EXPECT_GE(r.left, 0);
+        EXPECT_GE(r.top, 0);
+        EXPECT_LE(r.right, screenW);
+        EXPECT_LE(r.bottom, screenH);
+        owner.DestroyWindow();
+    }
+
+    CWnd owner;
+    ASSERT_TRUE(owner.CreateEx(0, nullptr, "owner", WS_OVERLAPPED | WS_VISIBLE, 20, 30, 700, 500, nullptr, nullptr));
+    ControlsDialog modeless(&owner);
+    ASSERT_TRUE(modeless.Create(200, &owner));
+    RECT r{};
+    modeless.GetWindowRect(&r);
+    POINT origin{0, 0};
+    owner.ClientToScreen(&origin);
+    EXPECT_EQ(r.left, origin.x) << "the template's place, from the owner's client area";
+    EXPECT_EQ(r.top, origin.y);
+    modeless.DestroyWindow();
+    owner.DestroyWindow();
+}
+
 TEST(Dialog, FaultsOfTheScriptFailAndEndTheDialog)
 {
     std::vector<CString> failures;

@@ -17,6 +17,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -197,6 +198,46 @@ TEST_F(DocManagerTest, FileNewAndExitThroughCommands)
     m_main->SendMessage(WM_COMMAND, ID_APP_EXIT);
     EXPECT_EQ(m_app.m_pMainWnd, nullptr) << "exit closes the main window";
     EXPECT_EQ(m_app.GetDocManager()->GetDocumentCount(), 0);
+}
+
+// While a document is active the main frame shows its kind's menu, takes
+// its keys wherever they arrive and names it in its caption; with none
+// open, its own menu and title again.
+TEST_F(DocManagerTest, TheMainFrameShowsTheActiveDocumentsMenuKeysAndTitle)
+{
+    constexpr UINT kTestFrame = 300;
+    m_main->DestroyWindow();
+    m_main = new CMDIFrameWnd;
+    ASSERT_TRUE(m_main->LoadFrame(kTestFrame, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE));
+    m_app.m_pMainWnd = m_main;
+    auto caption = [this] {
+        CString text;
+        m_main->GetWindowText(text);
+        return std::string(text.GetString());
+    };
+    const HMENU own = ::GetMenu(m_main->m_hWnd);
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(caption(), "Test frame");
+
+    const std::string path = Plant("a.txt", "old");
+    auto* doc = dynamic_cast<TextDoc*>(m_app.OpenDocumentFile(path.c_str()));
+    ASSERT_NE(doc, nullptr);
+    const HMENU shown = ::GetMenu(m_main->m_hWnd);
+    EXPECT_NE(shown, own);
+    EXPECT_NE(::GetMenuState(shown, ID_FILE_CLOSE, MF_BYCOMMAND), UINT(-1)) << "the documents' menu";
+    EXPECT_EQ(caption(), "Test frame - a.txt");
+
+    doc->text = "new";
+    doc->SetModifiedFlag();
+    MSG key{m_main->m_hWnd, WM_KEYDOWN, VK_F2, 1, 0, POINT{0, 0}};
+    EXPECT_TRUE(m_app.PreTranslateMessage(&key)) << "the document's key, pressed where the frame has the focus";
+    std::ifstream saved(path);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(saved), {}), "new");
+
+    m_main->SendMessage(WM_COMMAND, ID_FILE_CLOSE);
+    EXPECT_EQ(m_app.GetDocManager()->GetDocumentCount(), 0);
+    EXPECT_EQ(::GetMenu(m_main->m_hWnd), own);
+    EXPECT_EQ(caption(), "Test frame");
 }
 
 TEST_F(DocManagerTest, TheRecentFilesLiveInTheProfileMostRecentFirst)

@@ -225,6 +225,69 @@ TEST(Window, MenuBarMovesChildrenAndAltLettersGoToTheTopWindow)
     DestroyWindow(top);
 }
 
+// A menu given when the window is made is its bar from the start, as one
+// set later: the client area begins below it.
+TEST(Window, AMenuGivenAtCreationIsTheBarAtOnce)
+{
+    HMENU bar = CreateMenu();
+    HMENU file = CreatePopupMenu();
+    AppendMenu(file, MF_STRING, 5, "&Go");
+    AppendMenu(bar, MF_POPUP, UINT_PTR(file), "&File");
+    HWND plain = Make("plain", nullptr, 0, WS_VISIBLE, 0, 0, 300, 200);
+    HWND barred = CreateWindowEx(0, LogClass(), "barred", WS_VISIBLE | WS_OVERLAPPED, 0, 0, 300, 200, nullptr, bar,
+                                 nullptr, nullptr);
+    ASSERT_NE(barred, nullptr);
+    RECT without{}, with{};
+    GetClientRect(plain, &without);
+    GetClientRect(barred, &with);
+    EXPECT_EQ(with.bottom, without.bottom - GetSystemMetrics(SM_CYMENU));
+    POINT low{0, 0}, high{0, 0};
+    ClientToScreen(barred, &low);
+    ClientToScreen(plain, &high);
+    EXPECT_EQ(low.y, high.y + GetSystemMetrics(SM_CYMENU));
+    DestroyWindow(plain);
+    DestroyWindow(barred);
+}
+
+// Overlapping siblings: the first made is on top until another is put
+// there; the point goes to the one on top, whose widget is on top too.
+TEST(Window, SiblingsChangeTheirOrderAndThePointerFindsTheTopOne)
+{
+    HWND top = Make("top", nullptr, 0, WS_VISIBLE, 0, 0, 300, 200);
+    HWND first = Make("first", top, 1, WS_VISIBLE, 10, 10, 100, 100);
+    HWND second = Make("second", top, 2, WS_VISIBLE, 10, 10, 100, 100);
+    POINT in{50, 50};
+    ClientToScreen(top, &in);
+    auto widgetOnTop = [&] {
+        const QObjectList& order = qtwindow::WidgetOf(top)->children();   // bottom first
+        for (auto it = order.rbegin(); it != order.rend(); ++it)
+            if (*it == qtwindow::WidgetOf(first) || *it == qtwindow::WidgetOf(second))
+                return static_cast<QWidget*>(*it);
+        return static_cast<QWidget*>(nullptr);
+    };
+    struct Step {
+        const char* name;
+        HWND moved;
+        HWND after;
+        HWND onTop;
+    } steps[] = {
+        {"the second to the top", second, HWND_TOP, second},
+        {"the second to the bottom", second, HWND_BOTTOM, first},
+        {"the first just under the second", first, second, second},
+        {"the first to the top", first, HWND_TOP, first},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        ASSERT_TRUE(SetWindowPos(s.moved, s.after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE));
+        EXPECT_EQ(WindowFromPoint(in), s.onTop);
+        EXPECT_EQ(GetWindow(top, GW_CHILD), s.onTop);
+        EXPECT_EQ(widgetOnTop(), qtwindow::WidgetOf(s.onTop));
+    }
+    SetWindowPos(second, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
+    EXPECT_EQ(WindowFromPoint(in), first) << "SWP_NOZORDER keeps the order";
+    DestroyWindow(top);
+}
+
 // Without an event loop of Qt's own, nothing else would ever free them.
 TEST(Window, DestroyedWindowsFreeTheirWidgetsAtTheNextPump)
 {

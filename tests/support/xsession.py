@@ -49,6 +49,34 @@ class Image:
         i = 3 * (y * self.width + x)
         return tuple(self.pixels[i:i + 3])
 
+    @classmethod
+    def of_picture(cls, path, into, crop=None):
+        """A picture file (PNG...) read through imagemagick; crop is its
+        part (x, y, width, height) to keep."""
+        out = os.path.join(into, f"{os.path.basename(path)}-{len(os.listdir(into))}.ppm")
+        part = ["-crop", "{2}x{3}+{0}+{1}".format(*crop), "+repage"] if crop else []
+        subprocess.run([need("convert"), path, *part, "-depth", "8", out], check=True, capture_output=True)
+        return cls(out)
+
+    def find(self, picture, rect=None):
+        """The screen points (x, y) where the picture stands, pixel for
+        pixel, within rect."""
+        x0, y0, x1, y1 = rect or (0, 0, self.width, self.height)
+        count = {}
+        for dy in range(picture.height):
+            for dx in range(picture.width):
+                c = picture.pixel(dx, dy)
+                count[c] = count.get(c, 0) + 1
+        marks = [(dx, dy, picture.pixel(dx, dy)) for dy in range(picture.height) for dx in range(picture.width)]
+        # The rarest colour first, so most places fail at the first look.
+        marks.sort(key=lambda m: count[m[2]])
+        found = []
+        for y in range(y0, min(y1, self.height - picture.height + 1)):
+            for x in range(x0, min(x1, self.width - picture.width + 1)):
+                if all(self.pixel(x + dx, y + dy) == c for dx, dy, c in marks):
+                    found.append((x, y))
+        return found
+
     def bounds(self, color, rect=None):
         """The smallest (x0, y0, x1, y1) holding every pixel of the colour, or None."""
         x0, y0, x1, y1 = rect or (0, 0, self.width, self.height)
@@ -66,10 +94,10 @@ class Image:
 
 
 class XSession:
-    def __init__(self, width=1280, height=1024):
+    def __init__(self, width=1280, height=1024, dpi=96):
         for tool in TOOLS:
             need(tool)
-        self.width, self.height = width, height
+        self.width, self.height, self.dpi = width, height, dpi
         self.dir = tempfile.mkdtemp(prefix="xsession-")
         self.started = []
         self.shots = 0
@@ -80,7 +108,7 @@ class XSession:
         read_fd, write_fd = os.pipe()
         self.server = subprocess.Popen(
             [need("Xvfb"), "-displayfd", str(write_fd), "-nolisten", "tcp", "-noreset",
-             "-screen", "0", f"{self.width}x{self.height}x24"],
+             "-screen", "0", f"{self.width}x{self.height}x24", "-dpi", str(self.dpi)],
             pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_fd)
         number = b""
@@ -184,6 +212,12 @@ class XSession:
             if w > 1 and h > 1:
                 found.setdefault(name, (x, y, w, h))
         return found
+
+    def focus(self):
+        """The name of the window that has the keyboard, or None."""
+        r = subprocess.run([need("xdotool"), "getwindowfocus", "getwindowname"], env=self.env, capture_output=True,
+                           text=True)
+        return r.stdout.strip() if r.returncode == 0 else None
 
     def wait_window(self, pattern, timeout=30, proc=None):
         """The geometry of the first window whose name matches, once mapped."""
