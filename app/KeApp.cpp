@@ -76,6 +76,7 @@ BOOL KeApp::InitInstance()
         return FALSE;
     }
     m_pMainWnd = frame;
+    frame->DragAcceptFiles();
     EnableShellOpen();
     SetShellRegistrar(&KeRegisterDesktopProgram);
     RegisterShellFileTypes(TRUE);

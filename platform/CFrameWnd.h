@@ -11,6 +11,8 @@
 class CView;
 class CDocument;
 class CControlBar;
+struct HDROP__;
+typedef HDROP__* HDROP;
 struct NMHDR;
 
 class CFrameWnd : public CWnd {
@@ -51,6 +53,9 @@ public:
     void OnClose();
     void OnDestroy();
     void OnSetFocus(CWnd* oldWnd);
+    // Each dropped file opens through the application's OpenDocumentFile,
+    // the frame brought to the front first.
+    void OnDropFiles(HDROP drop);
     // The bars and panes follow the client area.
     void OnSize(UINT type, int cx, int cy);
     LRESULT OnIdleUpdateCmdUI(WPARAM, LPARAM);

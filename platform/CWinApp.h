@@ -164,10 +164,16 @@ protected:
 };
 
 CWinApp* AfxGetApp();
-// The program's entry: keeps the command line, starts the window system,
-// then InitApplication, InitInstance, Run; a failed start ends through
-// ExitInstance. The exit code.
+// The program's entry: AfxWinStart, then Run when the start leaves the
+// program running. The exit code.
 int AfxWinMain(int argc, char** argv);
+// The start without the run: keeps the command line, starts the window
+// system, then InitApplication and InitInstance. TRUE when the program runs
+// on; otherwise the start has ended through ExitInstance (the main window
+// destroyed) and exitCode holds the program's exit code. A start only to
+// serve (/Embedding, /Automation) ends so too: no other program can
+// connect to our server, so there is nobody to wait for.
+BOOL AfxWinStart(int argc, char** argv, int& exitCode);
 // The command line kept by AfxWinMain (tests set their own).
 void AfxSetCommandLine(int argc, char** argv);
 int AfxGetArgc();

@@ -1,0 +1,322 @@
+// The program's start, row by row, each as a new process would begin it:
+// fresh configuration, state and data folders, the command line of the
+// row, and the UI script answering the Welcome dialog and the boxes.
+// Each row runs the program's own start (the platform's start without its
+// message loop) and checks what it asked, opened and showed.
+
+#include "app/KeApp.h"
+
+#include "diagcore/model/KelGlobalOptions.h"
+#include "diagcore/shell/KelDoc.h"
+#include "diagcore/shell/KelWelcomeDlg.h"
+#include "platform/AfxRes.h"
+#include "platform/CDocManager.h"
+#include "platform/CDocTemplate.h"
+#include "platform/CRecentFileList.h"
+#include "platform/FileApi.h"
+#include "platform/OleServer.h"
+#include "platform/UiScript.h"
+#include "platform/VirtualKeys.h"
+#include "platform/WinUser.h"
+#include "tests/support/ExpectedBoxes.h"
+#include "tests/support/ScratchDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using W = KelWelcomeDlg;
+
+// The build's template for new drawings lies beside the program; this
+// application is started as if it were that program.
+const std::string kNewDrawing = TW_NEW_DRAWING;
+const std::string kProgramFolder = kNewDrawing.substr(0, kNewDrawing.rfind('/') + 1);
+
+// Each open, with the open-as-template flag as it stood.
+struct Open {
+    std::string path;
+    BOOL asTemplate;
+    bool operator==(const Open&) const = default;
+};
+
+class StartedApp : public KeApp {
+public:
+    std::vector<Open> opens;
+    CString GetProgramPath() override { return (kProgramFolder + "tarnwick").c_str(); }
+    CDocument* OpenDocumentFile(LPCSTR path) override
+    {
+        opens.push_back({path, IsOpenAsTemplate()});
+        return KeApp::OpenDocumentFile(path);
+    }
+};
+
+// A child process that holds the single-instance mutex until killed: the
+// first instance, still running.
+class FirstInstance {
+public:
+    FirstInstance()
+    {
+        int ready[2];
+        if (::pipe(ready) != 0)
+            return;
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            const char ok = CreateMutex(nullptr, TRUE, "DiagcoreMutex") ? 'y' : 'n';
+            (void)!::write(ready[1], &ok, 1);
+            for (;;)
+                ::pause();
+        }
+        char ok = 0;
+        m_holds = m_pid > 0 && ::read(ready[0], &ok, 1) == 1 && ok == 'y';
+        ::close(ready[0]);
+        ::close(ready[1]);
+    }
+    ~FirstInstance()
+    {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+    }
+    bool Holds() const { return m_holds; }
+
+private:
+    pid_t m_pid = -1;
+    bool m_holds = false;
+};
+
+// What the Welcome dialog is answered with.
+enum class Welcome { notShown, cancel, chooseTemplate, newSymbolLibrary };
+
+// Files are named by placeholders: "@plan" a drawing, "@gone" a file that
+// does not exist, "@pumps" a template of the user's, "@default" the
+// template beside the program, "@backup" the crash backup.
+struct Row {
+    const char* name;
+    std::vector<std::string> args{};   ///< after the program's name
+    int welcomeDlg = -1;             ///< profile "General"/"WelcomeDlg", -1: absent
+    int symGen = -1;                 ///< profile "General"/"SymGen", -1: absent
+    Welcome welcome = Welcome::notShown;
+    bool backupLeft = false;         ///< a crash backup lies in the temporary folder
+    bool secondInstance = false;     ///< a first instance still holds the mutex
+    // What the start must do.
+    bool runsOn = true;              ///< false: the start ended, exit code 0
+    std::vector<Open> opens{};       ///< in order
+    const char* failedOpen = nullptr;   ///< the file the failure box names
+    bool backupOffered = false;      ///< answered Yes
+    bool mutexMade = true;
+    std::vector<std::string> drawings{};   ///< open afterwards: the path, "" untitled, "*" untitled and modified
+    bool symGenMode = false;         ///< once the posted messages are handled
+};
+
+// The open-as-template flag when the main frame showed, activated or
+// painted after the Welcome dialog; watched from the dialog's last step.
+struct ShowWatch {
+    static inline WNDPROC s_next = nullptr;
+    static inline StartedApp* s_app = nullptr;
+    static inline std::vector<Open> s_seen;   ///< the message's number in place of a path
+    static LRESULT Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        if (message == WM_SHOWWINDOW || message == WM_ACTIVATE || message == WM_PAINT)
+            s_seen.push_back({std::to_string(message) + " after " + std::to_string(s_app->opens.size()) + " opens",
+                              s_app->IsOpenAsTemplate()});
+        return CallWindowProc(s_next, hwnd, message, wParam, lParam);
+    }
+    static void Watch(StartedApp* app)
+    {
+        s_app = app;
+        s_seen.clear();
+        s_next = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtr(app->m_pMainWnd->m_hWnd, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(&Proc)));
+    }
+};
+
+std::vector<CDocument*> Documents(CWinApp& app)
+{
+    std::vector<CDocument*> docs;
+    for (POSITION tp = app.GetFirstDocTemplatePosition(); tp;) {
+        CDocTemplate* t = app.GetNextDocTemplate(tp);
+        for (POSITION dp = t->GetFirstDocPosition(); dp;)
+            docs.push_back(t->GetNextDoc(dp));
+    }
+    return docs;
+}
+
+class KeStartup : public testing::Test {
+protected:
+    KeStartup()
+    {
+        fs::copy_file(kNewDrawing, m_plan);
+        fs::copy_file(kNewDrawing, m_pumps);
+    }
+
+    std::string Path(const std::string& name) const
+    {
+        return name == "@plan" ? m_plan : name == "@gone" ? m_gone : name == "@pumps" ? m_pumps
+             : name == "@default" ? kNewDrawing : name == "@backup" ? m_backup : name;
+    }
+    void Start(const Row& row);
+
+    ScratchDir m_files{"start-files"};
+    const std::string m_plan = m_files / "plan.twd";
+    const std::string m_gone = m_files / "gone.twd";
+    const std::string m_pumps = m_files / "pumps.twt";
+    std::string m_backup;
+};
+
+// The row's start in folders of its own, as a new process: what it asked,
+// opened and showed; everything it opened is closed afterwards.
+void KeStartup::Start(const Row& row)
+{
+    ScratchDir dir("start");
+    dir.SetEnv("HOME", dir.Path());
+    dir.SetEnv("XDG_CONFIG_HOME", dir / "config");
+    dir.SetEnv("XDG_STATE_HOME", dir / "state");
+    dir.SetEnv("XDG_DATA_HOME", dir / "data");
+    dir.SetEnv("XDG_DATA_DIRS", "/usr/share");
+    GetLibGlobalOptions()->SetSymGenMode(FALSE);   // a new process starts drawing
+    OleServerClearRequests();
+
+    StartedApp app;
+    app.SetRegistryKey("VORTANE");
+    if (row.welcomeDlg >= 0)
+        app.WriteProfileInt("General", "WelcomeDlg", row.welcomeDlg);
+    if (row.symGen >= 0)
+        app.WriteProfileInt("General", "SymGen", row.symGen);
+    char folder[512];
+    ASSERT_GT(GetTempPath(sizeof folder, folder), 0u);
+    m_backup = std::string(folder) + "~twd0001.twd";
+    if (row.backupLeft)
+        fs::copy_file(kNewDrawing, m_backup);
+    std::unique_ptr<FirstInstance> first;
+    if (row.secondInstance) {
+        first = std::make_unique<FirstInstance>();
+        ASSERT_TRUE(first->Holds());
+    }
+
+    if (row.failedOpen)
+        UiScript::AnswerMessageBox(IDOK, Path(row.failedOpen).c_str());
+    switch (row.welcome) {
+    case Welcome::notShown: break;
+    case Welcome::cancel: UiScript::AnswerDialog(W::IDD, {UiStep::Key(VK_ESCAPE)}); break;
+    case Welcome::chooseTemplate:
+        UiScript::AnswerDialog(W::IDD, {UiStep::Press(W::IDC_USE_TEMPLATE),
+                                        UiStep::SetText(W::IDC_TEMPLATE_NAMES, m_pumps.c_str()),
+                                        UiStep::Call([&app](HWND) { ShowWatch::Watch(&app); }), UiStep::Press(IDOK)});
+        break;
+    case Welcome::newSymbolLibrary:
+        UiScript::AnswerDialog(W::IDD, {UiStep::Press(W::IDC_NEW_SYMLIB), UiStep::Press(IDOK)});
+        break;
+    }
+    if (row.backupOffered)
+        UiScript::AnswerMessageBox(IDYES, "An unsaved drawing has been detected.\r\nTry to recover it?");
+
+    std::vector<std::string> args{kProgramFolder + "tarnwick"};
+    for (const std::string& a : row.args)
+        args.push_back(Path(a));
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    int exitCode = -1;
+    const BOOL runsOn = AfxWinStart(int(args.size()), argv.data(), exitCode);
+
+    EXPECT_EQ(runsOn, row.runsOn);
+    if (!runsOn) {
+        EXPECT_EQ(exitCode, 0);
+    }
+    std::vector<Open> opens = row.opens;
+    for (Open& o : opens)
+        o.path = Path(o.path);
+    EXPECT_EQ(app.opens, opens);
+    EXPECT_EQ(app.GetMutexHandle() != nullptr, row.mutexMade);
+    EXPECT_EQ(fs::exists(m_backup), row.backupLeft) << "a backup is neither searched for nor deleted";
+    EXPECT_FALSE(app.IsOpenAsTemplate());
+    // Only a start that serves skips registering the server in the system.
+    const auto& ole = OleServerRequests();
+    EXPECT_EQ(std::count(ole.begin(), ole.end(), CString("UpdateRegistry 0")), row.mutexMade ? 1 : 0);
+
+    CWnd* main = app.m_pMainWnd;
+    std::vector<CDocument*> docs = Documents(app);
+    if (!row.runsOn) {
+        EXPECT_EQ(main, nullptr) << "the main window goes with an ended start";
+        EXPECT_TRUE(docs.empty());
+        return;
+    }
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(main->IsWindowVisible());
+    EXPECT_FALSE(GetLibGlobalOptions()->IsSymGenMode()) << "posted, not sent";
+    MSG m;
+    for (int i = 0; i < 1000 && PeekMessage(&m, nullptr, 0, 0, PM_REMOVE); ++i)
+        DispatchMessage(&m);
+    EXPECT_EQ(GetLibGlobalOptions()->IsSymGenMode(), row.symGenMode);
+
+    std::vector<std::string> drawings;
+    for (CDocument* d : docs)
+        drawings.push_back(d->GetPathName().IsEmpty() ? (d->IsModified() ? "*" : "") : d->GetPathName().GetString());
+    std::vector<std::string> expected;
+    for (const std::string& d : row.drawings)
+        expected.push_back(Path(d));
+    EXPECT_EQ(drawings, expected);
+
+    app.SetForceExitWithoutSave(TRUE);
+    for (CDocument* d : docs)
+        d->OnCloseDocument();
+    main->SendMessage(WM_CLOSE);
+    app.ExitInstance();
+}
+
+} // namespace
+
+TEST_F(KeStartup, EachStartAsksOpensAndShowsWhatItsCommandLineAndProfileSay)
+{
+    const Row rows[] = {
+        {.name = "plain: Welcome, then a new drawing of the default template", .welcome = Welcome::cancel,
+         .opens = {{"@default", TRUE}}, .drawings = {""}},
+        {.name = "no Welcome, then symbol generation", .welcomeDlg = 0, .symGen = 1,
+         .opens = {{"@default", TRUE}}, .drawings = {""}, .symGenMode = true},
+        {.name = "Welcome: a new symbol library", .welcome = Welcome::newSymbolLibrary,
+         .opens = {{"@default", TRUE}}, .drawings = {""}, .symGenMode = true},
+        {.name = "a file: no Welcome, the backup offered after the open", .args = {"@plan"}, .backupLeft = true,
+         .opens = {{"@plan", FALSE}, {"@backup", FALSE}}, .backupOffered = true, .drawings = {"@plan", "*"}},
+        {.name = "a template chosen in Welcome", .welcome = Welcome::chooseTemplate,
+         .opens = {{"@pumps", TRUE}}, .drawings = {""}},
+        {.name = "/Embedding serves: nothing asked, searched or shown", .args = {"/Embedding"}, .backupLeft = true,
+         .runsOn = false, .mutexMade = false},
+        {.name = "/Automation likewise", .args = {"/Automation"}, .backupLeft = true, .runsOn = false,
+         .mutexMade = false},
+        {.name = "a second instance offers no backup", .welcomeDlg = 0, .backupLeft = true, .secondInstance = true,
+         .opens = {{"@default", TRUE}}, .drawings = {""}},
+        {.name = "a failed open runs on", .args = {"@gone"}, .opens = {{"@gone", FALSE}}, .failedOpen = "@gone"},
+        {.name = "a failed print ends the start", .args = {"/p", "@gone"}, .runsOn = false,
+         .opens = {{"@gone", FALSE}}, .failedOpen = "@gone"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        UiScript::End();
+        UiScript::Begin([](const CString& message) { ADD_FAILURE() << message.GetString(); });
+        Start(row);
+        EXPECT_EQ(UiScript::Pending(), 0u);
+        const bool welcomed = std::any_of(UiScript::Requests().begin(), UiScript::Requests().end(),
+                                          [](const UiRequest& r) { return r.kind == UiRequest::dialog; });
+        EXPECT_EQ(welcomed, row.welcome != Welcome::notShown);
+        if (row.welcome == Welcome::chooseTemplate) {
+            // The frame painted once the drawing was open, the flag clear.
+            const auto& seen = ShowWatch::s_seen;
+            ASSERT_FALSE(seen.empty());
+            EXPECT_EQ(seen.back(), (Open{std::to_string(WM_PAINT) + " after 1 opens", FALSE}));
+            for (const Open& s : seen)
+                EXPECT_FALSE(s.asTemplate) << s.path;
+        }
+    }
+}
