@@ -8,6 +8,9 @@
 
 #include <vector>
 
+#define DMORIENT_PORTRAIT 1
+#define DMORIENT_LANDSCAPE 2
+
 class CDocManager;
 class CDocTemplate;
 class CDocument;
@@ -79,6 +82,18 @@ public:
                           CDocTemplate* docTemplate);
     virtual BOOL SaveAllModified();
     void CloseAllDocuments(BOOL endSession);
+
+    // ---- Printing (CWinAppPrint.cpp)
+    struct PrinterSettings {
+        BOOL held = FALSE;        ///< chosen in Print Setup; until then the defaults below
+        CString printerName;      ///< as the print system names it, or "PDF file"
+        SHORT orientation = DMORIENT_PORTRAIT;
+    };
+    // The layer's Print Setup dialog over the printers the print system
+    // lists and a PDF file, showing the settings held (else the system's
+    // default printer, upright); OK keeps what it shows.
+    void OnFilePrintSetup();
+    const PrinterSettings& GetPrinterSettings() const { return m_printerSettings; }
 
     // ---- Start-up (CWinAppShell.cpp)
     // Each argument after the program's name, in order, to info.
@@ -159,6 +174,7 @@ protected:
     CString m_registryKey, m_profileName;
     int m_nModelessDisabled = 0;
     BOOL (*m_pfnShellRegistrar)(BOOL printCommands) = nullptr;
+    PrinterSettings m_printerSettings;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -15,8 +15,10 @@
 #include "platform/CRecentFileList.h"
 #include "platform/FileApi.h"
 #include "platform/OleServer.h"
+#include "platform/ShellApi.h"
 #include "platform/UiScript.h"
 #include "platform/VirtualKeys.h"
+#include "platform/WinStyles.h"
 #include "platform/WinUser.h"
 #include "tests/support/ExpectedBoxes.h"
 #include "tests/support/ScratchDir.h"
@@ -152,6 +154,23 @@ std::vector<CDocument*> Documents(CWinApp& app)
     return docs;
 }
 
+void PumpMessages()
+{
+    MSG m;
+    for (int i = 0; i < 1000 && PeekMessage(&m, nullptr, 0, 0, PM_REMOVE); ++i)
+        DispatchMessage(&m);
+}
+
+// Each open drawing: its path, "" when untitled, "*" when untitled and
+// modified (a recovered backup).
+std::vector<std::string> Drawings(CWinApp& app)
+{
+    std::vector<std::string> drawings;
+    for (CDocument* d : Documents(app))
+        drawings.push_back(d->GetPathName().IsEmpty() ? (d->IsModified() ? "*" : "") : d->GetPathName().GetString());
+    return drawings;
+}
+
 class KeStartup : public testing::Test {
 protected:
     KeStartup()
@@ -159,26 +178,35 @@ protected:
         fs::copy_file(kNewDrawing, m_plan);
         fs::copy_file(kNewDrawing, m_pumps);
     }
+    ~KeStartup() override { Close(); }
 
     std::string Path(const std::string& name) const
     {
         return name == "@plan" ? m_plan : name == "@gone" ? m_gone : name == "@pumps" ? m_pumps
              : name == "@default" ? kNewDrawing : name == "@backup" ? m_backup : name;
     }
-    void Start(const Row& row);
+    // The row's start as a new process makes it: folders of its own, the
+    // script's answers, the row's command line. TRUE when the program runs on.
+    BOOL Launch(const Row& row, int& exitCode);
+    // What the start asked, opened and showed.
+    void Check(const Row& row);
+    // Everything the start opened closed; the folders go.
+    void Close();
 
     ScratchDir m_files{"start-files"};
     const std::string m_plan = m_files / "plan.twd";
     const std::string m_gone = m_files / "gone.twd";
     const std::string m_pumps = m_files / "pumps.twt";
     std::string m_backup;
+    std::unique_ptr<ScratchDir> m_run;
+    std::unique_ptr<FirstInstance> m_first;
+    std::unique_ptr<StartedApp> m_app;
 };
 
-// The row's start in folders of its own, as a new process: what it asked,
-// opened and showed; everything it opened is closed afterwards.
-void KeStartup::Start(const Row& row)
+BOOL KeStartup::Launch(const Row& row, int& exitCode)
 {
-    ScratchDir dir("start");
+    m_run = std::make_unique<ScratchDir>("start");
+    ScratchDir& dir = *m_run;
     dir.SetEnv("HOME", dir.Path());
     dir.SetEnv("XDG_CONFIG_HOME", dir / "config");
     dir.SetEnv("XDG_STATE_HOME", dir / "state");
@@ -187,21 +215,21 @@ void KeStartup::Start(const Row& row)
     GetLibGlobalOptions()->SetSymGenMode(FALSE);   // a new process starts drawing
     OleServerClearRequests();
 
-    StartedApp app;
+    m_app = std::make_unique<StartedApp>();
+    StartedApp& app = *m_app;
     app.SetRegistryKey("VORTANE");
     if (row.welcomeDlg >= 0)
         app.WriteProfileInt("General", "WelcomeDlg", row.welcomeDlg);
     if (row.symGen >= 0)
         app.WriteProfileInt("General", "SymGen", row.symGen);
     char folder[512];
-    ASSERT_GT(GetTempPath(sizeof folder, folder), 0u);
+    EXPECT_GT(GetTempPath(sizeof folder, folder), 0u);
     m_backup = std::string(folder) + "~twd0001.twd";
     if (row.backupLeft)
         fs::copy_file(kNewDrawing, m_backup);
-    std::unique_ptr<FirstInstance> first;
     if (row.secondInstance) {
-        first = std::make_unique<FirstInstance>();
-        ASSERT_TRUE(first->Holds());
+        m_first = std::make_unique<FirstInstance>();
+        EXPECT_TRUE(m_first->Holds());
     }
 
     if (row.failedOpen)
@@ -221,20 +249,22 @@ void KeStartup::Start(const Row& row)
     if (row.backupOffered)
         UiScript::AnswerMessageBox(IDYES, "An unsaved drawing has been detected.\r\nTry to recover it?");
 
-    std::vector<std::string> args{kProgramFolder + "tarnwick"};
+    // AfxWinStart keeps the command line: it lives with the fixture.
+    static std::vector<std::string> args;
+    static std::vector<char*> argv;
+    args = {kProgramFolder + "tarnwick"};
     for (const std::string& a : row.args)
         args.push_back(Path(a));
-    std::vector<char*> argv;
+    argv.clear();
     for (std::string& a : args)
         argv.push_back(a.data());
     argv.push_back(nullptr);
-    int exitCode = -1;
-    const BOOL runsOn = AfxWinStart(int(args.size()), argv.data(), exitCode);
+    return AfxWinStart(int(args.size()), argv.data(), exitCode);
+}
 
-    EXPECT_EQ(runsOn, row.runsOn);
-    if (!runsOn) {
-        EXPECT_EQ(exitCode, 0);
-    }
+void KeStartup::Check(const Row& row)
+{
+    StartedApp& app = *m_app;
     std::vector<Open> opens = row.opens;
     for (Open& o : opens)
         o.path = Path(o.path);
@@ -242,7 +272,8 @@ void KeStartup::Start(const Row& row)
     EXPECT_EQ(app.GetMutexHandle() != nullptr, row.mutexMade);
     EXPECT_EQ(fs::exists(m_backup), row.backupLeft) << "a backup is neither searched for nor deleted";
     EXPECT_FALSE(app.IsOpenAsTemplate());
-    // Only a start that serves skips registering the server in the system.
+    // Only a start that serves (and so makes no mutex) skips registering
+    // the server in the system.
     const auto& ole = OleServerRequests();
     EXPECT_EQ(std::count(ole.begin(), ole.end(), CString("UpdateRegistry 0")), row.mutexMade ? 1 : 0);
 
@@ -256,24 +287,29 @@ void KeStartup::Start(const Row& row)
     ASSERT_NE(main, nullptr);
     EXPECT_TRUE(main->IsWindowVisible());
     EXPECT_FALSE(GetLibGlobalOptions()->IsSymGenMode()) << "posted, not sent";
-    MSG m;
-    for (int i = 0; i < 1000 && PeekMessage(&m, nullptr, 0, 0, PM_REMOVE); ++i)
-        DispatchMessage(&m);
+    PumpMessages();
     EXPECT_EQ(GetLibGlobalOptions()->IsSymGenMode(), row.symGenMode);
 
-    std::vector<std::string> drawings;
-    for (CDocument* d : docs)
-        drawings.push_back(d->GetPathName().IsEmpty() ? (d->IsModified() ? "*" : "") : d->GetPathName().GetString());
     std::vector<std::string> expected;
     for (const std::string& d : row.drawings)
         expected.push_back(Path(d));
-    EXPECT_EQ(drawings, expected);
+    EXPECT_EQ(Drawings(app), expected);
+}
 
-    app.SetForceExitWithoutSave(TRUE);
-    for (CDocument* d : docs)
-        d->OnCloseDocument();
-    main->SendMessage(WM_CLOSE);
-    app.ExitInstance();
+void KeStartup::Close()
+{
+    if (m_app) {
+        if (CWnd* main = m_app->m_pMainWnd) {
+            m_app->SetForceExitWithoutSave(TRUE);
+            for (CDocument* d : Documents(*m_app))
+                d->OnCloseDocument();
+            main->SendMessage(WM_CLOSE);
+            m_app->ExitInstance();
+        }
+        m_app.reset();
+    }
+    m_first.reset();
+    m_run.reset();
 }
 
 } // namespace
@@ -305,7 +341,14 @@ TEST_F(KeStartup, EachStartAsksOpensAndShowsWhatItsCommandLineAndProfileSay)
         SCOPED_TRACE(row.name);
         UiScript::End();
         UiScript::Begin([](const CString& message) { ADD_FAILURE() << message.GetString(); });
-        Start(row);
+        int exitCode = -1;
+        const BOOL runsOn = Launch(row, exitCode);
+        EXPECT_EQ(runsOn, row.runsOn);
+        if (!runsOn) {
+            EXPECT_EQ(exitCode, 0);
+        }
+        Check(row);
+        Close();
         EXPECT_EQ(UiScript::Pending(), 0u);
         const bool welcomed = std::any_of(UiScript::Requests().begin(), UiScript::Requests().end(),
                                           [](const UiRequest& r) { return r.kind == UiRequest::dialog; });
@@ -318,5 +361,84 @@ TEST_F(KeStartup, EachStartAsksOpensAndShowsWhatItsCommandLineAndProfileSay)
             for (const Open& s : seen)
                 EXPECT_FALSE(s.asTemplate) << s.path;
         }
+    }
+}
+
+TEST_F(KeStartup, FilesDroppedOnTheMainFrameOpenEachThroughTheApplication)
+{
+    int exitCode = -1;
+    ASSERT_TRUE(Launch({.name = "no Welcome", .welcomeDlg = 0}, exitCode));
+    PumpMessages();
+    CWnd* main = m_app->m_pMainWnd;
+    EXPECT_TRUE(main->GetExStyle() & WS_EX_ACCEPTFILES);
+
+    // A path longer than the platform's old limit of 260 opens as it is.
+    std::string deep = m_files.Path();
+    while (deep.size() < 300)
+        deep += "/a-folder-deep-in-a-tree";
+    fs::create_directories(deep);
+    const std::string far = deep + "/far.twd";
+    fs::copy_file(kNewDrawing, far);
+    m_app->opens.clear();
+    const HDROP drop = LayerMakeDrop({m_plan.c_str(), far.c_str()}, POINT{40, 30});
+    main->PostMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);
+    PumpMessages();
+    EXPECT_EQ(m_app->opens, (std::vector<Open>{{m_plan, FALSE}, {far, FALSE}}));
+    EXPECT_EQ(Drawings(*m_app), (std::vector<std::string>{"", m_plan, far}));
+    EXPECT_EQ(DragQueryFile(drop, 0xFFFFFFFFu, nullptr, 0), 0u) << "the frame ends the drop";
+}
+
+TEST_F(KeStartup, PrintSetupFromTheFileMenuKeepsTheChosenPrinterAndOrientation)
+{
+    int exitCode = -1;
+    ASSERT_TRUE(Launch({.name = "no Welcome", .welcomeDlg = 0}, exitCode));
+    PumpMessages();
+    CWnd* main = m_app->m_pMainWnd;
+    constexpr int kPrinter = 30811, kPortrait = 30812, kLandscape = 30813;
+    struct Shown {
+        std::string printer;
+        UINT portrait = 0, landscape = 0;
+    };
+    const auto read = [](Shown& shown) {
+        return UiStep::Call([&shown](HWND d) {
+            char text[256] = {};
+            GetDlgItemText(d, kPrinter, text, sizeof text);
+            shown = {text, IsDlgButtonChecked(d, kPortrait), IsDlgButtonChecked(d, kLandscape)};
+        });
+    };
+    const struct {
+        const char* name;
+        std::vector<UiStep> choice;
+        int button;
+        Shown shown;   ///< printer "": the first the system lists
+        CWinApp::PrinterSettings after;
+    } rows[] = {
+        {"first: the default printer upright; PDF file across chosen",
+         {UiStep::Select(kPrinter, "PDF file"), UiStep::Press(kLandscape)}, IDOK,
+         {"", BST_CHECKED, BST_UNCHECKED}, {TRUE, "PDF file", DMORIENT_LANDSCAPE}},
+        {"then: the choice held; upright again but cancelled", {UiStep::Press(kPortrait)}, IDCANCEL,
+         {"PDF file", BST_UNCHECKED, BST_CHECKED}, {TRUE, "PDF file", DMORIENT_LANDSCAPE}},
+        {"then: upright kept", {UiStep::Press(kPortrait)}, IDOK,
+         {"PDF file", BST_UNCHECKED, BST_CHECKED}, {TRUE, "PDF file", DMORIENT_PORTRAIT}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Shown shown;
+        std::vector<UiStep> steps{read(shown)};
+        steps.insert(steps.end(), row.choice.begin(), row.choice.end());
+        steps.push_back(UiStep::Press(row.button));
+        UiScript::AnswerDialog(30810, steps);
+        main->SendMessage(WM_COMMAND, ID_FILE_PRINT_SETUP);
+        ASSERT_EQ(UiScript::Pending(), 0u) << "File Print Setup runs the dialog";
+        if (!row.shown.printer.empty())
+            EXPECT_EQ(shown.printer, row.shown.printer);
+        else
+            EXPECT_FALSE(shown.printer.empty());
+        EXPECT_EQ(shown.portrait, row.shown.portrait);
+        EXPECT_EQ(shown.landscape, row.shown.landscape);
+        const CWinApp::PrinterSettings& held = m_app->GetPrinterSettings();
+        EXPECT_EQ(held.held, row.after.held);
+        EXPECT_STREQ(held.printerName, row.after.printerName);
+        EXPECT_EQ(held.orientation, row.after.orientation);
     }
 }
