@@ -70,7 +70,7 @@ void BM_StartToTheShownMainFrame(benchmark::State& state)
     static char program[] = "tarnwick";
     static char* argv[] = {program, nullptr};
     int shown = 0, drawings = 0;
-    double cpu = 0;
+    double cpu = 0, close = 0;
     for (auto _ : state) {
         WallCpu t;
         std::unique_ptr<BenchApp> app;
@@ -84,11 +84,13 @@ void BM_StartToTheShownMainFrame(benchmark::State& state)
         cpu += t.cpu;
         shown += app->m_pMainWnd && app->m_pMainWnd->IsWindowVisible() ? 1 : 0;
         drawings += DocumentCount(*app);
-        CloseProgram(*app);
+        close += TimeWallCpu([&] { CloseProgram(*app); }).wall;
     }
     state.counters["shown"] = benchmark::Counter(shown, benchmark::Counter::kAvgIterations);
     state.counters["drawings"] = benchmark::Counter(drawings, benchmark::Counter::kAvgIterations);
     state.counters["cpu_ms"] = benchmark::Counter(cpu * 1e3, benchmark::Counter::kAvgIterations);
+    // Not part of the start: the close that follows, wall time.
+    state.counters["close_ms"] = benchmark::Counter(close * 1e3, benchmark::Counter::kAvgIterations);
 }
 
 // The plain baseline: the layer's frame with the drawing menu, shown.

@@ -108,6 +108,7 @@ struct Row {
     std::vector<std::string> args{};   ///< after the program's name
     int welcomeDlg = -1;             ///< profile "General"/"WelcomeDlg", -1: absent
     int symGen = -1;                 ///< profile "General"/"SymGen", -1: absent
+    int formalSymGen = -1;           ///< profile "General"/"FormalSymGen", -1: absent
     Welcome welcome = Welcome::notShown;
     bool backupLeft = false;         ///< a crash backup lies in the temporary folder
     bool secondInstance = false;     ///< a first instance still holds the mutex
@@ -222,6 +223,8 @@ BOOL KeStartup::Launch(const Row& row, int& exitCode)
         app.WriteProfileInt("General", "WelcomeDlg", row.welcomeDlg);
     if (row.symGen >= 0)
         app.WriteProfileInt("General", "SymGen", row.symGen);
+    if (row.formalSymGen >= 0)
+        app.WriteProfileInt("General", "FormalSymGen", row.formalSymGen);
     char folder[512];
     EXPECT_GT(GetTempPath(sizeof folder, folder), 0u);
     m_backup = std::string(folder) + "~twd0001.twd";
@@ -321,6 +324,8 @@ TEST_F(KeStartup, EachStartAsksOpensAndShowsWhatItsCommandLineAndProfileSay)
          .opens = {{"@default", TRUE}}, .drawings = {""}},
         {.name = "no Welcome, then symbol generation", .welcomeDlg = 0, .symGen = 1,
          .opens = {{"@default", TRUE}}, .drawings = {""}, .symGenMode = true},
+        {.name = "symbol generation asked, but no mode without the formal switch", .welcomeDlg = 0, .symGen = 1,
+         .formalSymGen = 0, .opens = {{"@default", TRUE}}, .drawings = {""}},
         {.name = "Welcome: a new symbol library", .welcome = Welcome::newSymbolLibrary,
          .opens = {{"@default", TRUE}}, .drawings = {""}, .symGenMode = true},
         {.name = "a file: no Welcome, the backup offered after the open", .args = {"@plan"}, .backupLeft = true,
