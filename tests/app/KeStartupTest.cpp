@@ -20,17 +20,14 @@
 #include "platform/VirtualKeys.h"
 #include "platform/WinStyles.h"
 #include "platform/WinUser.h"
-#include "tests/support/ExpectedBoxes.h"
+#include "tests/support/MutexHolder.h"
 #include "tests/support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <csignal>
 #include <filesystem>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -60,41 +57,6 @@ public:
         opens.push_back({path, IsOpenAsTemplate()});
         return KeApp::OpenDocumentFile(path);
     }
-};
-
-// A child process that holds the single-instance mutex until killed: the
-// first instance, still running.
-class FirstInstance {
-public:
-    FirstInstance()
-    {
-        int ready[2];
-        if (::pipe(ready) != 0)
-            return;
-        m_pid = ::fork();
-        if (m_pid == 0) {
-            const char ok = CreateMutex(nullptr, TRUE, "DiagcoreMutex") ? 'y' : 'n';
-            (void)!::write(ready[1], &ok, 1);
-            for (;;)
-                ::pause();
-        }
-        char ok = 0;
-        m_holds = m_pid > 0 && ::read(ready[0], &ok, 1) == 1 && ok == 'y';
-        ::close(ready[0]);
-        ::close(ready[1]);
-    }
-    ~FirstInstance()
-    {
-        if (m_pid > 0) {
-            ::kill(m_pid, SIGKILL);
-            ::waitpid(m_pid, nullptr, 0);
-        }
-    }
-    bool Holds() const { return m_holds; }
-
-private:
-    pid_t m_pid = -1;
-    bool m_holds = false;
 };
 
 // What the Welcome dialog is answered with.
@@ -200,7 +162,7 @@ protected:
     const std::string m_pumps = m_files / "pumps.twt";
     std::string m_backup;
     std::unique_ptr<ScratchDir> m_run;
-    std::unique_ptr<FirstInstance> m_first;
+    std::unique_ptr<MutexHolder> m_first;   ///< the first instance, still running
     std::unique_ptr<StartedApp> m_app;
 };
 
@@ -231,7 +193,7 @@ BOOL KeStartup::Launch(const Row& row, int& exitCode)
     if (row.backupLeft)
         fs::copy_file(kNewDrawing, m_backup);
     if (row.secondInstance) {
-        m_first = std::make_unique<FirstInstance>();
+        m_first = std::make_unique<MutexHolder>("DiagcoreMutex");
         EXPECT_TRUE(m_first->Holds());
     }
 
