@@ -7,12 +7,11 @@
 #include "app/KeApp.h"
 
 #include "diagcore/model/KelGlobalOptions.h"
-#include "diagcore/shell/KelDoc.h"
 #include "diagcore/shell/KelWelcomeDlg.h"
 #include "platform/AfxRes.h"
 #include "platform/CDocManager.h"
 #include "platform/CDocTemplate.h"
-#include "platform/CRecentFileList.h"
+#include "platform/CDocument.h"
 #include "platform/FileApi.h"
 #include "platform/OleServer.h"
 #include "platform/ShellApi.h"
@@ -67,34 +66,39 @@ enum class Welcome { notShown, cancel, chooseTemplate, newSymbolLibrary };
 // template beside the program, "@backup" the crash backup.
 struct Row {
     const char* name;
-    std::vector<std::string> args{};   ///< after the program's name
-    int welcomeDlg = -1;             ///< profile "General"/"WelcomeDlg", -1: absent
-    int symGen = -1;                 ///< profile "General"/"SymGen", -1: absent
-    int formalSymGen = -1;           ///< profile "General"/"FormalSymGen", -1: absent
+    std::vector<std::string> args{};      ///< after the program's name
+    int welcomeDlg = -1;                  ///< profile "General"/"WelcomeDlg", -1: absent
+    int symGen = -1;                      ///< profile "General"/"SymGen", -1: absent
+    int formalSymGen = -1;                ///< profile "General"/"FormalSymGen", -1: absent
     Welcome welcome = Welcome::notShown;
-    bool backupLeft = false;         ///< a crash backup lies in the temporary folder
-    bool secondInstance = false;     ///< a first instance still holds the mutex
+    bool backupLeft = false;              ///< a crash backup lies in the temporary folder
+    bool secondInstance = false;          ///< a first instance still holds the mutex
     // What the start must do.
-    bool runsOn = true;              ///< false: the start ended, exit code 0
-    std::vector<Open> opens{};       ///< in order
-    const char* failedOpen = nullptr;   ///< the file the failure box names
-    bool backupOffered = false;      ///< answered Yes
+    bool runsOn = true;                   ///< false: the start ended, exit code 0
+    std::vector<Open> opens{};            ///< in order
+    const char* failedOpen = nullptr;     ///< the file the failure box names
+    bool backupOffered = false;           ///< answered Yes
     bool mutexMade = true;
-    std::vector<std::string> drawings{};   ///< open afterwards: the path, "" untitled, "*" untitled and modified
-    bool symGenMode = false;         ///< once the posted messages are handled
+    std::vector<std::string> drawings{};  ///< open afterwards: the path, "" untitled, "*" untitled and modified
+    bool symGenMode = false;              ///< once the posted messages are handled
 };
 
 // The open-as-template flag when the main frame showed, activated or
 // painted after the Welcome dialog; watched from the dialog's last step.
 struct ShowWatch {
+    struct Seen {
+        UINT message;
+        size_t opensBefore;
+        BOOL asTemplate;
+        bool operator==(const Seen&) const = default;
+    };
     static inline WNDPROC s_next = nullptr;
     static inline StartedApp* s_app = nullptr;
-    static inline std::vector<Open> s_seen;   ///< the message's number in place of a path
+    static inline std::vector<Seen> s_seen;
     static LRESULT Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     {
         if (message == WM_SHOWWINDOW || message == WM_ACTIVATE || message == WM_PAINT)
-            s_seen.push_back({std::to_string(message) + " after " + std::to_string(s_app->opens.size()) + " opens",
-                              s_app->IsOpenAsTemplate()});
+            s_seen.push_back({message, s_app->opens.size(), s_app->IsOpenAsTemplate()});
         return CallWindowProc(s_next, hwnd, message, wParam, lParam);
     }
     static void Watch(StartedApp* app)
@@ -164,6 +168,9 @@ protected:
     std::unique_ptr<ScratchDir> m_run;
     std::unique_ptr<MutexHolder> m_first;   ///< the first instance, still running
     std::unique_ptr<StartedApp> m_app;
+    // The command line, kept by the platform while the program runs.
+    std::vector<std::string> m_args;
+    std::vector<char*> m_argv;
 };
 
 BOOL KeStartup::Launch(const Row& row, int& exitCode)
@@ -214,17 +221,14 @@ BOOL KeStartup::Launch(const Row& row, int& exitCode)
     if (row.backupOffered)
         UiScript::AnswerMessageBox(IDYES, "An unsaved drawing has been detected.\r\nTry to recover it?");
 
-    // AfxWinStart keeps the command line: it lives with the fixture.
-    static std::vector<std::string> args;
-    static std::vector<char*> argv;
-    args = {kProgramFolder + "tarnwick"};
+    m_args = {kProgramFolder + "tarnwick"};
     for (const std::string& a : row.args)
-        args.push_back(Path(a));
-    argv.clear();
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    return AfxWinStart(int(args.size()), argv.data(), exitCode);
+        m_args.push_back(Path(a));
+    m_argv.clear();
+    for (std::string& a : m_args)
+        m_argv.push_back(a.data());
+    m_argv.push_back(nullptr);
+    return AfxWinStart(int(m_args.size()), m_argv.data(), exitCode);
 }
 
 void KeStartup::Check(const Row& row)
@@ -235,7 +239,7 @@ void KeStartup::Check(const Row& row)
         o.path = Path(o.path);
     EXPECT_EQ(app.opens, opens);
     EXPECT_EQ(app.GetMutexHandle() != nullptr, row.mutexMade);
-    EXPECT_EQ(fs::exists(m_backup), row.backupLeft) << "a backup is neither searched for nor deleted";
+    EXPECT_EQ(fs::exists(m_backup), row.backupLeft) << "left alone, or backing up the drawing recovered from it";
     EXPECT_FALSE(app.IsOpenAsTemplate());
     // Only a start that serves (and so makes no mutex) skips registering
     // the server in the system.
@@ -298,6 +302,8 @@ TEST_F(KeStartup, EachStartAsksOpensAndShowsWhatItsCommandLineAndProfileSay)
          .runsOn = false, .mutexMade = false},
         {.name = "/Automation likewise", .args = {"/Automation"}, .backupLeft = true, .runsOn = false,
          .mutexMade = false},
+        {.name = "/dde: a plain start, the main frame alone, no backup offered", .args = {"/dde"},
+         .backupLeft = true},
         {.name = "a second instance offers no backup", .welcomeDlg = 0, .backupLeft = true, .secondInstance = true,
          .opens = {{"@default", TRUE}}, .drawings = {""}},
         {.name = "a failed open runs on", .args = {"@gone"}, .opens = {{"@gone", FALSE}}, .failedOpen = "@gone"},
@@ -324,9 +330,9 @@ TEST_F(KeStartup, EachStartAsksOpensAndShowsWhatItsCommandLineAndProfileSay)
             // The frame painted once the drawing was open, the flag clear.
             const auto& seen = ShowWatch::s_seen;
             ASSERT_FALSE(seen.empty());
-            EXPECT_EQ(seen.back(), (Open{std::to_string(WM_PAINT) + " after 1 opens", FALSE}));
-            for (const Open& s : seen)
-                EXPECT_FALSE(s.asTemplate) << s.path;
+            EXPECT_EQ(seen.back(), (ShowWatch::Seen{WM_PAINT, 1, FALSE}));
+            for (const ShowWatch::Seen& s : seen)
+                EXPECT_FALSE(s.asTemplate) << "message " << s.message;
         }
     }
 }
