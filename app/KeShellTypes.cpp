@@ -1,8 +1,25 @@
 #include "app/KeShellTypes.h"
 
+#include "platform/ResourceApi.h"
+#include "platform/ResourceModule.h"
+
 #include <unistd.h>
 
 #include <climits>
+
+namespace {
+// The icon of the main frame without documents, which the entry shows too.
+constexpr WORD kIconResource = 128;
+
+// Found along the resource chain, as the frame finds it.
+std::vector<BYTE> ProgramIcon()
+{
+    ResourceBytes icon;
+    if (!AfxFindResourceBytes(nullptr, rcformat::typeIcon, MAKEINTRESOURCE(kIconResource), icon))
+        return {};
+    return std::vector<BYTE>(icon.data, icon.data + icon.size);
+}
+}
 
 DesktopProgram KeDesktopProgram(const char* executable)
 {
@@ -12,6 +29,7 @@ DesktopProgram KeDesktopProgram(const char* executable)
     program.comment = "Draw process flow sheets";
     program.executable = executable;
     program.icon = "tarnwick";
+    program.iconImage = ProgramIcon();
     program.printArgument = "/p";
     program.types = {
         {"application/x-tarnwick-drawing", "Tarnwick Drawing", ".twd"},

@@ -1,6 +1,7 @@
 // What the desktop learns about the program: its drawings, templates and
-// compiled symbol libraries, opened (and drawings printed) by it. The
-// program registers it at every start; the installer writes the same.
+// compiled symbol libraries, opened (and drawings printed) by it, and its
+// icon. The program registers it at every start; the installer writes the
+// same.
 #pragma once
 
 #include "platform/DesktopRegistration.h"

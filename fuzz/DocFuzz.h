@@ -70,16 +70,19 @@ struct FuzzDrawingFile : FuzzDrawing {
             AfxThrowArchiveException(CArchiveException::generic, ar.GetFilePath());
         LoadBody(ar, &ar);
     }
-    void Store(KeArchive& ar) const
+    void Store(KeArchive& ar) const { Save(doc, static_cast<KelaArchive&>(ar)); }
+
+    // A document saved as the program saves one: header, body of what is
+    // not deleted, views.
+    static void Save(KelDoc& doc, KelaArchive& file)
     {
-        auto& file = static_cast<KelaArchive&>(ar);
         file.CreateAndWriteDrawingHeader();
         KelGraphicList graphics, associations;
         doc.GetGraphicList().GetList_ExcludingDeleted(graphics);
         doc.GetAssociationMgr().GetList_ExcludingDeleted(associations);
         DWORD saveTime = 0;
-        doc.Store(ar, graphics, associations, saveTime);
-        doc.StoreViews(ar);
+        doc.Store(file, graphics, associations, saveTime);
+        doc.StoreViews(file);
     }
 };
 

@@ -1,6 +1,7 @@
 #include "platform/CDocument.h"
 #include "platform/TaskPump.h"
 
+#include "platform/AfxRes.h"
 #include "platform/CArchive.h"
 #include "platform/CDataExchange.h"
 #include "platform/CDocManager.h"
@@ -21,6 +22,12 @@
 #include <sys/stat.h>
 
 IMPLEMENT_DYNAMIC(CDocument, CCmdTarget)
+
+BEGIN_MESSAGE_MAP(CDocument, CCmdTarget)
+    ON_COMMAND(ID_FILE_CLOSE, &CDocument::OnFileClose)
+    ON_COMMAND(ID_FILE_SAVE, &CDocument::OnFileSave)
+    ON_COMMAND(ID_FILE_SAVE_AS, &CDocument::OnFileSaveAs)
+END_MESSAGE_MAP()
 
 namespace {
 
@@ -151,6 +158,30 @@ void CDocument::OnCloseDocument()
     DeleteContents();
     if (m_bAutoDelete)
         delete this;
+}
+
+void CDocument::OnFileClose()
+{
+    if (SaveModified())
+        OnCloseDocument();
+}
+
+BOOL CDocument::DoFileSave()
+{
+    const DWORD attributes = m_strPathName.IsEmpty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesA(m_strPathName);
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_READONLY))
+        return DoSave(nullptr, TRUE);
+    return DoSave(m_strPathName, TRUE);
+}
+
+void CDocument::OnFileSave()
+{
+    DoFileSave();
+}
+
+void CDocument::OnFileSaveAs()
+{
+    DoSave(nullptr);
 }
 
 BOOL CDocument::OnNewDocument()

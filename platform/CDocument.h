@@ -62,6 +62,9 @@ public:
     // the document's path. FALSE when the
     // user cancels or the save fails.
     virtual BOOL DoSave(LPCSTR path, BOOL replace = TRUE);
+    // Saves to the document's file, or under a name asked for when that
+    // file is read-only or missing. TRUE when it saved.
+    virtual BOOL DoFileSave();
     // An unmodified document may close. A modified one asks whether to
     // save: yes saves (FALSE when that fails), no lets it close, cancel
     // keeps it open.
@@ -71,6 +74,13 @@ public:
     virtual void OnCloseDocument();
     // Whether frame is the last frame showing one of the views.
     BOOL IsLastFrame(const CFrameWnd* frame) const;
+
+    // The File menu's document commands, reached through the active view.
+    // Close: SaveModified, then OnCloseDocument. Save: DoFileSave. Save As:
+    // DoSave under a name asked for.
+    void OnFileClose();
+    void OnFileSave();
+    void OnFileSaveAs();
     // Background work between messages; nothing here.
     virtual void OnIdle() {}
 
@@ -90,4 +100,6 @@ protected:
     BOOL m_bModified = FALSE;
     std::vector<CView*> m_viewList;
     CDocTemplate* m_pDocTemplate = nullptr;
+
+    DECLARE_MESSAGE_MAP()
 };

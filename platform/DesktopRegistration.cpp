@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 extern char** environ;
@@ -135,6 +136,65 @@ BOOL WriteReplacing(int folder, const char* name, const std::string& text)
     return FALSE;
 }
 
+// The icon theme every desktop falls back to, and the largest fixed size
+// its folders are made for; a bigger image is refused, not scaled.
+constexpr const char* kIconTheme = "hicolor";
+constexpr DWORD kMaxIconSide = 512;
+
+// The side of a square PNG image, read from its header; 0 for anything
+// else.
+DWORD SquarePngSide(const std::vector<BYTE>& png)
+{
+    static const BYTE kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (png.size() < 24 || std::memcmp(png.data(), kSignature, 8) != 0 || std::memcmp(&png[12], "IHDR", 4) != 0)
+        return 0;
+    auto big = [&png](size_t at) {
+        return DWORD(png[at]) << 24 | DWORD(png[at + 1]) << 16 | DWORD(png[at + 2]) << 8 | DWORD(png[at + 3]);
+    };
+    const DWORD width = big(16), height = big(20);
+    return width == height && width > 0 && width <= kMaxIconSide ? width : 0;
+}
+
+// An icon name that stays one file name inside its folder.
+BOOL IsPlainIconName(const char* name)
+{
+    if (!name[0] || name[0] == '.')
+        return FALSE;
+    for (const char* p = name; *p; ++p)
+        if (*p == '/' || static_cast<unsigned char>(*p) < 0x20 || *p == 0x7f)
+            return FALSE;
+    return TRUE;
+}
+
+// icons/hicolor/<side>x<side>/apps/<icon>.png under root, written when it
+// differs.
+BOOL InstallIcon(int root, const DesktopProgram& program, BOOL& changed)
+{
+    changed = FALSE;
+    const DWORD side = SquarePngSide(program.iconImage);
+    if (!side || !IsPlainIconName(program.icon))
+        return FALSE;
+    const std::string size = std::to_string(side) + "x" + std::to_string(side);
+    int folder = OpenFolderAt(root, "icons");
+    for (const char* name : {kIconTheme, size.c_str(), "apps"}) {
+        const int inner = folder >= 0 ? OpenFolderAt(folder, name) : -1;
+        if (folder >= 0)
+            close(folder);
+        folder = inner;
+    }
+    if (folder < 0)
+        return FALSE;
+    const std::string file = std::string(program.icon) + ".png";
+    const std::string image(program.iconImage.begin(), program.iconImage.end());
+    BOOL ok = TRUE;
+    if (!SameText(folder, file.c_str(), image)) {
+        changed = TRUE;
+        ok = WriteReplacing(folder, file.c_str(), image);
+    }
+    close(folder);
+    return ok;
+}
+
 // Runs tool (a name in the tool folder) on argument when it is there.
 void RunTool(const char* tool, const std::string& argument, DesktopRegistrationResult* result)
 {
@@ -246,12 +306,16 @@ BOOL RegisterDesktopProgram(const DesktopProgram& program, DesktopRegistrationRe
         ok = WriteReplacing(packages, xmlName.c_str(), package) && ok;
     if (entryChanged)
         ok = WriteReplacing(applications, entryName.c_str(), entry) && ok;
+    BOOL iconChanged = FALSE;
+    if (!program.iconImage.empty())
+        ok = InstallIcon(root, program, iconChanged) && ok;
     for (int fd : {applications, packages, mime, root})
         if (fd >= 0)
             close(fd);
     if (result) {
         result->mimeChanged = mimeChanged;
         result->entryChanged = entryChanged;
+        result->iconChanged = iconChanged;
     }
     if (ok && mimeChanged)
         RunTool("update-mime-database", data + "/mime", result);

@@ -1,6 +1,6 @@
 // The desktop's knowledge of a program: a MIME type per file kind it
-// handles and a desktop entry that opens (and prints) such files, both
-// per user under the XDG data folder. The program and its installer
+// handles, a desktop entry that opens (and prints) such files and the
+// icon the entry names, all per user under the XDG data folder. The program and its installer
 // register through this one piece, so they write the same files.
 //
 // Files are written only when their text changes, each into a new file
@@ -27,6 +27,10 @@ struct DesktopProgram {
     CString comment;
     CString executable;  ///< an absolute path
     CString icon;        ///< an icon name or absolute path; may be empty
+    // A square PNG image, installed as <icon>.png in the hicolor theme's
+    // folder of its size; empty installs none. icon must then be a plain
+    // name.
+    std::vector<BYTE> iconImage;
     CString printArgument;   ///< with it, a Print action passing it before the file
     std::vector<DesktopFileType> types;
 };
@@ -34,6 +38,7 @@ struct DesktopProgram {
 struct DesktopRegistrationResult {
     BOOL mimeChanged = FALSE;      ///< the MIME package was written
     BOOL entryChanged = FALSE;     ///< the desktop entry was written
+    BOOL iconChanged = FALSE;      ///< the icon's image was written
     std::vector<CString> commands; ///< the update tools run, each its argument vector joined by blanks
 };
 
@@ -47,9 +52,9 @@ CString DesktopMimePackageText(const DesktopProgram& program);
 // absolute, or a control character in it).
 CString DesktopEntryText(const DesktopProgram& program);
 
-// Writes both files where they differ and renews the caches after a
+// Writes the files where they differ and renews the caches after a
 // change. FALSE when a file could not be written (a link in the way, no
-// room); what was written stays.
+// room, an icon image that is no square PNG); what was written stays.
 BOOL RegisterDesktopProgram(const DesktopProgram& program, DesktopRegistrationResult* result = nullptr);
 
 // Where the update tools are looked for (tests point it at their own);

@@ -29,7 +29,6 @@ public:
     virtual KelDocOptions* CreateDocOptions();
     // Copy kind 0, the default grid.
     virtual KelOptions* CreateViewOptions();
-    // Null: the framework has no task manager yet.
     virtual KelTaskMgr* CreateTaskMgr();
     virtual KelGraphicSymbol* CreateSymbol();
     // A stream.

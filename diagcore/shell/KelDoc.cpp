@@ -129,14 +129,6 @@ void KelDoc::OnNewFromView()
         OnNewDocument();
 }
 
-BOOL KelDoc::DoFileSave()
-{
-    const DWORD attributes = GetFileAttributesA(m_strPathName);
-    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_READONLY))
-        return DoSave(nullptr, TRUE);
-    return DoSave(m_strPathName, TRUE);
-}
-
 void KelDoc::DeleteContents()
 {
     m_undoMgr.DeleteAllLinkedGraphics();
@@ -907,6 +899,11 @@ BOOL KelDoc::ConsolidateAfterPaste(KelGlobalOptions& pastedGlobal, KelDocOptions
 }
 
 // ---- Automatic backup
+
+BOOL KelDoc::IsRejectDwgVer(const KelaArchive& ar)
+{
+    return ar.IsVersionOrLater(4, 45) || (!ar.IsPreV5Header() && ar.IsVersionOrBefore(4, 9));
+}
 
 BOOL KelDoc::IsAutoBackupFileName(const char* path)
 {

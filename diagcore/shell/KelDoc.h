@@ -28,6 +28,7 @@ class KeArchive;
 class Kel2Draw;
 class KelDocOptions;
 class KelGlobalOptions;
+class KelaArchive;
 class KelLayer;
 class KelLayerMgr;
 class KelPtrUpdate;
@@ -61,9 +62,6 @@ public:
     // A new drawing in this document once its changes are saved or dropped.
     void OnNewFromView();
     void ResetPathName() { m_strPathName.Empty(); }
-    // Saves to the document's file, or under a name asked for when that
-    // file is read-only or missing. TRUE when it saved.
-    BOOL DoFileSave();
     // Every graphic (their undo and redo versions too) and association
     // deleted, identifiers from 1, the options' managers renewed.
     void DeleteContents() override;
@@ -197,6 +195,15 @@ public:
     // drawing pastes nothing.
     void PasteSerialize(CArchive& ar, KelGraphicList& graphics, KelGraphicList& associations, BOOL toActiveLayer);
 
+    // FALSE while the drawing is written or read, and after a writing or
+    // reading that ended in an exception; TRUE otherwise.
+    BOOL IsSerializationComplete() const { return m_bSerializationComplete; }
+    void SetSerializationComplete(BOOL complete) { m_bSerializationComplete = complete; }
+    // A drawing of a version after ours, or a current header that claims
+    // 4.9 or before: only an older header sets the sizes and packing the
+    // reader of those drawings needs.
+    static BOOL IsRejectDwgVer(const KelaArchive& ar);
+
     // The members of the body record kept as read.
     void SetBodyValues(DWORD oldStreamIdOffset, DWORD value3, DWORD reserved4, DWORD reserved5);
 
@@ -253,4 +260,5 @@ private:
     DWORD m_value3 = 0;
     DWORD m_reserved4 = 0;
     DWORD m_reserved5 = 0;
+    BOOL m_bSerializationComplete = TRUE;   ///< see IsSerializationComplete
 };

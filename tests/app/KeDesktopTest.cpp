@@ -15,6 +15,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -59,6 +60,7 @@ protected:
     std::string Data() const { return m_dir / "data"; }
     std::string Entry() const { return Data() + "/applications/tarnwick.desktop"; }
     std::string Package() const { return Data() + "/mime/packages/tarnwick.xml"; }
+    std::string Icon() const { return Data() + "/icons/hicolor/32x32/apps/tarnwick.png"; }
 
     ScratchDir m_dir{"desktop"};
 };
@@ -74,6 +76,7 @@ TEST_F(KeDesktop, TheEntryValidatesAndTheDesktopNamesOurTypesForTheThreeExtensio
     ASSERT_TRUE(RegisterDesktopProgram(KeDesktopProgram("/opt/tarnwick/bin/tarnwick"), &result));
     EXPECT_TRUE(result.mimeChanged);
     EXPECT_TRUE(result.entryChanged);
+    EXPECT_TRUE(result.iconChanged);
     ASSERT_EQ(result.commands.size(), 2u);
     EXPECT_EQ(std::string(result.commands[0]), "/usr/bin/update-mime-database " + Data() + "/mime");
     EXPECT_EQ(std::string(result.commands[1]), "/usr/bin/update-desktop-database -q " + Data() + "/applications");
@@ -112,14 +115,19 @@ TEST_F(KeDesktop, ASecondRegistrationOfTheSameProgramWritesNothingAndRunsNoTool)
     ASSERT_TRUE(RegisterDesktopProgram(KeDesktopProgram("/opt/tw/tarnwick")));
     struct stat before {};
     ASSERT_EQ(stat(Entry().c_str(), &before), 0);
+    struct stat iconBefore {};
+    ASSERT_EQ(stat(Icon().c_str(), &iconBefore), 0);
     DesktopRegistrationResult result;
     ASSERT_TRUE(RegisterDesktopProgram(KeDesktopProgram("/opt/tw/tarnwick"), &result));
     EXPECT_FALSE(result.mimeChanged);
     EXPECT_FALSE(result.entryChanged);
+    EXPECT_FALSE(result.iconChanged);
     EXPECT_TRUE(result.commands.empty());
     struct stat after {};
     ASSERT_EQ(stat(Entry().c_str(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino);
+    ASSERT_EQ(stat(Icon().c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, iconBefore.st_ino);
 
     // Moved: only the entry changes, only its cache is renewed.
     ASSERT_TRUE(RegisterDesktopProgram(KeDesktopProgram("/opt/elsewhere/tarnwick"), &result));
@@ -131,26 +139,39 @@ TEST_F(KeDesktop, ASecondRegistrationOfTheSameProgramWritesNothingAndRunsNoTool)
 
 TEST_F(KeDesktop, ALinkInPlaceOfAFileIsReplacedAndALinkInPlaceOfAFolderIsRefused)
 {
-    const std::string victim = m_dir / "victim";
-    std::ofstream(victim) << "keep me";
-    ASSERT_EQ(mkdir(Data().c_str(), 0700), 0);
-    ASSERT_EQ(mkdir((Data() + "/applications").c_str(), 0700), 0);
-    ASSERT_EQ(symlink(victim.c_str(), Entry().c_str()), 0);
-    ASSERT_TRUE(RegisterDesktopProgram(KeDesktopProgram("/opt/tw/tarnwick")));
-    EXPECT_EQ(Slurp(victim), "keep me");
-    struct stat st {};
-    ASSERT_EQ(lstat(Entry().c_str(), &st), 0);
-    EXPECT_TRUE(S_ISREG(st.st_mode));
+    for (const std::string& file : {Entry(), Icon()}) {
+        SCOPED_TRACE(file);
+        ScratchDir other("desktop-other");
+        other.SetEnv("XDG_DATA_HOME", other / "data");
+        const std::string at = other / "data" + file.substr(Data().size());
+        const std::string victim = other / "victim";
+        std::ofstream(victim) << "keep me";
+        ASSERT_EQ(RunCommand("mkdir -p " + at.substr(0, at.rfind('/'))), 0);
+        ASSERT_EQ(symlink(victim.c_str(), at.c_str()), 0);
+        ASSERT_TRUE(RegisterDesktopProgram(KeDesktopProgram("/opt/tw/tarnwick")));
+        EXPECT_EQ(Slurp(victim), "keep me");
+        struct stat st {};
+        ASSERT_EQ(lstat(at.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+    }
 
-    ScratchDir other("desktop-other");
-    const std::string elsewhere = other / "elsewhere";
-    ASSERT_EQ(mkdir(elsewhere.c_str(), 0700), 0);
-    const std::string data2 = other / "data";
-    ASSERT_EQ(mkdir(data2.c_str(), 0700), 0);
-    ASSERT_EQ(symlink(elsewhere.c_str(), (data2 + "/applications").c_str()), 0);
-    other.SetEnv("XDG_DATA_HOME", data2);
-    EXPECT_FALSE(RegisterDesktopProgram(KeDesktopProgram("/opt/tw/tarnwick")));
-    EXPECT_FALSE(std::ifstream(elsewhere + "/tarnwick.desktop").good());
+    for (const char* folder : {"/applications", "/mime", "/mime/packages", "/icons", "/icons/hicolor",
+                               "/icons/hicolor/32x32", "/icons/hicolor/32x32/apps"}) {
+        SCOPED_TRACE(folder);
+        ScratchDir other("desktop-other");
+        const std::string elsewhere = other / "elsewhere";
+        const std::string data = other / "data";
+        ASSERT_EQ(mkdir(elsewhere.c_str(), 0700), 0);
+        const std::string link = data + folder;
+        ASSERT_EQ(RunCommand("mkdir -p " + link), 0);
+        ASSERT_EQ(rmdir(link.c_str()), 0);
+        ASSERT_EQ(symlink(elsewhere.c_str(), link.c_str()), 0);
+        other.SetEnv("XDG_DATA_HOME", data);
+        EXPECT_FALSE(RegisterDesktopProgram(KeDesktopProgram("/opt/tw/tarnwick")));
+        std::string found;
+        EXPECT_EQ(RunCommand("find " + elsewhere + " -type f", &found), 0);
+        EXPECT_EQ(found, "");
+    }
 }
 
 TEST_F(KeDesktop, AnExecutablePathIsQuotedForTheEntryOrRefusedWhenItCannotStandThere)
@@ -215,4 +236,58 @@ TEST_F(KeDesktop, WithoutTheUpdateToolsTheFilesAreStillWrittenAndNothingIsRun)
     EXPECT_TRUE(result.commands.empty());
     EXPECT_NE(Slurp(Package()).find("<glob pattern=\"*.twd\"/>"), std::string::npos);
     EXPECT_NE(Slurp(Entry()).find("[Desktop Entry]"), std::string::npos);
+}
+
+TEST_F(KeDesktop, TheIconTheEntryNamesIsTheProgramsOwnInTheThemesFolderOfItsSize)
+{
+    ASSERT_TRUE(RegisterDesktopProgram(KeDesktopProgram("/opt/tw/tarnwick")));
+    EXPECT_NE(Slurp(Entry()).find("\nIcon=tarnwick\n"), std::string::npos);
+    const std::string icon = Slurp(Icon());
+    EXPECT_EQ(icon, Slurp(TW_APP_TESTS_DIR "/../../resources/tarnwick/tarnwick-icon.png"));
+    EXPECT_NE(icon, Slurp(TW_APP_TESTS_DIR "/../../resources/diagcore/app-icon.png"));
+    struct stat st {};
+    ASSERT_EQ(stat(Icon().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
+}
+
+TEST_F(KeDesktop, AnIconImageThatIsNoSquarePngOrANameThatIsNoFileNameInstallsNothing)
+{
+    // A PNG signature and header chunk of the given size, no pixels.
+    auto png = [](DWORD width, DWORD height) {
+        std::vector<BYTE> b = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+        for (DWORD v : {width, height})
+            for (int shift = 24; shift >= 0; shift -= 8)
+                b.push_back(BYTE(v >> shift));
+        b.insert(b.end(), {8, 6, 0, 0, 0, 0, 0, 0, 0});
+        return b;
+    };
+    const std::vector<BYTE> square = png(32, 32);
+    const struct {
+        const char* name;
+        std::vector<BYTE> image;
+        const char* icon;
+    } rows[] = {
+        {"not a PNG", {'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+         "tarnwick"},
+        {"cut in the header", std::vector<BYTE>(square.begin(), square.begin() + 20), "tarnwick"},
+        {"not square", png(32, 16), "tarnwick"},
+        {"no pixels across", png(0, 0), "tarnwick"},
+        {"past the theme's largest size", png(1024, 1024), "tarnwick"},
+        {"a name with a folder", square, "../tarnwick"},
+        {"a hidden name", square, ".tarnwick"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        DesktopProgram program = KeDesktopProgram("/opt/tw/tarnwick");
+        program.iconImage = row.image;
+        program.icon = row.icon;
+        DesktopRegistrationResult result;
+        EXPECT_FALSE(RegisterDesktopProgram(program, &result));
+        EXPECT_FALSE(result.iconChanged);
+        std::string found;
+        EXPECT_EQ(RunCommand("find " + Data() + " -name '*.png'", &found), 0);
+        EXPECT_EQ(found, "");
+        // The entry and the types are written all the same.
+        EXPECT_NE(Slurp(Entry()).find("[Desktop Entry]"), std::string::npos);
+    }
 }

@@ -1,11 +1,16 @@
 // The program's resources as the program finds them: its texts in place of
 // the framework's, menus under their top-level names with a status text
-// and tooltip for every command.
+// and tooltip for every command, the view's context menu and the colours
+// dialog.
 
 #include "platform/AfxRes.h"
+#include "platform/CDialog.h"
 #include "platform/CMenu.h"
 #include "platform/CString.h"
+#include "platform/ResourceApi.h"
+#include "platform/UiScript.h"
 #include "platform/WinUser.h"
+#include "tests/support/WindowText.h"
 
 #include <gtest/gtest.h>
 
@@ -128,4 +133,61 @@ TEST(KeResources, FileNewOffersBothWaysAndTheDrawingsFileMenuItsAutosavePeriods)
     CString name;
     hidden.GetSubMenu(0)->GetMenuString(32916, name, MF_BYCOMMAND);
     EXPECT_STREQ(name, "delayrecentredwg");
+}
+
+TEST(KeResources, TheViewsContextMenuIsTheProgramsWithEveryItemTheTaskManagerEditsAndThePopupString154Names)
+{
+    for (LPCSTR type : {RT_MENU, RT_STRING}) {
+        SCOPED_TRACE(type == RT_MENU ? "menu 153" : "string 154");
+        const WORD id = type == RT_MENU ? 153 : 154;
+        EXPECT_EQ(AfxFindResourceHandle(MAKEINTRESOURCE(id), type), AfxGetResourceHandle());
+    }
+    CMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(153));
+    CMenu* context = menu.GetSubMenu(0);
+    ASSERT_NE(context, nullptr);
+    // Cancel Task, End Task, the six tools, Text Style, Properties, Break
+    // and Recreate Symbol: what the task manager removes by id.
+    const std::vector<UINT> edited = {32857, 32856, 60000, 60007, 60002, 60003, 32896,
+                                      60001, 32907, 32917, 32858, 32853};
+    EXPECT_EQ(Commands(*context), edited);
+    CMenu* build = nullptr;
+    for (UINT i = 0; i < context->GetMenuItemCount(); ++i) {
+        CString name;
+        context->GetMenuString(i, name, MF_BYPOSITION);
+        if (name == Text(154).c_str())
+            build = context->GetSubMenu(int(i));
+    }
+    EXPECT_EQ(Text(154), "&Build Symbol in");
+    EXPECT_NE(build, nullptr) << "no popup named by string 154";
+}
+
+TEST(KeResources, TheColoursDialogIsTheProgramsWithTheElementListAVisibleOkAndThePlatformsOkHidden)
+{
+    EXPECT_EQ(AfxFindResourceHandle(MAKEINTRESOURCE(131), RT_DIALOG), AfxGetResourceHandle());
+    CDialog dialog(131);
+    UiScript::AnswerDialog(131, {UiStep::Call([](HWND d) {
+                                     EXPECT_EQ(TextOf(d), "Color");
+                                     const HWND list = GetDlgItem(d, 1041);
+                                     ASSERT_NE(list, nullptr);
+                                     EXPECT_EQ(ClassOf(list), "ListBox");
+                                     EXPECT_TRUE(IsWindowVisible(list));
+                                     // Its caption comes just before it, so the caption's
+                                     // key reaches the list.
+                                     const HWND caption = GetWindow(list, GW_HWNDPREV);
+                                     ASSERT_NE(caption, nullptr);
+                                     EXPECT_EQ(ClassOf(caption), "Static");
+                                     EXPECT_EQ(TextOf(caption), "&Tarnwick Element:");
+                                     const HWND ok = GetDlgItem(d, 1042);
+                                     ASSERT_NE(ok, nullptr);
+                                     EXPECT_EQ(ClassOf(ok), "Button");
+                                     EXPECT_EQ(TextOf(ok), "OK");
+                                     EXPECT_TRUE(IsWindowVisible(ok));
+                                     const HWND platformOk = GetDlgItem(d, IDOK);
+                                     ASSERT_NE(platformOk, nullptr);
+                                     EXPECT_FALSE(IsWindowVisible(platformOk));
+                                     EXPECT_TRUE(IsWindowVisible(GetDlgItem(d, IDCANCEL)));
+                                 }),
+                                 UiStep::Press(IDCANCEL)});
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
 }

@@ -20,6 +20,7 @@
 #include "platform/UiScript.h"
 #include "platform/VirtualKeys.h"
 #include "tests/diagcore/LineFixtures.h"
+#include "tests/support/RouteScene.h"
 
 #include <gtest/gtest.h>
 
@@ -41,18 +42,6 @@ struct TwoBoxes : LineDrawing {
     KelGraphicSymbol* b;
     TwoBoxes() : a(Box(KePoint(100, 100))), b(Box(KePoint(146, 340))) {}
 };
-
-// Each segment horizontal or vertical.
-BOOL IsOrthogonal(const KelGraphicLine* line)
-{
-    for (int i = 1; i < line->GetLineVertxCount(); ++i) {
-        const KePoint& p = line->GetVertx(i - 1)->GetPoint();
-        const KePoint& q = line->GetVertx(i)->GetPoint();
-        if (p.x != q.x && p.y != q.y)
-            return FALSE;
-    }
-    return TRUE;
-}
 
 } // namespace
 

@@ -2,6 +2,7 @@
 #include "platform/CWinApp.h"
 #include "platform/UiScript.h"
 #include "tests/support/ScratchDir.h"
+#include "tests/support/WindowText.h"
 
 #include <gtest/gtest.h>
 
@@ -13,20 +14,6 @@
 #include <vector>
 
 namespace {
-
-std::string ClassOf(HWND h)
-{
-    char buf[64];
-    GetClassName(h, buf, sizeof buf);
-    return buf;
-}
-
-std::string TextOf(HWND h)
-{
-    char buf[256];
-    GetWindowText(h, buf, sizeof buf);
-    return buf;
-}
 
 // A dialog that keeps what its controls say when OK takes them.
 class ControlsDialog : public CDialog {

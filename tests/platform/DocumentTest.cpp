@@ -306,3 +306,58 @@ TEST(LayerClock, CalendarTimeMovesOnlyWithSteps)
 }
 
 } // namespace
+
+// File Save, Save As and Close as the menu sends them, through the
+// document's own command map.
+TEST_F(DocumentSave, TheFileMenusDocumentCommands)
+{
+    const std::string target = m_dir + "plan.twd";
+    const std::string asked = m_dir + "asked.twd";
+    struct Case {
+        const char* name;
+        UINT command;
+        const char* oldFile;   // the target's contents before; null: none
+        bool withPath;
+        const char* written;   // the file the contents reach
+    };
+    const Case cases[] = {
+        {"save under its path", ID_FILE_SAVE, "old", true, "plan.twd"},
+        {"save without a path asks", ID_FILE_SAVE, nullptr, false, "asked.twd"},
+        {"save of a file gone asks", ID_FILE_SAVE, nullptr, true, "asked.twd"},
+        {"save as asks", ID_FILE_SAVE_AS, "old", true, "asked.twd"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ::unlink(target.c_str());
+        ::unlink(asked.c_str());
+        if (c.oldFile)
+            WriteAll(target, c.oldFile);
+        TextDoc doc;
+        if (c.withPath)
+            doc.SetPathName(target.c_str());
+        doc.SetModifiedFlag(TRUE);
+        const bool asks = std::string(c.written) == "asked.twd";
+        if (asks)
+            UiScript::AnswerFileDialog(IDOK, asked.c_str());
+        EXPECT_TRUE(doc.OnCmdMsg(c.command, CN_COMMAND, nullptr, nullptr));
+        EXPECT_EQ(ReadAll(m_dir + c.written), "new contents");
+        if (asks) {
+            EXPECT_EQ(ReadAll(target), c.oldFile ? c.oldFile : "");
+        }
+        EXPECT_FALSE(doc.IsModified());
+        EXPECT_EQ(std::string(doc.GetPathName()), asks ? asked : target);
+    }
+
+    // Close asks for a modified document: Cancel keeps it, No closes it.
+    bool deleted = false;
+    auto* doc = new TextDoc;
+    doc->deleted = &deleted;
+    doc->SetPathName(target.c_str());
+    doc->SetModifiedFlag(TRUE);
+    UiScript::AnswerMessageBox(IDCANCEL, "plan.twd");
+    EXPECT_TRUE(doc->OnCmdMsg(ID_FILE_CLOSE, CN_COMMAND, nullptr, nullptr));
+    EXPECT_FALSE(deleted);
+    UiScript::AnswerMessageBox(IDNO, "plan.twd");
+    EXPECT_TRUE(doc->OnCmdMsg(ID_FILE_CLOSE, CN_COMMAND, nullptr, nullptr));
+    EXPECT_TRUE(deleted);
+}

@@ -191,6 +191,17 @@ void RouteLattice::RouteAll()
     }
 }
 
+BOOL IsOrthogonal(const KelGraphicLine* line)
+{
+    for (int i = 1; i < line->GetLineVertxCount(); ++i) {
+        const KePoint& p = line->GetVertx(i - 1)->GetPoint();
+        const KePoint& q = line->GetVertx(i)->GetPoint();
+        if (p.x != q.x && p.y != q.y)
+            return FALSE;
+    }
+    return TRUE;
+}
+
 void WriteBox(std::ostream& out, const KelGraphic& box)
 {
     const KeRect r = box.GetDisplayEnclosure();

@@ -79,6 +79,9 @@ struct RouteLattice {
     void RouteAll();
 };
 
+// Each segment of the line horizontal or vertical.
+BOOL IsOrthogonal(const KelGraphicLine* line);
+
 // One line per scene object, read by the route checker:
 //   box L T R B          a symbol's display enclosure
 //   stream x,y x,y ...   a stream that is not routed
