@@ -279,6 +279,7 @@ void KeStartup::Close()
     }
     m_first.reset();
     m_run.reset();
+    AfxSetCommandLine(0, nullptr);   // the fixture's arguments go with it
 }
 
 } // namespace
