@@ -137,8 +137,8 @@ int main(int argc, char** argv)
 {
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    char folder[] = "/tmp/startup-bench-XXXXXX";
-    if (!mkdtemp(folder))
+    std::string folder = (std::filesystem::temp_directory_path() / "startup-bench-XXXXXX").string();
+    if (!mkdtemp(folder.data()))
         return 1;
     const std::string scratch = folder;
     setenv("HOME", scratch.c_str(), 1);
