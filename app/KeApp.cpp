@@ -30,6 +30,7 @@ BEGIN_MESSAGE_MAP(KeApp, KelApp)
     ON_COMMAND(ID_APP_ABOUT, &KeApp::OnAppAbout)
     ON_COMMAND(ID_FILE_NEW, &KelApp::OnFileNew)
     ON_COMMAND(ID_FILE_OPEN, &KelApp::OnFileOpen)
+    ON_COMMAND(ID_FILE_PRINT_SETUP, &CWinApp::OnFilePrintSetup)
 END_MESSAGE_MAP()
 
 KeApp::KeApp()
@@ -76,6 +77,7 @@ BOOL KeApp::InitInstance()
         return FALSE;
     }
     m_pMainWnd = frame;
+    frame->DragAcceptFiles();
     EnableShellOpen();
     SetShellRegistrar(&KeRegisterDesktopProgram);
     RegisterShellFileTypes(TRUE);

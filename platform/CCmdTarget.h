@@ -242,6 +242,7 @@ protected:                                               \
 #define ON_WM_SYSKEYDOWN() TW_ENTRY(WM_SYSKEYDOWN, TW_THIS(t)->OnSysKeyDown(TW_KEY_ARGS(m)))
 #define ON_WM_SYSKEYUP() TW_ENTRY(WM_SYSKEYUP, TW_THIS(t)->OnSysKeyUp(TW_KEY_ARGS(m)))
 #define ON_WM_SYSCHAR() TW_ENTRY(WM_SYSCHAR, TW_THIS(t)->OnSysChar(TW_KEY_ARGS(m)))
+#define ON_WM_DROPFILES() TW_ENTRY(WM_DROPFILES, TW_THIS(t)->OnDropFiles(reinterpret_cast<HDROP>(m.wParam)))
 #define ON_WM_SETFOCUS() TW_ENTRY(WM_SETFOCUS, TW_THIS(t)->OnSetFocus(CWnd::FromHandle(reinterpret_cast<HWND>(m.wParam))))
 #define ON_WM_KILLFOCUS() TW_ENTRY(WM_KILLFOCUS, TW_THIS(t)->OnKillFocus(CWnd::FromHandle(reinterpret_cast<HWND>(m.wParam))))
 // All the WM_CTLCOLOR messages come to one handler with the kind.

@@ -9,6 +9,7 @@
 #include "platform/CToolTipCtrl.h"
 #include "platform/CView.h"
 #include "platform/CWinApp.h"
+#include "platform/ShellApi.h"
 
 #include <algorithm>
 #include <cstring>
@@ -18,6 +19,7 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
     ON_WM_CLOSE()
     ON_WM_DESTROY()
     ON_WM_SETFOCUS()
+    ON_WM_DROPFILES()
     ON_WM_SIZE()
     ON_MESSAGE(WM_IDLEUPDATECMDUI, &CFrameWnd::OnIdleUpdateCmdUI)
     ON_MESSAGE(WM_SETMESSAGESTRING, &CFrameWnd::OnSetMessageString)
@@ -431,6 +433,21 @@ void CFrameWnd::OnSize(UINT type, int cx, int cy)
     CWnd::OnSize(type, cx, cy);
     if (type != SIZE_MINIMIZED)
         RecalcLayout();
+}
+
+void CFrameWnd::OnDropFiles(HDROP drop)
+{
+    SetActiveWindow();
+    const UINT count = ::DragQueryFile(drop, 0xFFFFFFFFu, nullptr, 0);
+    CWinApp* app = AfxGetApp();
+    for (UINT i = 0; i < count && app; ++i) {
+        // Sized by the path itself: a path cut to a fixed buffer would name
+        // another file.
+        std::vector<char> path(::DragQueryFile(drop, i, nullptr, 0) + 1);
+        ::DragQueryFile(drop, i, path.data(), UINT(path.size()));
+        app->OpenDocumentFile(path.data());
+    }
+    ::DragFinish(drop);
 }
 
 void CFrameWnd::OnSetFocus(CWnd* oldWnd)

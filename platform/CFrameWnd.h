@@ -11,6 +11,8 @@
 class CView;
 class CDocument;
 class CControlBar;
+struct HDROP__;
+typedef HDROP__* HDROP;
 struct NMHDR;
 
 // The frame's caption adds the active document's title to its own.
@@ -59,6 +61,9 @@ public:
     void OnClose();
     void OnDestroy();
     void OnSetFocus(CWnd* oldWnd);
+    // Each dropped file opens through the application's OpenDocumentFile,
+    // the frame brought to the front first.
+    void OnDropFiles(HDROP drop);
     // The bars and panes follow the client area.
     void OnSize(UINT type, int cx, int cy);
     LRESULT OnIdleUpdateCmdUI(WPARAM, LPARAM);

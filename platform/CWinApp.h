@@ -8,6 +8,9 @@
 
 #include <vector>
 
+#define DMORIENT_PORTRAIT 1
+#define DMORIENT_LANDSCAPE 2
+
 class CDocManager;
 class CDocTemplate;
 class CDocument;
@@ -79,6 +82,18 @@ public:
                           CDocTemplate* docTemplate);
     virtual BOOL SaveAllModified();
     void CloseAllDocuments(BOOL endSession);
+
+    // ---- Printing (CWinAppPrint.cpp)
+    struct PrinterSettings {
+        BOOL held = FALSE;        ///< chosen in Print Setup; until then the defaults below
+        CString printerName;      ///< as the print system names it, or "PDF file"
+        SHORT orientation = DMORIENT_PORTRAIT;
+    };
+    // The layer's Print Setup dialog over the printers the print system
+    // lists and a PDF file, showing the settings held (else the system's
+    // default printer, upright); OK keeps what it shows.
+    void OnFilePrintSetup();
+    const PrinterSettings& GetPrinterSettings() const { return m_printerSettings; }
 
     // ---- Start-up (CWinAppShell.cpp)
     // Each argument after the program's name, in order, to info.
@@ -159,15 +174,22 @@ protected:
     CString m_registryKey, m_profileName;
     int m_nModelessDisabled = 0;
     BOOL (*m_pfnShellRegistrar)(BOOL printCommands) = nullptr;
+    PrinterSettings m_printerSettings;
 
     DECLARE_MESSAGE_MAP()
 };
 
 CWinApp* AfxGetApp();
-// The program's entry: keeps the command line, starts the window system,
-// then InitApplication, InitInstance, Run; a failed start ends through
-// ExitInstance. The exit code.
+// The program's entry: AfxWinStart, then Run when the start leaves the
+// program running. The exit code.
 int AfxWinMain(int argc, char** argv);
+// The start without the run: keeps the command line, starts the window
+// system, then InitApplication and InitInstance. TRUE when the program runs
+// on; otherwise the start has ended through ExitInstance (the main window
+// destroyed) and exitCode holds the program's exit code. A start only to
+// serve (/Embedding, /Automation) ends so too: no other program can
+// connect to our server, so there is nobody to wait for.
+BOOL AfxWinStart(int argc, char** argv, int& exitCode);
 // The command line kept by AfxWinMain (tests set their own).
 void AfxSetCommandLine(int argc, char** argv);
 int AfxGetArgc();

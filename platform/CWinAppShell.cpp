@@ -25,19 +25,32 @@ void AfxSetCommandLine(int argc, char** argv)
 int AfxGetArgc() { return s_argc; }
 char** AfxGetArgv() { return s_argv; }
 
-int AfxWinMain(int argc, char** argv)
+BOOL AfxWinStart(int argc, char** argv, int& exitCode)
 {
     AfxSetCommandLine(argc, argv);
+    exitCode = -1;
     CWinApp* app = AfxGetApp();
     if (!app)
-        return -1;
+        return FALSE;
     QtHostEnsureApplication();
-    if (!app->InitApplication() || !app->InitInstance()) {
-        if (CWnd* main = app->m_pMainWnd)
-            main->DestroyWindow();
-        return app->ExitInstance();
+    if (app->InitApplication() && app->InitInstance()) {
+        CCommandLineInfo info;
+        app->ParseCommandLine(info);
+        if (!info.m_bRunEmbedded && !info.m_bRunAutomated)
+            return TRUE;
     }
-    return app->Run();
+    if (CWnd* main = app->m_pMainWnd)
+        main->DestroyWindow();
+    exitCode = app->ExitInstance();
+    return FALSE;
+}
+
+int AfxWinMain(int argc, char** argv)
+{
+    int exitCode = 0;
+    if (!AfxWinStart(argc, argv, exitCode))
+        return exitCode;
+    return AfxGetApp()->Run();
 }
 
 void CCommandLineInfo::ParseParam(const char* param, BOOL flag, BOOL last)

@@ -8,6 +8,7 @@
 #include "platform/CMenu.h"
 #include "platform/CWinApp.h"
 #include "platform/MessageBox.h"
+#include "platform/ShellApi.h"
 #include "platform/intern/WinCore.h"
 #include "platform/intern/WinSurface.h"
 
@@ -443,6 +444,11 @@ BOOL CWnd::ModifyStyle(DWORD remove, DWORD add, UINT flags)
     if (flags)
         ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0, flags | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER);
     return TRUE;
+}
+
+void CWnd::DragAcceptFiles(BOOL accept)
+{
+    ::DragAcceptFiles(m_hWnd, accept);
 }
 
 BOOL CWnd::ModifyStyleEx(DWORD remove, DWORD add, UINT flags)

@@ -89,6 +89,8 @@ public:
     DWORD GetExStyle() const;
     BOOL ModifyStyle(DWORD remove, DWORD add, UINT flags = 0);
     BOOL ModifyStyleEx(DWORD remove, DWORD add, UINT flags = 0);
+    // Files dropped from the desktop come as WM_DROPFILES (platform/ShellApi.h).
+    void DragAcceptFiles(BOOL accept = TRUE);
 
     // ---- State
     void SetWindowText(LPCSTR text);

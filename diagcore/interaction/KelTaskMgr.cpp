@@ -148,6 +148,12 @@ BOOL KelTaskMgr::OnCommandMsg(UINT id)
     case ID_KEL_FIND_TEXT:
         FindText();
         return TRUE;
+    case 32878:   // symbol-generation mode, a mode only with the formal switch on
+        if (KelOptions* options = m_pView ? m_pView->GetOptions() : nullptr; options && options->IsFormalSymGen()) {
+            Finish(TRUE);
+            ToggleSymGenMode();
+        }
+        return TRUE;
     case KelTaskDelete::kIdDeleteSelection:
         DeleteSelected();
         return TRUE;

@@ -1,6 +1,7 @@
 #include "platform/intern/QtWindow.h"
 
 #include "platform/intern/QtDC.h"
+#include "platform/intern/QtDrop.h"
 #include "platform/intern/QtHost.h"
 #include "platform/intern/QtText.h"
 #include "platform/intern/WinMenu.h"
@@ -239,6 +240,7 @@ public:
         setMouseTracking(true);
         setFocusPolicy(Qt::StrongFocus);
         setAttribute(Qt::WA_OpaquePaintEvent);
+        setAcceptDrops(true);   // qtdrop refuses what no window takes
     }
 
     HWND Hwnd() const { return m_hwnd; }
@@ -274,7 +276,7 @@ public:
 protected:
     bool event(QEvent* e) override
     {
-        if (Translate(this, e))
+        if (Translate(this, e) || qtdrop::Translate(m_hwnd, e))
             return true;
         return QWidget::event(e);
     }

@@ -18,6 +18,7 @@
 #include "platform/UiScript.h"
 #include "platform/WinUser.h"
 #include "tests/support/ExpectedBoxes.h"
+#include "tests/support/MutexHolder.h"
 #include "tests/support/ScratchDir.h"
 #include "tests/support/TestFiles.h"
 
@@ -295,25 +296,12 @@ TEST_F(KelAppTest, TheFirstCrashBackupByNameIsOfferedOnlyToTheFirstInstance)
 TEST_F(KelAppTest, ASecondInstanceLooksForNoBackupUntilTheFirstIsGone)
 {
     Plant(m_temp + "~twd0001.twd");
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const char ok = CreateMutex(nullptr, TRUE, "DiagcoreMutex") ? 'y' : 'n';
-        (void)!::write(ready[1], &ok, 1);
-        for (;;)
-            ::pause();
-    }
-    char ok = 0;
-    ASSERT_EQ(::read(ready[0], &ok, 1), 1);
-    EXPECT_EQ(ok, 'y');
+    MutexHolder first("DiagcoreMutex");
+    ASSERT_TRUE(first.Holds());
     KeString path;
     EXPECT_FALSE(m_app.FindCrashBackup(path)) << "another instance runs";
     EXPECT_NE(m_app.GetMutexHandle(), nullptr) << "the handle is kept all the same";
-    ::kill(child, SIGKILL);
-    ::waitpid(child, nullptr, 0);
-    ::close(ready[0]);
-    ::close(ready[1]);
+    first.Release();
     EXPECT_TRUE(m_app.FindCrashBackup(path)) << "the killed instance's mutex went with it";
     EXPECT_EQ(std::string(path), m_temp + "~twd0001.twd");
 }

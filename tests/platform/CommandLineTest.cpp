@@ -4,6 +4,7 @@
 
 #include "platform/CWinApp.h"
 #include "platform/AfxRes.h"
+#include "platform/CFrameWnd.h"
 #include "platform/OleServer.h"
 
 #include <gtest/gtest.h>
@@ -130,4 +131,57 @@ TEST(OleServer, EachCallSucceedsAndIsRecordedInOrder)
         asked.push_back(r.GetString());
     EXPECT_EQ(asked, expected);
     OleServerClearRequests();
+}
+
+namespace {
+// Starts with a hidden main frame; InitInstance answers as told.
+class StartApp : public CWinApp {
+public:
+    StartApp() : CWinApp("Start test") {}
+    BOOL started = TRUE;
+    BOOL InitInstance() override
+    {
+        auto* frame = new CFrameWnd;
+        frame->Create(nullptr, "main");
+        m_pMainWnd = frame;
+        return started;
+    }
+};
+} // namespace
+
+TEST(CommandLine, AStartEndsWhenItFailsOrOnlyServesAndRunsOnOtherwise)
+{
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        BOOL started;
+        BOOL runsOn;
+    } rows[] = {
+        {"plain", {}, TRUE, TRUE},
+        {"a file", {"plant.twd"}, TRUE, TRUE},
+        {"failed", {}, FALSE, FALSE},
+        {"/Embedding: no client can connect", {"/Embedding"}, TRUE, FALSE},
+        {"/Automation likewise", {"-automation"}, TRUE, FALSE},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        StartApp app;
+        app.started = row.started;
+        std::vector<std::string> args{"tarnwick"};
+        args.insert(args.end(), row.args.begin(), row.args.end());
+        std::vector<char*> argv;
+        for (std::string& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        int exitCode = -1;
+        EXPECT_EQ(AfxWinStart(int(args.size()), argv.data(), exitCode), row.runsOn);
+        if (row.runsOn) {
+            ASSERT_NE(app.m_pMainWnd, nullptr);
+            app.m_pMainWnd->DestroyWindow();
+        } else {
+            EXPECT_EQ(exitCode, 0);
+            EXPECT_EQ(app.m_pMainWnd, nullptr) << "the main window goes with the start";
+        }
+        AfxSetCommandLine(0, nullptr);
+    }
 }
