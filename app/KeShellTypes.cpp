@@ -1,9 +1,8 @@
 #include "app/KeShellTypes.h"
 
+#include "platform/FileApi.h"
 #include "platform/ResourceApi.h"
 #include "platform/ResourceModule.h"
-
-#include <unistd.h>
 
 #include <climits>
 
@@ -42,10 +41,9 @@ DesktopProgram KeDesktopProgram(const char* executable)
 BOOL KeRegisterDesktopProgram(BOOL printCommands)
 {
     char path[PATH_MAX];
-    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (n <= 0)
+    const DWORD n = GetModuleFileName(nullptr, path, sizeof path);
+    if (n == 0 || n >= sizeof path)
         return FALSE;
-    path[n] = '\0';
     DesktopProgram program = KeDesktopProgram(path);
     if (!printCommands)
         program.printArgument.Empty();

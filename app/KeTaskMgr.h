@@ -3,11 +3,12 @@
 #pragma once
 
 #include "diagcore/interaction/KelTaskMgr.h"
+#include "diagcore/model/KelGlobalOptions.h"
 
 class KeTaskMgr : public KelTaskMgr {
 public:
     // The "Extra" bar's control id and the command that toggles it.
-    static constexpr UINT kIdExtraBar = 32911;
+    static constexpr UINT kIdExtraBar = kKelIdExtraBar;
 
     KeTaskMgr() = default;
     ~KeTaskMgr() override;

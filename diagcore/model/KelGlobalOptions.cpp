@@ -18,7 +18,6 @@ const char kGeneral[] = "General";
 const char kSymGenLayout[] = "Layout\\SymGen";
 const char kSymGenBars[] = "Layout\\SymGen\\Bars";
 const char kDrawingBars[] = "Layout\\Drawing\\Bars";
-constexpr UINT kIdExtraBar = 32911;
 }
 
 KelGlobalOptions::KelGlobalOptions()
@@ -150,7 +149,7 @@ void KelGlobalOptions::RestoreCurrentModeState()
     }
     // The program's extra bar never comes back with a layout.
     if (frame)
-        if (CControlBar* extra = frame->GetControlBar(kIdExtraBar))
+        if (CControlBar* extra = frame->GetControlBar(kKelIdExtraBar))
             frame->ShowControlBar(extra, FALSE, FALSE);
 }
 

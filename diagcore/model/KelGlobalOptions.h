@@ -78,3 +78,6 @@ private:
 
 // The program-wide global options, those of the factory.
 KelGlobalOptions* GetLibGlobalOptions();
+
+// The program's "Extra" bar, hidden whenever a bar layout is restored.
+inline constexpr UINT kKelIdExtraBar = 32911;

@@ -26,13 +26,13 @@ public:
     {
         m_old.clear();
         m_new.clear();
-        m_indexed = false;
+        m_index.reset();
     }
     void Add(T* oldObject, T* newObject)
     {
         m_old.push_back(oldObject);
         m_new.push_back(newObject);
-        m_indexed = false;
+        m_index.reset();
     }
 
     int GetCount() const { return int(m_old.size()); }
@@ -74,7 +74,7 @@ private:
         }
         if (!p)
             return FALSE;
-        if (!m_indexed)
+        if (!m_index)
             MakeIndex();
         DWORD at = 0;
         if (!m_index->Lookup(p, at))
@@ -97,7 +97,6 @@ private:
         for (size_t i = 0; i < m_new.size(); ++i)
             if (m_new[i])
                 m_index->InsertIfAbsent(m_new[i], DWORD(i) | kInNew, seen);
-        m_indexed = true;
     }
 
     static BOOL FindIn(const std::vector<T*>& objects, const void* p, int& index)
@@ -115,6 +114,7 @@ private:
 
     std::vector<T*> m_old;   ///< the old objects
     std::vector<T*> m_new;   ///< their partners, at the same index
-    mutable std::optional<KePtrIndexMap> m_index;   ///< pointer to its first entry, for a long map
-    mutable bool m_indexed = false;  ///< m_index answers for the entries as they are
+    // Pointer to its first entry, for a long map; present only while it
+    // answers for the entries as they are.
+    mutable std::optional<KePtrIndexMap> m_index;
 };

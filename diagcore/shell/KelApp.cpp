@@ -193,7 +193,7 @@ void KelApp::OnNewUseDefaultTemplate()
     if (!name.IsEmpty() && name == "?NOTMPL") {
         name.Empty();
     } else if (name.IsEmpty()) {
-        name = GetProgramFolder() + "newdwg.twt";
+        name = GetDefaultTemplatePath();
     }
     if (!name.IsEmpty() && GetFileAttributes(name) == INVALID_FILE_ATTRIBUTES) {
         AfxMessageBox(Format167(name), MB_OK);

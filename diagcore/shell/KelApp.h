@@ -54,6 +54,8 @@ public:
     void OnAppAbout();
     // The folder of the program's executable, with its last separator.
     CString GetProgramFolder();
+    // The template for new drawings kept beside the program.
+    CString GetDefaultTemplatePath() { return GetProgramFolder() + "newdwg.twt"; }
     // "General"/"New Dwg Template"; FALSE (name empty) for "?NOTMPL".
     BOOL GetNewDwgTmplName(CString& name);
 

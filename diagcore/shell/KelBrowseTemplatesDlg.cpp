@@ -27,7 +27,7 @@ BOOL KelBrowseTemplatesDlg::OnInitDialog()
     const CString absent = "\x01";
     CString stored = m_pApp ? m_pApp->GetProfileString("General", "New Dwg Template", absent) : absent;
     if (stored == absent)
-        stored = m_pApp ? m_pApp->GetProgramFolder() + "newdwg.twt" : CString();
+        stored = m_pApp ? m_pApp->GetDefaultTemplatePath() : CString();
     const BOOL none = stored == kNoTemplate;
     SetDlgItemText(IDC_DEFAULT, none ? "" : stored.GetString());
     std::vector<CString> names;

@@ -3,7 +3,6 @@
 #include "diagcore/interaction/KelFrameToolBars.h"
 #include "diagcore/interaction/KelTaskMgr.h"
 #include "diagcore/interaction/KelView.h"
-#include "diagcore/model/KelClassCreate.h"
 #include "diagcore/model/KelGlobalOptions.h"
 #include "diagcore/model/KelSymLibMgr.h"
 #include "diagcore/shell/KelDoc.h"
@@ -17,12 +16,6 @@ namespace {
 const UINT s_promptUpdateLib = KelPromptUpdateLibMessage();
 
 const UINT kIndicators[] = {ID_SEPARATOR, ID_INDICATOR_SCALE, ID_INDICATOR_COORD};
-
-KelGlobalOptions* Global()
-{
-    KelClassCreate* factory = GetLibClassCreate();
-    return factory ? factory->GetGlobalOptions() : nullptr;
-}
 
 } // namespace
 
@@ -65,7 +58,7 @@ END_MESSAGE_MAP()
 
 KelMainFrame::KelMainFrame()
 {
-    if (KelGlobalOptions* global = Global()) {
+    if (KelGlobalOptions* global = GetLibGlobalOptions()) {
         g_pKelAppSymLibMgr = global->GetSymLibMgr();
         g_pKelAppTextStyleMgr = global->GetTextStyleMgr();
         g_pKelAppLineStyleMgr = global->GetLineStyleMgr();
@@ -216,7 +209,7 @@ void KelMainFrame::OnTimer(UINT_PTR id)
 
 void KelMainFrame::OnClose()
 {
-    if (KelGlobalOptions* global = Global())
+    if (KelGlobalOptions* global = GetLibGlobalOptions())
         global->SaveGlobalSettings();
     CMDIFrameWnd::OnClose();
 }
@@ -250,7 +243,7 @@ void KelMainFrame::OnUpdatePane(CCmdUI* ui)
 
 LRESULT KelMainFrame::OnPromptUpdateLib(WPARAM library, LPARAM)
 {
-    KelGlobalOptions* global = Global();
+    KelGlobalOptions* global = GetLibGlobalOptions();
     if (global && global->GetSymLibMgr())
         global->GetSymLibMgr()->OnPromptUpdateLib(reinterpret_cast<KelSymbolLibrary*>(library),
                                                   global->GetTextStyleMgr(), global->GetLineStyleMgr());

@@ -98,7 +98,8 @@ void KelWelcomeDlg::FillNameLists()
 {
     const CString folder = m_pApp ? m_pApp->GetProgramFolder() : CString();
     Fill(this, IDC_DWG_NAMES, m_pApp ? m_pApp->GetRecentFileList() : nullptr, folder + "sample.twd");
-    Fill(this, IDC_TEMPLATE_NAMES, m_pApp ? m_pApp->GetRecentTemplateList() : nullptr, folder + "newdwg.twt");
+    Fill(this, IDC_TEMPLATE_NAMES, m_pApp ? m_pApp->GetRecentTemplateList() : nullptr,
+         m_pApp ? m_pApp->GetDefaultTemplatePath() : CString("newdwg.twt"));
 }
 
 CString KelWelcomeDlg::GetCurDwgName() const
