@@ -245,6 +245,14 @@ BOOL Between(LONG v, LONG a, LONG b)
 
 } // namespace
 
+void KelTask::MeasureAtCentre(Kel2Draw* draw, KelGraphic& graphic)
+{
+    KeRect r(0, 0, 0, 0);
+    graphic.CalculateDisplayEnclosure(draw, r);
+    graphic.SetPosition(r.Centre());
+    graphic.SetDisplayEnclosure(r);
+}
+
 void KelTask::ReSnapArrows(KelDoc* doc, Kel2Draw* draw, KelGraphicList& list, BOOL taskCall)
 {
     if (!doc || !draw)

@@ -174,6 +174,9 @@ public:
     // flow follows the arrow; TRUE from a task: the arrow follows the
     // segment and sits on the grid along it.
     static void ReSnapArrows(KelDoc* doc, Kel2Draw* draw, KelGraphicList& list, BOOL taskCall);
+    // As the tools make graphics: the enclosure measured, the position at
+    // its centre.
+    static void MeasureAtCentre(Kel2Draw* draw, KelGraphic& graphic);
 
 protected:
     explicit KelTask(KelView* view);

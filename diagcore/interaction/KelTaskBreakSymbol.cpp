@@ -113,14 +113,6 @@ KelGraphic* MakeGraphic(const KelSLPrimitive& primitive, const KelGraphicSymbol&
     return g;
 }
 
-template <class F>
-void EachOf(KelGraphicList& list, F f)
-{
-    for (POSITION p = list.GetHeadPosition(); p;)
-        if (auto* g = static_cast<KelGraphic*>(list.GetNext(p)))
-            f(*g);
-}
-
 } // namespace
 
 void KelTaskBreakSymbol::MakeGraphics(const KelGraphicSymbol& symbol, KelGraphicList& out)
@@ -168,26 +160,22 @@ void KelTaskBreakSymbol::DoTask()
 
     KelGraphicList& made = GetGraphicList();
     made.RemoveAll();
-    EachOf(symbols, [&](KelGraphic& g) {
+    symbols.ForEach([&](KelGraphic& g) {
         auto& symbol = static_cast<KelGraphicSymbol&>(g);
         KelGraphicList parts;
         MakeGraphics(symbol, parts);
-        EachOf(parts, [&](KelGraphic& part) {
+        parts.ForEach([&](KelGraphic& part) {
             part.SetSelected(TRUE);
             part.SetLayer(symbol.GetLayer());
             if (part.GetLineVertxCount() == 0) {
                 part.CalcAndUpdateDisplayEnclosure(draw);
                 return;
             }
-            // As the tools make them: the position at the centre.
-            KeRect r(0, 0, 0, 0);
-            part.CalculateDisplayEnclosure(draw, r);
-            part.SetPosition(r.Centre());
-            part.SetDisplayEnclosure(r);
+            MeasureAtCentre(draw, part);
         });
         made.AddTail(&parts);
     });
-    EachOf(made, [&](KelGraphic& g) { g.SetID(doc->AllocUniqueGraphicID()); });
+    made.ForEach([&](KelGraphic& g) { g.SetID(doc->AllocUniqueGraphicID()); });
 
     const DWORD n = AllocActionNum();
     doc->DeleteGraphics(symbols, n);

@@ -66,7 +66,7 @@ void KelTaskExtendLine::Finish()
         copy->Defrag();
         *m_pTarget = *copy;
         m_pTarget->SetSelected(m_bWasSelected);
-        MeasureLine(m_pTarget);
+        MeasureAtCentre(GetDraw(), *m_pTarget);
         ShowFinishedLine(m_pTarget);
     }
     DeleteLine();

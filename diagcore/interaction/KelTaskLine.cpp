@@ -287,14 +287,6 @@ void KelTaskLine::PrepareFinish()
     }
 }
 
-void KelTaskLine::MeasureLine(KelGraphicLine* line)
-{
-    KeRect r(0, 0, 0, 0);
-    line->CalculateDisplayEnclosure(GetDraw(), r);
-    line->SetPosition(r.Centre());
-    line->SetDisplayEnclosure(r);
-}
-
 void KelTaskLine::ShowFinishedLine(KelGraphicLine* line)
 {
     if (KelDoc* doc = GetDocument())

@@ -96,8 +96,6 @@ protected:
     // Routes the line when a stream point landed on a symbol; the band
     // is off and the task off the screen first.
     void PrepareFinish();
-    // The line takes its enclosure and its position at the centre.
-    void MeasureLine(KelGraphicLine* line);
     // line, in the drawing now, drawn with the selection it makes and
     // scheduled for the repaint; the snap warning when it ended off every
     // symbol.

@@ -66,10 +66,8 @@ constexpr UINT kTipDelay = 300;
 // Device pixels the cursor may wander from the press on either axis.
 constexpr int kJitter = 2;
 // The build command takes library ids 60 to 79.
-constexpr UINT kFirstLibraryId = 60;
-constexpr UINT kLibraryIds = 20;
-constexpr UINT kIdBreakSymbol = 32858;
-constexpr UINT kIdRecreateSymbol = 32853;
+constexpr UINT kFirstLibraryId = KelTaskBuildSymDef::kFirstLibraryId;
+constexpr UINT kLibraryIds = KelTaskBuildSymDef::kLastLibraryId - KelTaskBuildSymDef::kFirstLibraryId + 1;
 constexpr UINT kIdProperties = 32917;
 constexpr UINT kIdTextStyle = 32907;
 
@@ -142,7 +140,7 @@ BOOL KelTaskMgr::OnCommandMsg(UINT id)
         return TRUE;
     case 32898:
     case toolEditSnapNums:
-    case 32917:
+    case kIdProperties:
     case 32918:
         return TRUE;
     case ID_KEL_FIND_TEXT:
@@ -1110,7 +1108,7 @@ void KelTaskMgr::EditContextMenu(KelContextMenu& menu)
             }
         }
         if (!symbol)
-            menu.DeleteItemByID(kIdBreakSymbol, TRUE);
+            menu.DeleteItemByID(ID_KEL_SMASH_SYMBOL, TRUE);
         if (menu.GetItemPos(popupText, pos)) {
             if (anything) {
                 RefreshBuildSymMenu(menu.GetSubMenu(int(pos)));
@@ -1120,7 +1118,7 @@ void KelTaskMgr::EditContextMenu(KelContextMenu& menu)
             }
         }
     } else {
-        menu.DeleteItemByID(kIdRecreateSymbol, TRUE);
+        menu.DeleteItemByID(KelTaskBuildSymDef::kIdRebuild, TRUE);
         if (menu.GetItemPos(popupText, pos))
             menu.DeleteItemFromPos(pos, TRUE);
     }

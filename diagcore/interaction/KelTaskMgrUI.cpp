@@ -11,8 +11,10 @@
 #include "diagcore/interaction/KelSnap.h"
 #include "diagcore/interaction/KelSnapOption.h"
 #include "diagcore/interaction/KelTask.h"
+#include "diagcore/interaction/KelTaskBuildSymDef.h"
 #include "diagcore/interaction/KelTaskDelete.h"
 #include "diagcore/interaction/KelView.h"
+#include "diagcore/interaction/KelViewIds.h"
 #include "diagcore/model/Kel2Draw.h"
 #include "diagcore/model/KelGlobalOptions.h"
 #include "diagcore/model/KelGraphic.h"
@@ -46,18 +48,18 @@
 
 namespace {
 
-constexpr UINT kFirstLibraryId = 60;
-constexpr UINT kLastLibraryId = 79;
+constexpr UINT kFirstLibraryId = KelTaskBuildSymDef::kFirstLibraryId;
+constexpr UINT kLastLibraryId = KelTaskBuildSymDef::kLastLibraryId;
 constexpr UINT kFirstLayerId = 20;
 constexpr UINT kLastLayerId = 59;
-constexpr UINT kIdToolCombo = 60005;
+constexpr UINT kIdToolCombo = ID_KEL_TOOL_COMBO;
 constexpr UINT kIdSample = 60006;
-constexpr UINT kIdLayerCombo = 60020;
-constexpr UINT kIdLayerViewCombo = 60021;
-constexpr UINT kIdLibsCombo = 60023;
+constexpr UINT kIdLayerCombo = ID_KEL_LAYER_COMBO;
+constexpr UINT kIdLayerViewCombo = ID_KEL_LAYER_VIEW_COMBO;
+constexpr UINT kIdLibsCombo = ID_KEL_COMBO_60023;
 constexpr UINT kIdShapesBar = 32851;
-constexpr UINT kIdBuildSymbol = 32850;
-constexpr UINT kIdRebuildSymbol = 32853;
+constexpr UINT kIdBuildSymbol = KelTaskBuildSymDef::kIdNewLibrary;
+constexpr UINT kIdRebuildSymbol = KelTaskBuildSymDef::kIdRebuild;
 constexpr UINT kIdsBuildInLibrary = 32779;
 constexpr UINT kIdsShapesPopup = 166;
 constexpr UINT kIdsNone = 265;
@@ -1078,8 +1080,9 @@ void KelTaskMgr::UpdateCursor(KePoint pointDP)
     KelHitTest hit(m_pDoc);
     KeClientDC dc(m_pView, TRUE);
     Kel2Draw draw(&dc, m_pView->GetOptions());
-    KePoint lp = pointDP;
-    DPtoLP(lp);
+    POINT p{pointDP.x, pointDP.y};
+    dc.DPtoLP(&p, 1);   // no task: the view's own mapping, on the DC at hand
+    KePoint lp(p.x, p.y);
     hit.HitTest(&draw, lp, FALSE);
     if (hit.IsFlag(KelHitTest::hitRefPoint)) {
         ::SetCursor(::LoadCursor(nullptr, IDC_CROSS));

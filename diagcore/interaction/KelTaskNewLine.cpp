@@ -52,7 +52,7 @@ void KelTaskNewLine::Finish()
         DiscardAndComplete();
         return;
     }
-    MeasureLine(line);
+    MeasureAtCentre(GetDraw(), *line);
     // The vertices added since the start take the line's state.
     line->SetSelected(TRUE);
     line->CreateUndoDeletedObject(AllocActionNum());

@@ -85,7 +85,6 @@ void KelTaskRotate::OnLButtonDown(UINT, KePoint& pointLP)
     if (KelGraphicRef* ref = GetRefPoint())
         m_centre = ref->GetPosition();
     m_angle = 0;
-    m_press = pointLP;
     m_current = pointLP;
     if (!anything || pointLP == m_centre || !GetDraw()) {
         Completion();

@@ -55,7 +55,6 @@ private:
     BOOL m_bQuarterTurn;
     KePoint m_centre{0, 0};     ///< the reference point at the press
     KePoint m_current{0, 0};    ///< the pointer's last point
-    KePoint m_press{0, 0};
     KeRect m_dragged{0, 0, 0, 0};   ///< the work list's enclosure
     short m_angle = 0;
     short m_baseAngle = 0;      ///< of the press point

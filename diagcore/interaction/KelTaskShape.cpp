@@ -161,14 +161,6 @@ void KelTaskShape::TrackPoint(KePoint p)
 
 // ---- Finishing
 
-void KelTaskShape::Measure(KelGraphic* graphic)
-{
-    KeRect r(0, 0, 0, 0);
-    graphic->CalculateDisplayEnclosure(GetDraw(), r);
-    graphic->SetPosition(r.Centre());
-    graphic->SetDisplayEnclosure(r);
-}
-
 void KelTaskShape::Finish()
 {
     if (IsComplete())
@@ -182,7 +174,7 @@ void KelTaskShape::Finish()
     // The band comes off as it went on, before measuring moves an arc's
     // ends onto its ellipse.
     RemoveBand();
-    Measure(m_pGraphic);
+    MeasureAtCentre(GetDraw(), *m_pGraphic);
     if (IsCreatingANewOne())
         AddNewGraphic();
     else

@@ -61,8 +61,6 @@ protected:
     void RemoveBand();
     // And end so: the new band on.
     void ShowBand();
-    // The shape's enclosure measured, its position its centre.
-    void Measure(KelGraphic* graphic);
     // The selection, the reference point and its outline after the change.
     void UpdateSelectionAndComplete();
     void SetGraphic(KelGraphic* graphic) { m_pGraphic = graphic; }

@@ -20,7 +20,6 @@
 void KelSizeTracker::Start(const KePoint& anchor, const KePoint& start, const KeRect& rect, WORD flags)
 {
     m_anchor = anchor;
-    m_start = start;
     m_last = start;
     m_lastSx = m_lastSy = 1.0;
     m_flags = flags & (freeX | freeY);

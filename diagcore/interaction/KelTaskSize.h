@@ -55,7 +55,6 @@ public:
 
 private:
     KePoint m_anchor{0, 0};
-    KePoint m_start{0, 0};
     KePoint m_last{0, 0};        ///< the last accepted point
     double m_lastSx = 1.0, m_lastSy = 1.0;
     double m_refX = 1.0, m_refY = 1.0;

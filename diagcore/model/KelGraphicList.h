@@ -95,8 +95,7 @@ public:
 
     void ReplacePtrs(KelPtrUpdate& update);
     void SetMarked_UsedStyles();
-
-protected:
+    // f on every graphic, null nodes skipped.
     template <class F>
     void ForEach(F f) const
     {
@@ -104,6 +103,8 @@ protected:
             if (auto* g = static_cast<KelGraphic*>(GetNext(p)))
                 f(*g);
     }
+
+protected:
     // Appends to out the graphics that pass keep; out may be this list.
     template <class F>
     void Collect(KelGraphicList& out, BOOL empty, F keep) const;
