@@ -67,7 +67,7 @@ void KeDoc::Serialize(CArchive& car)
         if (dxf)
             WriteDxf(ar);
         else
-            StoreDrawing(ar);
+            StoreDrawingFile(ar);
     } else {
         if (dxf) {
             ar.DetectFile(kKelKindAnyFile, TRUE);
@@ -94,18 +94,6 @@ void KeDoc::WriteDxf(KelaArchive& ar)
 void KeDoc::ImportDxf(KelaArchive& ar)
 {
     ThrowGiveUp(ar);
-}
-
-void KeDoc::StoreDrawing(KelaArchive& ar)
-{
-    ar.CreateAndWriteDrawingHeader();
-    KelGraphicList graphics;
-    KelGraphicList associations;
-    GetGraphicList().GetList_ExcludingDeleted(graphics);
-    GetAssociationMgr().GetList_ExcludingDeleted(associations);
-    DWORD saveTime = 0;
-    Store(ar, graphics, associations, saveTime);
-    StoreViews(ar);
 }
 
 void KeDoc::LoadDrawing(KelaArchive& ar)

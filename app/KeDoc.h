@@ -45,7 +45,6 @@ public:
     KePoint GetSelectionCentre() const { return m_selectionCentre; }
 
 private:
-    void StoreDrawing(KelaArchive& ar);
     // The drawing header, then the reader its version asks for; the
     // archive is cancelled when it cannot be read.
     void LoadDrawing(KelaArchive& ar);

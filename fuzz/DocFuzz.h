@@ -70,20 +70,7 @@ struct FuzzDrawingFile : FuzzDrawing {
             AfxThrowArchiveException(CArchiveException::generic, ar.GetFilePath());
         LoadBody(ar, &ar);
     }
-    void Store(KeArchive& ar) const { Save(doc, static_cast<KelaArchive&>(ar)); }
-
-    // A document saved as the program saves one: header, body of what is
-    // not deleted, views.
-    static void Save(KelDoc& doc, KelaArchive& file)
-    {
-        file.CreateAndWriteDrawingHeader();
-        KelGraphicList graphics, associations;
-        doc.GetGraphicList().GetList_ExcludingDeleted(graphics);
-        doc.GetAssociationMgr().GetList_ExcludingDeleted(associations);
-        DWORD saveTime = 0;
-        doc.Store(file, graphics, associations, saveTime);
-        doc.StoreViews(file);
-    }
+    void Store(KeArchive& ar) const { doc.StoreDrawingFile(static_cast<KelaArchive&>(ar)); }
 };
 
 // What two stores of one drawing body differ in: the save time, its first

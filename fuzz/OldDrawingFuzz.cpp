@@ -64,7 +64,7 @@ void Check(KeDoc& doc)
         CArchive car(&out, CArchive::store);
         {
             KelaArchive ar(&car);
-            FuzzDrawingFile::Save(doc, ar);
+            doc.StoreDrawingFile(ar);
         }
         car.Close();
     }

@@ -79,7 +79,6 @@ public:
     // Room kept inside the bar around its items, in pixels.
     void SetBorders(int left = 0, int top = 0, int right = 0, int bottom = 0);
     void SetBorders(const RECT& borders) { SetBorders(borders.left, borders.top, borders.right, borders.bottom); }
-    CRect GetBorders() const { return CRect(m_cxLeftBorder, m_cyTopBorder, m_cxRightBorder, m_cyBottomBorder); }
     // The sides (CBRS_ALIGN_) the bar may be docked on; 0 for none.
     void EnableDocking(DWORD style) { m_dwDockStyle = style & CBRS_ALIGN_ANY; }
     DWORD GetDockStyle() const { return m_dwDockStyle; }

@@ -15,7 +15,6 @@ struct NMHDR {
 };
 
 #define TTF_IDISHWND 0x0001
-#define TTF_SUBCLASS 0x0010
 #define TTN_FIRST (0U - 520U)
 #define TTN_NEEDTEXTA (TTN_FIRST - 0)
 #define TTN_NEEDTEXTW (TTN_FIRST - 10)

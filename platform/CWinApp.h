@@ -192,8 +192,6 @@ int AfxWinMain(int argc, char** argv);
 BOOL AfxWinStart(int argc, char** argv, int& exitCode);
 // The command line kept by AfxWinMain (tests set their own).
 void AfxSetCommandLine(int argc, char** argv);
-int AfxGetArgc();
-char** AfxGetArgv();
 // Whether the user controls the application (it was not started only to
 // serve a request).
 BOOL AfxOleGetUserCtrl();

@@ -22,9 +22,6 @@ void AfxSetCommandLine(int argc, char** argv)
     s_argv = argv;
 }
 
-int AfxGetArgc() { return s_argc; }
-char** AfxGetArgv() { return s_argv; }
-
 BOOL AfxWinStart(int argc, char** argv, int& exitCode)
 {
     AfxSetCommandLine(argc, argv);

@@ -658,6 +658,18 @@ void KelDoc::Load(KeArchive& ar, KelGlobalOptions& global, KelDocOptions& option
         framework->SetSharedStylesFirst(wasFirst);
 }
 
+void KelDoc::StoreDrawingFile(KelaArchive& ar)
+{
+    ar.CreateAndWriteDrawingHeader();
+    KelGraphicList graphics;
+    KelGraphicList associations;
+    m_graphics.GetList_ExcludingDeleted(graphics);
+    m_associations.GetList_ExcludingDeleted(associations);
+    DWORD saveTime = 0;
+    Store(ar, graphics, associations, saveTime);
+    StoreViews(ar);
+}
+
 void KelDoc::StoreViews(KeArchive& ar)
 {
     ar.WriteWord(GetViewCount());

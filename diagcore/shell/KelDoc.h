@@ -175,6 +175,9 @@ public:
               double& paperHeight, DWORD& oldStreamIdOffset, DWORD& value3, DWORD& reserved4,
               DWORD& reserved5);
     void StoreViews(KeArchive& ar);
+    // A drawing file as the program saves one: the header, the body of
+    // what is not deleted, the views.
+    void StoreDrawingFile(KelaArchive& ar);
     void LoadViews(KeArchive& ar);
     // The drawing views, and the first of them.
     WORD GetViewCount() const;

@@ -46,13 +46,9 @@ HDC WindowGetDC(HWND hwnd)
 
 int WindowReleaseDC(HWND hwnd, HDC dc)
 {
-    Window* w = Find(hwnd);
     if (!dc || GetWindowOfDC(dc) != hwnd)
         return 0;
-    const QRect drawn = TakeDrawingOfDC(dc);
-    DeleteDC(dc);
-    if (w)
-        qtwindow::Repaint(*w, QRegion(drawn));
+    FreeWindowDC(hwnd, dc);
     return 1;
 }
 
