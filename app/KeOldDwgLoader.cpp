@@ -37,7 +37,6 @@ constexpr int kSymDefNameChars = 21;
 constexpr int kFaceChars = 32;
 constexpr int kLayerNameChars = 40;
 constexpr int kViewLayerSlots = 10;
-constexpr UINT kIdsStyleStem = 135;
 constexpr const char* kMissingSymDef =
     "A symdef(%s) needed by the drawing is not loaded.\r\nDo you want to load the library";
 
@@ -85,11 +84,6 @@ struct Noted {
     BYTE leaderKind;
     DWORD leaderId;
 };
-
-KeString CutAtNul(const char* bytes, size_t most)
-{
-    return KeString(bytes, int(strnlen(bytes, most)));
-}
 
 class OldDwgLoader {
 public:
@@ -142,7 +136,6 @@ private:
     // checked against what the file still holds; its records begin.
     DWORD BeginRecords(int fromCounts, DWORD minRecordBytes);
 
-    ULONGLONG Remaining();
     void NeedBytes(ULONGLONG count, DWORD each);
     [[noreturn]] void Refuse(int cause) const;
     float FiniteFloat(double v) const;
@@ -197,7 +190,7 @@ KeString OldDwgLoader::RawName(int chars, size_t most)
 {
     char buffer[64] = {};
     Raw(buffer, UINT(chars));
-    return CutAtNul(buffer, most);
+    return KeString::UpToNul(buffer, most);
 }
 
 DWORD OldDwgLoader::BeginRecords(int fromCounts, DWORD minRecordBytes)
@@ -213,16 +206,9 @@ DWORD OldDwgLoader::BeginRecords(int fromCounts, DWORD minRecordBytes)
     return count;
 }
 
-ULONGLONG OldDwgLoader::Remaining()
-{
-    const ULONGLONG at = m_ar.GetPosition();
-    const ULONGLONG length = m_ar.GetFile()->GetLength();
-    return length > at ? length - at : 0;
-}
-
 void OldDwgLoader::NeedBytes(ULONGLONG count, DWORD each)
 {
-    if (count * each > Remaining())
+    if (count * each > m_ar.GetBytesLeft())
         Refuse(CArchiveException::endOfFile);
 }
 
@@ -532,18 +518,10 @@ void OldDwgLoader::ResolveTextStyle(KelGraphicText* text)
     auto* used = static_cast<KelTextStyle*>(text->GetUsedStyle());
     if (!m_pTexts || !used)
         return;
-    KelTextStyle* base = m_pTexts->FindMatchAttribOnly(*used);
-    if (!base) {
-        auto copy = std::make_unique<KelTextStyle>(*used);
-        KeString name;
-        name.LoadString(kIdsStyleStem);
-        name += used->GetLogFont().lfFaceName;
-        m_pTexts->MakeUniqueStyleName(name);
-        copy->SetName(name);
-        base = copy.get();
+    BOOL added = FALSE;
+    KelTextStyle* base = m_pTexts->FindOrAddStyleLike(*used, added);
+    if (added)
         m_addedStyles.push_back(base);
-        m_pTexts->AddNewTextStyle(copy.release());
-    }
     text->ReplaceBaseStyle(base);
 }
 
@@ -760,9 +738,7 @@ void OldDwgLoader::Commit()
     if (m_pTexts) {
         if (!m_pTexts->IsThereAnyStyles())
             m_pTexts->CreateDefTextStyles();
-        if (KelTextStyle* first = m_pTexts->GetTextStyleList().IsEmpty()
-                                      ? nullptr
-                                      : static_cast<KelTextStyle*>(m_pTexts->GetTextStyleList().GetHead()))
+        if (KelTextStyle* first = m_pTexts->GetDefaultTextStyle())
             m_doc.GetOptions()->SetDefaultTextStyle(first, first);
     }
     // The first graphic of each kind and old identifier; a symbol of

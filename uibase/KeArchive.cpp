@@ -463,6 +463,13 @@ DWORD KeArchive::GetPosition()
     return DWORD(m_pArchive->GetPosition());
 }
 
+ULONGLONG KeArchive::GetBytesLeft()
+{
+    const ULONGLONG at = m_pArchive->GetPosition();
+    const ULONGLONG length = m_pArchive->GetFile()->GetLength();
+    return length > at ? length - at : 0;
+}
+
 void KeArchive::SeekToNextStructMem(WORD memberSize, DWORD structStart)
 {
     const DWORD align = std::min<DWORD>(memberSize, m_packing);

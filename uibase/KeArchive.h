@@ -133,6 +133,9 @@ public:
     // Older files, stored as raw memory images of records
     void PreV5_RecoverVerInfo(double version);
     DWORD GetPosition();
+    // What the file holds past the position: counts read from old records
+    // are checked against it before anything is made.
+    ULONGLONG GetBytesLeft();
     void SeekToNextStructMem(WORD memberSize, DWORD structStart);
     void ReadSizedInt(int& v);
     void Read_tagPOINT(POINT& p, DWORD structStart);

@@ -4,6 +4,8 @@
 
 #include "platform/CString.h"
 
+#include <cstring>
+
 class KeArchive;
 
 class KeString : public CString {
@@ -14,6 +16,8 @@ public:
     KeString(char c, int repeat) : CString(c, repeat) {}
     KeString(const char* text) : CString(text) {}
     KeString(const char* text, int length) : CString(text, length) {}
+    // A raw character field: its bytes up to the first zero, at most most.
+    static KeString UpToNul(const char* bytes, size_t most) { return KeString(bytes, int(strnlen(bytes, most))); }
 
     KeString& operator=(const KeString&) = default;
     KeString& operator=(const CString& s) { CString::operator=(s); return *this; }

@@ -58,7 +58,6 @@ public:
     }
     // Slots handed out and not yet given back.
     size_t GetLive() const { return m_live; }
-    size_t GetSlotSize() const { return m_size; }
 
 private:
     struct FreeSlot {

@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr UINT kIdsStyleStem = 135;
 constexpr COLORREF kOldTextColor = 0x00FF0000;
 // The smallest a definition head can be (packing 1), a font-table entry,
 // and a primitive record (its type word alone).
@@ -33,24 +32,12 @@ constexpr int kNameBytes = 21;
     AfxThrowArchiveException(CArchiveException::generic, ar.GetFilePath());
 }
 
-ULONGLONG Remaining(KeArchive& ar)
-{
-    const ULONGLONG at = ar.GetPosition();
-    const ULONGLONG length = ar.GetFile()->GetLength();
-    return length > at ? length - at : 0;
-}
-
 // Exactly count raw bytes, or the end-of-file exception.
 void ReadRaw(KeArchive& ar, char* buffer, UINT count)
 {
     std::memset(buffer, 0, count);
     if (!ar.IsStopped())
         ar.GetArchive()->ReadExact(buffer, count);
-}
-
-KeString CutAtNul(const char* bytes, size_t most)
-{
-    return KeString(bytes, int(strnlen(bytes, most)));
 }
 
 BOOL HasPenWord(int type)
@@ -127,12 +114,12 @@ void KelSymbolLibrary::PreV5_ReadFontNames(KeArchive& ar, std::vector<KeString>&
     count &= 0xFFFF;
     if (count == 0 || second == 0)
         return;
-    if (ULONGLONG(count) * kFontEntryBytes > Remaining(ar))
+    if (ULONGLONG(count) * kFontEntryBytes > ar.GetBytesLeft())
         Damaged(ar);
     for (DWORD i = 0; i < count; ++i) {
         char entry[kFontEntryBytes];
         ReadRaw(ar, entry, kFontEntryBytes);
-        names.push_back(CutAtNul(entry, kFontNameChars));
+        names.push_back(KeString::UpToNul(entry, kFontNameChars));
     }
 }
 
@@ -149,10 +136,10 @@ void KelSymDef::PreV5_ReadSymDefHead(KeArchive& ar, DWORD start, int& records, i
     ar.ReadByte(unusedByte);
     char name[kNameBytes];
     ReadRaw(ar, name, kNameBytes);
-    SetName(CutAtNul(name, kNameBytes));
+    SetName(KeString::UpToNul(name, kNameBytes));
     firstWord = KelSLPrimitive::PreV5_Word(ar, start);
     ReadRaw(ar, name, kNameBytes);
-    SetSpecShtName(CutAtNul(name, kNameBytes));
+    SetSpecShtName(KeString::UpToNul(name, kNameBytes));
     KelSLPrimitive::PreV5_Word(ar, start);
 }
 
@@ -160,7 +147,7 @@ void KelSymbolLibrary::PreV5_ReadSymDefHeads(KeArchive& ar, PreV5Heads& heads)
 {
     SHORT count = 0;
     ar.ReadShort(count);
-    if (count < 0 || ULONGLONG(count) * kMinHeadBytes > Remaining(ar))
+    if (count < 0 || ULONGLONG(count) * kMinHeadBytes > ar.GetBytesLeft())
         Damaged(ar);
     const DWORD start = ar.GetPosition();
     for (SHORT i = 0; i < count; ++i) {
@@ -179,7 +166,7 @@ void KelSymbolLibrary::PreV5_ReadSymDefHeads(KeArchive& ar, PreV5Heads& heads)
     }
     heads.resolved.assign(heads.defs.size(), false);
     heads.firstRecords.assign(heads.defs.size(), 0);
-    if (ULONGLONG(heads.total) * kMinRecordBytes > Remaining(ar))
+    if (ULONGLONG(heads.total) * kMinRecordBytes > ar.GetBytesLeft())
         Damaged(ar);
 }
 
@@ -289,18 +276,8 @@ void FindOrCreateTextStyle(KelTextStyleMgr* mgr, const LOGFONT* font, WORD align
     const KeLogFont logFont(*font);
     KelTextStyle probe(KeString(logFont.lfFaceName), logFont, alignment);
     probe.SetColor(kOldTextColor);
-    if (KelTextStyle* same = mgr->FindMatchAttribOnly(probe)) {
-        base = used = same;
-        return;
-    }
-    auto* style = new KelTextStyle(probe);
-    KeString name;
-    name.LoadString(kIdsStyleStem);
-    name += logFont.lfFaceName;
-    mgr->MakeUniqueStyleName(name);
-    style->SetName(name);
-    mgr->AddNewTextStyle(style);
-    base = used = style;
+    BOOL added = FALSE;
+    base = used = mgr->FindOrAddStyleLike(probe, added);
 }
 
 KelLineStyle* FindOrCreatePenLineStyle(KelLineStyleMgr* mgr, WORD pen, WORD width, KelLineStyle*& base,

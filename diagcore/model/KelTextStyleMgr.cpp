@@ -146,6 +146,22 @@ KelTextStyle* KelTextStyleMgr::FindMatchAttribOnly(const KelTextStyle& probe) co
     return FindFirst([&](const KelTextStyle& s) { return s.IsEqualAttrib(&probe, 0xFFFFFFFF); });
 }
 
+KelTextStyle* KelTextStyleMgr::FindOrAddStyleLike(const KelTextStyle& probe, BOOL& added)
+{
+    added = FALSE;
+    if (KelTextStyle* same = FindMatchAttribOnly(probe))
+        return same;
+    auto* style = new KelTextStyle(probe);
+    KeString name;
+    name.LoadString(kIdsStyleStem);
+    name += probe.GetLogFont().lfFaceName;
+    MakeUniqueStyleName(name);
+    style->SetName(name);
+    AddNewTextStyle(style);
+    added = TRUE;
+    return style;
+}
+
 void KelTextStyleMgr::MakeUniqueStyleName(KeString& name) const
 {
     KeString stem = name;

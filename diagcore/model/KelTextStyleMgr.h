@@ -53,6 +53,9 @@ public:
     // bears; stem is the name or "Style " when it is empty. A number is
     // always appended.
     void MakeUniqueStyleName(KeString& name) const;
+    // The style matching probe's attributes, or a copy of probe added under
+    // "Style " and its face, made unique; added says which.
+    KelTextStyle* FindOrAddStyleLike(const KelTextStyle& probe, BOOL& added);
 
     // The merge protocol: a style is "listed" when the update's map holds
     // it on either side; orphans are removed, not deleted.

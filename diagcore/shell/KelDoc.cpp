@@ -361,9 +361,11 @@ BOOL KelDoc::KillAllGraphicsOnLayer(KelLayer* layer)
 
 namespace {
 
-std::unordered_set<const KelGraphic*> SetOf(const KelGraphicList& list)
+using GraphicSet = std::unordered_set<const KelGraphic*>;
+
+GraphicSet SetOf(const KelGraphicList& list)
 {
-    std::unordered_set<const KelGraphic*> set;
+    GraphicSet set;
     for (POSITION p = list.GetHeadPosition(); p;)
         if (const auto* g = static_cast<const KelGraphic*>(list.GetNext(p)))
             set.insert(g);
@@ -374,7 +376,7 @@ std::unordered_set<const KelGraphic*> SetOf(const KelGraphicList& list)
 
 void KelDoc::DeleteGraphics(const KelGraphicList& list, DWORD n)
 {
-    const std::unordered_set<const KelGraphic*> gone = SetOf(list);
+    const GraphicSet gone = SetOf(list);
     m_graphics.DeleteGraphics(list, n);
     // Not only the associations of leaders: an arrow deleted alone leaves
     // its stream's association too.
@@ -395,7 +397,7 @@ void KelDoc::DeleteGraphics(const KelGraphicList& list, DWORD n)
 
 void KelDoc::KillGraphics(const KelGraphicList& list)
 {
-    const std::unordered_set<const KelGraphic*> gone = SetOf(list);
+    const GraphicSet gone = SetOf(list);
     m_graphics.KillGraphics(list);
     // A member left behind would outlive the graphic once the history is
     // freed.
@@ -508,8 +510,6 @@ BOOL Holds(const KelGraphicList& list, const KelGraphic* g)
 {
     return list.Find(g) != nullptr;
 }
-
-using GraphicSet = std::unordered_set<const KelGraphic*>;
 
 // Every graphic read before an association stands in the graphic list or
 // is an association: a member that is neither came with this association
