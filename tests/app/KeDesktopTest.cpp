@@ -4,6 +4,7 @@
 
 #include "app/KeShellTypes.h"
 
+#include "tests/app/ProgramDrawing.h"
 #include "tests/support/ScratchDir.h"
 
 #include <gtest/gtest.h>
@@ -18,12 +19,6 @@
 #include <vector>
 
 namespace {
-
-std::string Slurp(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // Runs a command line of our own making (scratch paths, no quotes in
 // them); its exit status and what it printed.

@@ -54,16 +54,6 @@ std::string StoredClassName(const char* name)
     return out;
 }
 
-void EnsureLiveStyles()
-{
-    KelTextStyleMgr& texts = *GetLibGlobalOptions()->GetTextStyleMgr();
-    KelLineStyleMgr& lines = *GetLibGlobalOptions()->GetLineStyleMgr();
-    if (texts.GetCount() == 0)
-        texts.CreateDefTextStyles();
-    if (lines.GetCount() == 0)
-        lines.CreateDefWinLineStyles();
-}
-
 ProgramDrawing::ProgramDrawing()
 {
     EnsureLiveStyles();

@@ -6,6 +6,7 @@
 #include "app/KeDoc.h"
 
 #include "diagcore/model/KelGraphicList.h"
+#include "tests/support/RouteScene.h"
 
 #include <memory>
 #include <string>
@@ -25,8 +26,6 @@ std::string Slurp(const std::string& path);
 // masked by 0xA5.
 std::string StoredClassName(const char* name);
 
-// The program-wide default styles the graphics take.
-void EnsureLiveStyles();
 
 // A drawing of the four graphic kinds the program specialises, each made
 // by the factory, the symbol from the drawing's private library: a stream

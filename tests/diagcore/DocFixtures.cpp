@@ -72,14 +72,6 @@ void ExpectSameButTheSaveTime(const ByteVec& first, const ByteVec& second)
 KelTextStyleMgr& LiveTexts() { return *GetLibGlobalOptions()->GetTextStyleMgr(); }
 KelLineStyleMgr& LiveLines() { return *GetLibGlobalOptions()->GetLineStyleMgr(); }
 
-void EnsureLiveStyles()
-{
-    if (LiveTexts().GetCount() == 0)
-        LiveTexts().CreateDefTextStyles();
-    if (LiveLines().GetCount() == 0)
-        LiveLines().CreateDefWinLineStyles();
-}
-
 Drawing::Drawing()
 {
     EnsureLiveStyles();

@@ -5,6 +5,7 @@
 #include "diagcore/shell/KelDoc.h"
 
 #include "../uibase/ArchiveFixtures.h"
+#include "tests/support/RouteScene.h"
 
 class KelDocOptions;
 class KelLineStyleMgr;
@@ -31,8 +32,6 @@ void ExpectSameButTheSaveTime(const ByteVec& first, const ByteVec& second);
 
 KelTextStyleMgr& LiveTexts();
 KelLineStyleMgr& LiveLines();
-// The program-wide default line and text styles, when there are none.
-void EnsureLiveStyles();
 
 // A drawing of a stream, a text, an arrow, a rectangle, an ellipse, an arc
 // and a symbol of the drawing's private library on a layer of its own, the

@@ -27,8 +27,9 @@ class RouteFrame : public CFrameWnd {
 };
 IMPLEMENT_DYNCREATE(RouteFrame, CFrameWnd)
 
-// The program's styles, as the application makes them at start-up.
-void LiveStyles()
+} // namespace
+
+void EnsureLiveStyles()
 {
     KelGlobalOptions* global = GetLibGlobalOptions();
     if (global->GetLineStyleMgr()->GetCount() == 0)
@@ -37,14 +38,12 @@ void LiveStyles()
         global->GetTextStyleMgr()->CreateDefTextStyles();
 }
 
-} // namespace
-
 RouteHost::RouteHost(const CRuntimeClass* viewClass)
     : m_template(std::make_unique<KelDocTemplate>(0, nullptr, RUNTIME_CLASS(RouteFrame),
                                                   viewClass ? viewClass : RUNTIME_CLASS(KelView))),
       m_doc(std::make_unique<KelDoc>())
 {
-    LiveStyles();
+    EnsureLiveStyles();
     m_style = GetLibGlobalOptions()->GetLineStyleMgr()->GetDefaultLineStyle();
     KelLayerMgr* layers = m_doc->GetLayerMgr();
     layers->CreateDefaultLayer();

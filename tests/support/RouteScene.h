@@ -82,6 +82,10 @@ struct RouteLattice {
 // Each segment of the line horizontal or vertical.
 BOOL IsOrthogonal(const KelGraphicLine* line);
 
+// The program-wide default line and text styles, as the application makes
+// them at start-up, when there are none.
+void EnsureLiveStyles();
+
 // One line per scene object, read by the route checker:
 //   box L T R B          a symbol's display enclosure
 //   stream x,y x,y ...   a stream that is not routed
